@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vd {
+
+struct CommandLine {
+    bool headless = false;
+    bool showVersion = false;
+    bool showHelp = false;
+    std::string dataDir;        // empty: the per-user data folder
+    std::string scene;          // empty: build index 0; digits: a build index; otherwise a name
+    std::string script;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;     // headless frame step, unscaled seconds
+    int width = 1280;
+    int height = 720;
+    std::string screenshot;
+    std::string logFile;
+    std::string hostConfig;
+};
+
+struct ParseResult {
+    CommandLine options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace vd

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+using namespace vd;
+
+TEST(CommandLine, ParsesEveryOption) {
+    auto r = ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--scene", "Parking", "--script",
+                               "a.script", "--frames", "12", "--seconds", "1.5", "--dt", "0.02",
+                               "--size", "2560x1080", "--screenshot", "s.png", "--log", "l.txt",
+                               "--host-config", "h.json"});
+    ASSERT_EQ(r.error, "");
+    const CommandLine& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.scene, "Parking");
+    EXPECT_EQ(o.script, "a.script");
+    EXPECT_EQ(o.frames, 12);
+    EXPECT_DOUBLE_EQ(*o.seconds, 1.5);
+    EXPECT_DOUBLE_EQ(o.dt, 0.02);
+    EXPECT_EQ(o.width, 2560);
+    EXPECT_EQ(o.height, 1080);
+    EXPECT_EQ(o.screenshot, "s.png");
+    EXPECT_EQ(o.logFile, "l.txt");
+    EXPECT_EQ(o.hostConfig, "h.json");
+}
+
+TEST(CommandLine, RejectsMalformedValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "nan"},
+        {"--size", "1280"}, {"--size", "0x720"}, {"--size", "12x"}, {"--seconds", "-1"}, {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
+    }
+}
+
+TEST(CommandLine, DefaultsMatchAWindowedStart) {
+    auto r = ParseCommandLine({});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.width, 1280);
+    EXPECT_EQ(r.options.height, 720);
+    EXPECT_DOUBLE_EQ(r.options.dt, 1.0 / 60.0);
+    EXPECT_TRUE(r.options.scene.empty());
+}
