@@ -36,14 +36,14 @@ void Input::SetKey(Key key, bool held) {
     (held ? down_ : up_)[i] = true;
 }
 
-void Input::BeginFrame() {
+void Input::ClearEdges() {
     down_.fill(false);
     up_.fill(false);
 }
 
 void Input::Reset() {
     held_.fill(false);
-    BeginFrame();
+    ClearEdges();
 }
 
 }  // namespace vd

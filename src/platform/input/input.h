@@ -30,8 +30,9 @@ public:
     // Feeding side (platform event pump, script runner). A press and release inside one frame
     // reports both the down and the up edge.
     static void SetKey(Key key, bool held);
-    // Called once at the start of every frame, before new events: clears the edges.
-    static void BeginFrame();
+    // Called at the end of every frame: the edges were seen by that frame. Events that arrive
+    // before the next frame (pumped or scripted) make the next edges.
+    static void ClearEdges();
     static void Reset();
 
 private:
