@@ -73,3 +73,18 @@ TEST(LevelData, HostileFilesDoNotCrash) {
     std::string binary("\x00\xff\xfe{\"kind\"", 9);
     EXPECT_FALSE(ParseParkingLevel(binary, &error));
 }
+
+TEST(LevelData, EveryShippedParkingLevelChecksOut) {
+    for (int n = 1; n <= 40; ++n) {
+        auto level = LoadParkingLevel(n);
+        ASSERT_TRUE(level) << "level " << n;
+        EXPECT_EQ(level->number, n);
+        EXPECT_FALSE(level->route.empty()) << "level " << n << " carries no route for the level check";
+        if (n > 1) {
+            auto prev = LoadParkingLevel(n - 1);
+            EXPECT_GT(level->reward, prev->reward) << "rewards grow with the levels";
+        }
+    }
+    EXPECT_FALSE(LoadParkingLevel(41));
+    EXPECT_FALSE(LoadParkingLevel(0));
+}
