@@ -81,6 +81,7 @@ void ApplySettings(const Voice& v) {
     ALfloat p[3] = {0, 0, 0};
     if (v.settings.spatial) ToAl(v.settings.position, p);
     alSourcefv(v.source, AL_POSITION, p);
+    alSourcef(v.source, AL_REFERENCE_DISTANCE, std::max(v.settings.minDistance, 0.01f));
 }
 
 ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {

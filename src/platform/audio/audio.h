@@ -23,6 +23,7 @@ struct VoiceSettings {
     bool loop = false;
     bool spatial = false;             // positioned in the world; otherwise heard head-on
     Vec3 position{0.0f};              // world position, used when spatial
+    float minDistance = 5;            // metres within which a spatial sound is at full volume
     bool ignoreListenerPause = false;  // keeps playing through SetPaused (not through focus loss)
 };
 
@@ -30,7 +31,8 @@ class Audio {
 public:
     static constexpr int kMaxVoices = 64;
 
-    // Returns true when a real output device was opened. Calling it again reopens.
+    // Returns true when a real output device was opened. Calling it again reopens the
+    // device and ends every sound that was playing.
     static bool Init(bool nullDevice);
     // Stops every voice and closes the device; the null device is in use again.
     static void Shutdown();

@@ -38,6 +38,7 @@ VoiceSettings AudioSource::Settings(float gain) const {
     s.loop = loop_;
     s.spatial = spatial;
     if (spatial) s.position = transform().position();
+    s.minDistance = minDistance;
     s.ignoreListenerPause = ignoreListenerPause;
     return s;
 }

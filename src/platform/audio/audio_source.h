@@ -1,6 +1,7 @@
 #pragma once
 // A sound on a scene object: one main sound (Play, with loop) plus overlapping one-shots.
-// Heard head-on unless spatial, when it sits at its object's position.
+// Heard head-on unless spatial, when it sits at its object's position (OpenAL places mono
+// clips only; a stereo clip on a spatial source is heard head-on).
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
     std::shared_ptr<const AudioClip> clip;  // read by Play
     bool playOnAwake = false;               // Play when the source becomes enabled
     bool spatial = false;
+    float minDistance = 5;                  // spatial: full volume within this many metres
     bool ignoreListenerPause = false;       // for the sounds of the pause menu itself
 
     ~AudioSource() override;

@@ -1,6 +1,10 @@
+#include <AL/al.h>
+
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio_fixture.h"
@@ -312,6 +316,56 @@ TEST_F(AudioTest, RealDeviceRequestFallsBackToTheNullDeviceWithoutHardware) {
     EXPECT_FALSE(s->isPlaying());
     Audio::Init(true);
     EXPECT_FALSE(Audio::hasDevice());
+}
+
+}  // namespace
+
+namespace {
+
+// The OpenAL path runs in real time, so these only run where a device opens (run the suite
+// with ALSOFT_DRIVERS=null to get OpenAL Soft's silent output on a machine without sound).
+class RealDeviceTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        if (!vd::Audio::Init(false)) GTEST_SKIP() << "no OpenAL device here";
+    }
+    // Real frames until `done` holds or `seconds` pass; true if it held.
+    template <class Done>
+    bool RunUntil(Done done, double seconds) {
+        for (int i = 0; i < seconds * 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Frames(1, 0.01);
+            if (done()) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(RealDeviceTest, SoundsPlayEndAndPauseOnTheDevice) {
+    vd::AudioSource* engineSound = MakeSource("Engine");
+    engineSound->clip = Tone(0.2);
+    engineSound->SetLoop(true);
+    engineSound->Play();
+    vd::AudioSource* horn = MakeSource("Horn");
+    horn->PlayOneShot(Tone(0.1));
+    EXPECT_TRUE(RunUntil([&] { return !horn->isPlaying(); }, 2.0)) << "a one-shot ends on its own";
+    EXPECT_TRUE(engineSound->isPlaying());
+    EXPECT_GT(engineSound->time(), 0.0);
+    EXPECT_LT(engineSound->time(), 0.2);
+
+    vd::Audio::SetPaused(true);
+    horn->PlayOneShot(Tone(0.1));
+    EXPECT_FALSE(RunUntil([&] { return !horn->isPlaying(); }, 0.4)) << "held by the pause";
+    vd::Audio::SetPaused(false);
+    EXPECT_TRUE(RunUntil([&] { return !horn->isPlaying(); }, 2.0));
+
+    vd::Audio::SetListenerVolume(0.25f);
+    ALfloat gain = 0;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(gain, 0.25f);
+    engineSound->Stop();
+    EXPECT_EQ(vd::Audio::voiceCount(), 0);
 }
 
 }  // namespace
