@@ -7,6 +7,8 @@
 
 #include "app/probes.h"
 #include "app/script.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
@@ -17,6 +19,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
+#include "progress/keys.h"
 #include "scenes/catalogue.h"
 
 namespace vd {
@@ -61,6 +64,10 @@ int RunApp(const CommandLine& o) {
     DesktopHost* host = hostOwned.get();
     HostBridge::Install(std::move(hostOwned));
 
+    // Headless runs on the null device; so does a desktop without sound, with a log line.
+    Audio::Init(o.headless);
+    Audio::SetListenerVolume(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
+
     RegisterScenes();
     RegisterGameProbes();
 
@@ -70,8 +77,10 @@ int RunApp(const CommandLine& o) {
     HostMessageSystem hostMessages(world);
     TweenSystem tweens;
     InputEdges inputEdges;
+    AudioSystem audio;
     engine.AddSystem(&hostMessages);
     engine.AddSystem(&tweens);
+    engine.AddSystem(&audio);
     engine.AddSystem(&inputEdges);
 
     RequestFirstScene(o.scene);
@@ -87,6 +96,8 @@ int RunApp(const CommandLine& o) {
         code = 1;
     }
 
+    world.ClearScene();
+    Audio::Shutdown();
     Prefs::Use(nullptr);
     HostBridge::Install(nullptr);
     return code;
