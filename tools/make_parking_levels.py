@@ -41,7 +41,8 @@ def point(x, z, reverse=False):
 
 def level(n, time, finish, obstacles, route, signs=(), width=2.8, length=5.4, start=(0, 0, 0)):
     reward = 100 + 25 * (n - 1)
-    pins = [{"x": round(finish[0], 2), "z": round(finish[1] - 1.0, 2)}] if n % 4 == 0 else []
+    # The pin carries the level time; it sits on the way in, and vanishes when driven through.
+    pins = [{"x": route[0]["x"], "z": route[0]["z"]}]
     return {
         "kind": "parking",
         "time": time,
