@@ -151,6 +151,9 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (PhysicsStepListener* l : listeners_) {
+        if (l) l->stepWorld_ = nullptr;
+    }
     // Components may outlive this world (the scene is torn down later); cut them loose.
     for (Collider* c : colliders_) {
         if (c->object_) dynamics_->removeCollisionObject(c->object_.get());
@@ -206,11 +209,22 @@ void PhysicsWorld::RefreshFilter(btCollisionObject* o, int layer) {
     dynamics_->getPairCache()->cleanProxyFromPairs(p, dispatcher_.get());
 }
 
-void PhysicsWorld::AddStepListener(PhysicsStepListener* l) {
-    if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+PhysicsStepListener::~PhysicsStepListener() {
+    if (stepWorld_) stepWorld_->RemoveStepListener(this);
 }
+
+void PhysicsWorld::AddStepListener(PhysicsStepListener* l) {
+    if (l->stepWorld_ == this) return;
+    if (l->stepWorld_) l->stepWorld_->RemoveStepListener(l);
+    l->stepWorld_ = this;
+    listeners_.push_back(l);
+}
+
 void PhysicsWorld::RemoveStepListener(PhysicsStepListener* l) {
-    std::erase(listeners_, l);
+    if (l->stepWorld_ != this) return;
+    l->stepWorld_ = nullptr;
+    // Cleared, not erased, while a step walks the list; the step compacts it afterwards.
+    std::replace(listeners_.begin(), listeners_.end(), l, static_cast<PhysicsStepListener*>(nullptr));
 }
 
 Rigidbody* PhysicsWorld::FindOwnerBody(Collider* c) const {
@@ -362,12 +376,17 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
 void PhysicsWorld::FixedStep(float dt) {
     FlushShapes();
     SyncFromTransforms(dt);
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->PrePhysicsStep(dt);
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        if (listeners_[i]) listeners_[i]->PrePhysicsStep(dt);
+    }
     dynamics_->stepSimulation(dt, 0, dt);
     for (Rigidbody* b : bodies_) {
         if (b->body_) b->WriteBack();
     }
-    for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->PostPhysicsStep(dt);
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        if (listeners_[i]) listeners_[i]->PostPhysicsStep(dt);
+    }
+    std::erase(listeners_, nullptr);
     GatherContacts();
     Dispatch();
     accumulator_ = std::max(0.0, accumulator_ - dt);

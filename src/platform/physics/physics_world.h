@@ -25,6 +25,7 @@ class btSequentialImpulseConstraintSolver;
 namespace vd {
 
 class Collider;
+class PhysicsWorld;
 class Rigidbody;
 
 namespace layers {
@@ -47,9 +48,14 @@ struct RaycastHit {
 // (so it sees the inputs game code wrote in that step) and right after the solver.
 class PhysicsStepListener {
 public:
-    virtual ~PhysicsStepListener() = default;
+    virtual ~PhysicsStepListener();
     virtual void PrePhysicsStep(float dt) { (void)dt; }
     virtual void PostPhysicsStep(float dt) { (void)dt; }
+    PhysicsWorld* stepWorld() const { return stepWorld_; }
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* stepWorld_ = nullptr;
 };
 
 class PhysicsWorld : public EngineSystem {

@@ -40,9 +40,14 @@ protected:
         b->isTrigger = trigger;
         return o;
     }
+    // A level quad at y = 0, 4 km across (a triangle mesh: boxes that large lose precision).
     vd::GameObject* Ground(float friction = 1.0f) {
-        vd::GameObject* g = Box("ground", vd::Vec3(0, -0.5f, 0), vd::Vec3(400, 1, 400));
-        g->GetComponent<vd::BoxCollider>()->friction = friction;
+        vd::GameObject* g = world.CreateObject("ground");
+        auto* m = g->AddComponent<vd::MeshCollider>();
+        const float e = 2000;
+        m->vertices = {{-e, 0, -e}, {e, 0, -e}, {e, 0, e}, {-e, 0, e}};
+        m->indices = {0, 2, 1, 0, 3, 2};
+        m->friction = friction;
         return g;
     }
 
