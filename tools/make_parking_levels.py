@@ -73,7 +73,7 @@ def side(n):
     z = 28 + 2 * k
     w = 3.2 - 0.05 * k
     obs = bay_cones(x, z, 0, w, 5.4) + [car(x + 3.6 * (1 if x < 0 else -1) * -1, z, 0, n)]
-    route = [point(0, 6), point(x * 0.5, z - 12), point(x, z - 6), point(x, z)]
+    route = [point(0, 6), point(x * 0.5, z - 16), point(x, z - 9), point(x, z)]
     sign = "sag" if x > 0 else "sol"
     return level(n, 90, (x, z, 0), obs, route, signs=[{"type": sign, "x": 0, "z": 8}], width=w)
 
