@@ -1,5 +1,6 @@
 #include "ads/ad_maker.h"
 
+#include "platform/core/game_object.h"
 #include "platform/ui/controls.h"
 
 namespace vd {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/ad_button_cilck.h"
+#include "ads/ad_maker.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -117,11 +119,27 @@ void BuildGalleryUi(World& world) {
                                  "finish.\nİkinci satır: yeni bir satır.",
                                  28, TextAnchor::UpperLeft);
     paragraph->color = {0.85f, 0.88f, 0.95f, 1};
-    CreateText(canvas, "Chinese", {kTopRight, {-560, -720}, {600, 50}}, "视频回调", 32);
+    CreateText(canvas, "Chinese", {kTopRight, {-460, -720}, {400, 50}}, "视频回调", 32);
 
-    auto* mirror = CreateUiObject(canvas, "Mirror", {kTopRight, {-760, -880}, {320, 180}})->AddComponent<RawImage>();
+    auto* mirror = CreateUiObject(canvas, "Mirror", {kTopRight, {-560, -860}, {280, 160}})->AddComponent<RawImage>();
     mirror->texture = {Sprites::SteeringWheel().texture, 0};
     mirror->color = {0.6f, 0.7f, 0.9f, 1};
+
+    // Advert requests: a menu handler, an on-click maker, and a panel that asks each time it opens.
+    auto* adButtons = canvas->AddComponent<AD_ButtonCilck>();
+    Button* garage = CreateButton(canvas, "ShowGarageYS", {kTopLeft, {1020, -780}, {180, 80}}, "Garage", {0.5f, 0.3f, 0.7f, 1});
+    garage->onClick.AddListener(adButtons, &AD_ButtonCilck::ShowGarageYS);
+    Button* camera = CreateButton(canvas, "CameraAd", {kTopLeft, {1020, -880}, {180, 80}}, "Camera", {0.5f, 0.3f, 0.7f, 1});
+    auto* clickMaker = camera->gameObject().AddComponent<ADMaker>();
+    clickMaker->ShowTime = ADMaker::ADShowPoint::Click;
+    clickMaker->AD = ADManager::ADName::ShowCameraChange;
+    UiImage* adPanel = CreateImage(canvas, "AdPanel", {kTopLeft, {1020, -680}, {180, 80}}, {0.3f, 0.5f, 0.3f, 1}, Sprites::RoundedPanel());
+    CreateText(&adPanel->gameObject(), "Label", {}, "Store", 28)->GetComponent<RectTransform>()->Stretch();
+    auto* enableMaker = adPanel->gameObject().AddComponent<ADMaker>();
+    enableMaker->AD = ADManager::ADName::ShowStore;
+    adPanel->gameObject().SetActive(false);
+    Button* open = CreateButton(canvas, "OpenPanel", {kTopLeft, {1020, -980}, {180, 80}}, "Panel", {0.5f, 0.3f, 0.7f, 1});
+    open->onClick.AddListener(control, [panel = &adPanel->gameObject()] { panel->SetActive(!panel->activeSelf()); });
 
     const Sprite* icons[] = {&Sprites::Arrow(), &Sprites::GearKnob(), &Sprites::CheckMark(), &Sprites::Cross(), &Sprites::Circle()};
     const char* iconNames[] = {"IconArrow", "IconGear", "IconCheck", "IconCross", "IconCircle"};
