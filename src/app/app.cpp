@@ -7,18 +7,21 @@
 
 #include "app/probes.h"
 #include "app/script.h"
+#include "app/script_ui.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/host/desktop_host.h"
+#include "platform/host/desktop_overlay.h"
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui_system.h"
 #include "progress/keys.h"
 #include "scenes/catalogue.h"
 
@@ -78,16 +81,21 @@ int RunApp(const CommandLine& o) {
     TweenSystem tweens;
     InputEdges inputEdges;
     AudioSystem audio;
+    UiSystem ui;  // before the renderer: its Present adds the top canvases to the draw list
     engine.AddSystem(&hostMessages);
     engine.AddSystem(&tweens);
     engine.AddSystem(&audio);
+    engine.AddSystem(&ui);
     engine.AddSystem(&inputEdges);
+    Input::SetScreenSize(o.width, o.height);
+    DesktopOverlay::Install(world, *host);
 
     RequestFirstScene(o.scene);
 
     int code = 0;
     if (!o.script.empty()) {
         ScriptRunner runner(engine, o.dt, host);
+        AddUiCommands(runner);
         code = runner.RunFile(o.script);
     } else if (o.headless) {
         code = RunHeadless(engine, o);

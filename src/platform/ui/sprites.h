@@ -1,0 +1,31 @@
+#pragma once
+// The interface's pictures, drawn in code as white anti-aliased shapes (an image's colour tints
+// them), made once per process.
+#include "platform/core/math.h"
+#include "platform/resources/image.h"
+
+namespace vd {
+
+struct Sprite {
+    const Image* texture = nullptr;
+    Vec2 uvMin{0, 0}, uvMax{1, 1};
+    // 9-slice borders in texture pixels: left, bottom, right, top. The corners keep their size,
+    // the edges and the middle stretch.
+    Vec4 border{0};
+    float pixelsPerUnit = 1;  // texture pixels per canvas unit for the borders
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+class Sprites {
+public:
+    static const Sprite& RoundedPanel();  // 9-slice, corner radius 16
+    static const Sprite& Circle();
+    static const Sprite& Arrow();          // points right
+    static const Sprite& Pedal();
+    static const Sprite& SteeringWheel();
+    static const Sprite& GearKnob();
+    static const Sprite& CheckMark();
+    static const Sprite& Cross();
+};
+
+}  // namespace vd
