@@ -1,0 +1,172 @@
+#include "levels/game_manager.h"
+
+#include <cmath>
+
+#include "ads/ad_manager.h"
+#include "controls/steer.h"
+#include "controls/vehicle_input_bridge.h"
+#include "levels/level_buttons.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/log/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+#include "progress/keys.h"
+#include "progress/utilities.h"
+#include "track/track_triggers.h"
+
+namespace vd {
+namespace {
+void Show(const Handle<GameObject>& h, bool on) {
+    if (GameObject* o = h.get()) o->SetActive(on);
+}
+}  // namespace
+
+void GameManager::Start() {
+    if (GameObject* c = car.get()) {
+        if (auto* rb = c->GetComponent<Rigidbody>()) engineRpm = rb->HandleAs<Rigidbody>();
+    }
+    boolCheck = true;
+    if (GameObject* f = GameObject::Find("finish")) finish = f->handle();
+    zamanDevam = true;
+    if (DestroyPin* pin = FindObjectOfType<DestroyPin>()) {
+        dp = pin->HandleAs<DestroyPin>();
+        timer = timer2 = pin->timer;
+    } else {
+        timer = timer2 = 90;
+    }
+    LevelMoney* money = FindObjectOfType<LevelMoney>();
+    levelMoney = money ? money->levelMoney : 100;
+}
+
+void GameManager::Update() {
+    if (boolCheck) {
+        FinishControl();
+        LevelFinish();
+        GameOver();
+    }
+    if (zamanDevam) {
+        if (UiImage* bar = time.get()) bar->fillAmount = std::max(0.0f, bar->fillAmount - Time::deltaTime() / timer);
+        timer2 -= Time::deltaTime();
+    }
+}
+
+void GameManager::FinishControl() {
+    GameObject* f = finish.get();
+    GameObject* c = car.get();
+    if (!f || !c) return;
+    Vec3 cp = c->transform().position();
+    Vec3 fp = f->transform().position();
+    deltaX = std::fabs(cp.x - fp.x);
+    deltaZ = std::fabs(cp.z - fp.z);
+    EndGameState = deltaX < degree && deltaZ < degree;
+}
+
+void GameManager::LevelFinish() {
+    Rigidbody* rb = engineRpm.get();
+    if (ended_ || !EndGameState || !rb || !(glm::length(rb->velocity()) < 0.1f)) return;
+    ended_ = true;
+    Log::Info("胜利失败YS");
+    ADManager::ShowAD(ADManager::ADName::ShowWinAndLose);
+    Reset();
+    Show(Levelfinish, true);
+    int count = timer2 > 20 ? 3 : (timer2 > 6 ? 2 : 1);
+    Prefs::SetInt(Keys::parkingStars(Level_Park::selectedLeveL_park), count);
+    Show(stars[static_cast<std::size_t>(count - 1)], true);
+    boolCheck = false;
+    Utilities::AddMoney(levelMoney);
+    SetMoneyText(levelMoney);
+}
+
+void GameManager::GameOver() {
+    bool crashed = CollisionDetect::gameOver;
+    UiImage* bar = time.get();
+    bool empty = bar && bar->fillAmount <= 0;
+    if (ended_ || !(crashed || empty)) return;
+    ended_ = true;
+    Log::Info("胜利失败YS");
+    ADManager::ShowAD(ADManager::ADName::ShowWinAndLose);
+    Reset();
+    Show(Gameover, true);
+    Show(crashed ? reasonCrashed : reasonTime, true);
+    boolCheck = false;
+}
+
+void GameManager::Reset() {
+    steer::wheelAngle = 0;
+    VehicleInputBridge::gaz = 0;
+    VehicleInputBridge::fren = 0;
+    VehicleInputBridge::elFreni = 0;
+    Show(Control, false);
+    Show(cam_Mirror, false);
+    Show(image_Mirror, false);
+}
+
+void GameManager::SetMoneyText(int amount) {
+    if (Text* t = giveMoney.get()) t->SetText(std::to_string(amount));
+}
+
+void GameManager::Menu() {
+    Log::Info("返回主页YS");
+    ADManager::ShowAD(ADManager::ADName::ShowHome);
+    SceneManager::LoadScene(0);
+}
+
+void GameManager::LevelSelect() {
+    Log::Info("选关页YS");
+    ADManager::ShowAD(ADManager::ADName::ShowSelectMode);
+    SceneManager::LoadScene(2);
+}
+
+void GameManager::Restart() {
+    Log::Info("重新开始YS");
+    ADManager::ShowAD(ADManager::ADName::ShowRestart);
+    SceneManager::LoadScene(SceneManager::activeSceneName());
+}
+
+void GameManager::NextLevel() {
+    if (Level_Park::selectedLeveL_park == 39) {
+        SceneManager::LoadScene(0);
+        return;
+    }
+    ++Level_Park::selectedLeveL_park;
+    Restart();
+}
+
+void GameManager::NetConnetBonus() {
+    Log::Info("结算页双倍奖励视频");
+    ADManager::ShowAD(ADManager::ADName::ShowVideo_DoubleReward,
+                      Callback(this, &GameManager::RewardedReklamGosterildimiBonus));
+}
+
+void GameManager::RewardedReklamGosterildimiBonus() {
+    if (bonusPaid_) return;
+    bonusPaid_ = true;
+    Utilities::AddMoney(levelMoney);
+    SetMoneyText(2 * levelMoney);
+    if (Button* b = bonus.get()) b->interactable = false;
+}
+
+void GameManager::NetConnetWin() {
+    Log::Info("跳过关卡视频");
+    ADManager::ShowAD(ADManager::ADName::ShowVideo_SkipLevel,
+                      Callback(this, &GameManager::RewardedReklamGosterildimiWin));
+}
+
+void GameManager::RewardedReklamGosterildimiWin() {
+    if (skipPaid_) return;
+    skipPaid_ = true;
+    Reset();
+    Show(Levelfinish, true);
+    Prefs::SetInt(Keys::parkingStars(Level_Park::selectedLeveL_park), 1);
+    Show(stars[0], true);
+    Utilities::AddMoney(levelMoney);
+    SetMoneyText(levelMoney);
+    Show(Gameover, false);
+}
+
+}  // namespace vd
