@@ -50,7 +50,7 @@ void BuildGallery3D(World& w) {
     auto& settings = w.CreateObject("RenderSettings")->AddComponent<RenderSettings>()->environment;
     settings.fog = FogMode::Linear;
     settings.fogStart = 60;
-    settings.fogEnd = 260;
+    settings.fogEnd = 230;
 
     GameObject* cam = w.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -67,7 +67,13 @@ void BuildGallery3D(World& w) {
 
     auto ground = Material::Make("Ground", MaterialKind::Opaque, {0.46f, 0.58f, 0.40f, 1});
     ground->SetFloat("_Glossiness", 0.0f);
-    Place(w, "Ground", Mesh::Plane(600, 600), ground, {0, 0, 0});
+    // Tiles rather than one sheet: the ones out of view are culled and only the few near the
+    // lamps pay for point lights.
+    auto tile = Mesh::Plane(40, 40);
+    GameObject* groundRoot = w.CreateObject("Ground");
+    for (int x = -7; x < 7; ++x) {
+        for (int z = -7; z < 7; ++z) Place(w, "Tile", tile, ground, {x * 40.0f + 20, 0, z * 40.0f + 20}, Vec3(0.0f), groundRoot);
+    }
 
     // One of each builder along a row facing the camera.
     struct Shape {
@@ -125,7 +131,7 @@ void BuildGallery3D(World& w) {
     mirror->transform().LookAt({0, 1, 0});
     Camera* mirrorCam = mirror->AddComponent<Camera>();
     mirrorCam->depth = -1;
-    mirrorCam->farClipPlane = 200;
+    mirrorCam->farClipPlane = 80;
     std::uint32_t target = mirrorCam->SetTargetTexture(320, 160);
     auto screen = Material::Make("MirrorScreen", MaterialKind::Emissive, {1, 1, 1, 1});
     screen->SetTexture("_MainTex", TextureRef{nullptr, target});
@@ -142,7 +148,7 @@ void BuildGallery3D(World& w) {
     tm->SetColor({0.05f, 0.08f, 0.25f, 1});
 
     // Props: few meshes and materials, many copies, so they go down in a handful of batches.
-    auto tree = Mesh::Cone(0.9f, 2.8f, 8);
+    auto tree = Mesh::Cone(0.9f, 2.8f, 6);
     auto crate = Mesh::Box({1, 1, 1});
     std::shared_ptr<Material> propMats[] = {
         Material::Make("PropGreen", MaterialKind::Opaque, {0.22f, 0.52f, 0.28f, 1}),
@@ -153,7 +159,7 @@ void BuildGallery3D(World& w) {
     Lcg rng;
     for (int i = 0; i < kProps; ++i) {
         float angle = rng.Next() * 6.2831853f;
-        float radius = 28 + rng.Next() * 220;
+        float radius = 28 + rng.Next() * 170;
         Vec3 p(std::cos(angle) * radius, 0, std::sin(angle) * radius);
         bool isCrate = i % 4 == 3;
         float s = 0.7f + rng.Next() * 0.9f;

@@ -63,8 +63,16 @@ void CollectDrawItems(World& world, std::vector<DrawItem>& out) {
     }
 }
 
+namespace {
+bool SphereTouchesBox(const Vec4& sphere, const Bounds& b) {
+    Vec3 c(sphere);
+    Vec3 d = c - glm::clamp(c, b.min, b.max);
+    return glm::dot(d, d) <= sphere.w * sphere.w;
+}
+}  // namespace
+
 void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const Vec3& eye, std::uint32_t cullingMask,
-               bool shadowCasters, DrawPlan& out) {
+               bool shadowCasters, DrawPlan& out, const std::vector<Vec4>& lamps) {
     out.Clear();
     std::vector<const DrawItem*> solid, glass;
     solid.reserve(items.size());
@@ -79,22 +87,45 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
         (kind == MaterialKind::Transparent ? glass : solid).push_back(&it);
     }
     // Kind first (opaque before cutout before emissive keeps state changes rare), then
-    // material, then mesh: equal neighbours become one instanced draw.
-    std::sort(solid.begin(), solid.end(), [](const DrawItem* a, const DrawItem* b) {
-        auto key = [](const DrawItem* i) {
-            return std::make_tuple(static_cast<int>(i->material->kind()), i->material->id(), i->mesh->id, i->subMesh, i->receiveShadows);
+    // material, then mesh: equal neighbours become one instanced draw. Inside a batch, near
+    // before far, so the depth test throws away hidden fragments before they are shaded.
+    auto lampLit = [&](const DrawItem* it) {
+        for (const Vec4& l : lamps) {
+            if (SphereTouchesBox(l, it->worldBounds)) return true;
+        }
+        return false;
+    };
+    struct Keyed {
+        const DrawItem* item;
+        bool lit;
+        float distance2;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(solid.size());
+    for (const DrawItem* it : solid) {
+        Vec3 d = it->worldBounds.center() - eye;
+        keyed.push_back({it, lampLit(it), glm::dot(d, d)});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        auto key = [](const Keyed& k) {
+            const DrawItem* i = k.item;
+            return std::make_tuple(static_cast<int>(i->material->kind()), i->material->id(), i->mesh->id, i->subMesh,
+                                   i->receiveShadows, k.lit, k.distance2);
         };
         return key(a) < key(b);
     });
     out.instances.reserve(solid.size() + glass.size());
-    for (const DrawItem* it : solid) {
+    for (const Keyed& k : keyed) {
+        const DrawItem* it = k.item;
         DrawBatch* last = out.opaque.empty() ? nullptr : &out.opaque.back();
         if (!last || last->mesh != it->mesh || last->material != it->material || last->subMesh != it->subMesh ||
-            last->receiveShadows != it->receiveShadows) {
-            out.opaque.push_back({it->mesh, it->material, it->subMesh, it->receiveShadows,
-                                  static_cast<std::uint32_t>(out.instances.size()), 0});
+            last->receiveShadows != it->receiveShadows || last->lampLit != k.lit) {
+            out.opaque.push_back({it->mesh, it->material, it->subMesh, it->receiveShadows, k.lit,
+                                  static_cast<std::uint32_t>(out.instances.size()), 0, it->worldBounds});
             last = &out.opaque.back();
         }
+        last->bounds.min = glm::min(last->bounds.min, it->worldBounds.min);
+        last->bounds.max = glm::max(last->bounds.max, it->worldBounds.max);
         out.instances.push_back(it->model);
         ++last->instanceCount;
     }
@@ -104,8 +135,8 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
     };
     std::stable_sort(glass.begin(), glass.end(), [&](const DrawItem* a, const DrawItem* b) { return distance2(a) > distance2(b); });
     for (const DrawItem* it : glass) {
-        out.transparent.push_back({it->mesh, it->material, it->subMesh, it->receiveShadows,
-                                   static_cast<std::uint32_t>(out.instances.size()), 1});
+        out.transparent.push_back({it->mesh, it->material, it->subMesh, it->receiveShadows, lampLit(it),
+                                   static_cast<std::uint32_t>(out.instances.size()), 1, it->worldBounds});
         out.instances.push_back(it->model);
     }
 }

@@ -47,8 +47,10 @@ struct DrawBatch {
     const Material* material = nullptr;
     int subMesh = 0;
     bool receiveShadows = true;
+    bool lampLit = false;  // some instance is within reach of a point light
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
+    Bounds bounds;  // around every instance (which lamps reach the batch)
 };
 
 struct DrawPlan {
@@ -67,9 +69,12 @@ struct DrawPlan {
 // Every enabled renderer and text mesh on an active object of the world.
 void CollectDrawItems(World& world, std::vector<DrawItem>& out);
 
-// What a view sees: items on a layer in cullingMask and inside the frustum. shadowCasters
-// keeps only opaque-kind items that cast shadows (the sun's depth pass).
+// What a view sees: items on a layer in cullingMask and inside the frustum, near before far
+// inside each batch. shadowCasters keeps only opaque-kind items that cast shadows (the sun's
+// depth pass). Items within reach of a lamp (spheres: centre, range) batch apart from the
+// rest, so lamps cost shading only where they shine.
 void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const Vec3& eye,
-               std::uint32_t cullingMask, bool shadowCasters, DrawPlan& out);
+               std::uint32_t cullingMask, bool shadowCasters, DrawPlan& out,
+               const std::vector<Vec4>& lamps = {});
 
 }  // namespace vd

@@ -26,7 +26,9 @@
 namespace vd {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+// The lit shader comes in variants chosen per batch (see LitFlags): a software rasterizer pays
+// for every instruction of every branch, so what a batch does not need is compiled out.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,23 +38,30 @@ uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef SHADOWS
 out vec3 vShadow;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The cofactor matrix: the inverse transpose up to a scale, which normalizing removes.
+    mat3 m = mat3(aModel);
+    vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
     vUv = aUv;
+#ifdef SHADOWS
     vShadow = (uShadowMatrix * world).xyz;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#ifdef SHADOWS
 in vec3 vShadow;
-uniform int uKind;
+#endif
 uniform vec4 uColor;
 uniform vec4 uTint;
 uniform vec3 uEmission;
@@ -61,7 +70,6 @@ uniform float uIntensity;
 uniform sampler2D uMainTex;
 uniform int uFlipV;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform vec3 uSunDir;
@@ -77,8 +85,9 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 oColor;
 
+#ifdef SHADOWS
 float SunShadow(float ndl) {
-    if (uShadows == 0 || vShadow.z >= 1.0 || any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0))))
+    if (vShadow.z >= 1.0 || any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0))))
         return 1.0;
     // Steep faces need more bias; four bilinear taps give the soft edge.
     float z = vShadow.z - (0.0008 + 0.0025 * (1.0 - ndl));
@@ -89,37 +98,51 @@ float SunShadow(float ndl) {
                 texture(uShadowMap, vec3(vShadow.xy + vec2(t, t), z));
     return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
     // Mesh uvs run up from the bottom left; Images are stored top row first, render targets
     // bottom row first.
-    vec2 uv = uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv;
-    vec4 base = uColor * texture(uMainTex, uv);
-    if (uKind == 1 && base.a < 0.5) discard;
-    vec3 color;
+    vec4 base = uColor * texture(uMainTex, uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
+#else
+    vec4 base = uColor;
+#endif
+#ifdef CUTOUT
+    if (base.a < 0.5) discard;
+#endif
     float alpha = 1.0;
-    if (uKind == 3) {
-        color = base.rgb * uIntensity + uEmission;
-    } else {
-        vec3 n = normalize(vNormal);
-        vec3 toEye = normalize(uEye - vWorld);
-        vec3 l = -uSunDir;
-        float ndl = max(dot(n, l), 0.0);
-        float shadow = SunShadow(ndl);
-        vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * ndl * shadow;
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * (fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0));
-        }
-        float spec = pow(max(dot(n, normalize(l + toEye)), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * shadow;
-        color = base.rgb * light + uSunColor * (spec * step(0.0001, ndl)) + uEmission;
-        if (uKind == 2) {
-            color *= uTint.rgb;
-            alpha = base.a * uTint.a;
-        }
+#ifdef UNLIT
+    vec3 color = base.rgb * uIntensity + uEmission;
+#else
+    vec3 n = normalize(vNormal);
+    vec3 l = -uSunDir;
+    float ndl = max(dot(n, l), 0.0);
+#ifdef SHADOWS
+    float shadow = SunShadow(ndl);
+#else
+    float shadow = 1.0;
+#endif
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * (ndl * shadow);
+#ifdef POINTS
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        light += uPointColor[i] * (fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0));
     }
+#endif
+    vec3 color = base.rgb * light + uEmission;
+#ifdef GLOSSY
+    vec3 toEye = normalize(uEye - vWorld);
+    float spec = pow(max(dot(n, normalize(l + toEye)), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * shadow;
+    color += uSunColor * (spec * step(0.0001, ndl));
+#endif
+#ifdef TRANSPARENT
+    color *= uTint.rgb;
+    alpha = base.a * uTint.a;
+#endif
+#endif
     float dist = length(uEye - vWorld);
     float fog = 1.0;
     if (uFogMode == 1) fog = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
@@ -139,27 +162,28 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The view ray is linear across the screen before it is normalized, so it is worked out at the
+// corners and only normalized per pixel.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat3 uCameraToWorld;
+uniform vec2 uTanHalfFov;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vRay = uCameraToWorld * vec3(p * uTanHalfFov, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 oColor;
 void main() {
-    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, pow(-dir.y, 0.4));
+    float y = vRay.y * inversesqrt(dot(vRay, vRay));
+    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, sqrt(-y));
     oColor = vec4(c, 1.0);
 }
 )";
@@ -234,26 +258,33 @@ struct PointLightData {
     Vec3 color;
 };
 
-int KindIndex(MaterialKind k) {
-    switch (k) {
-    case MaterialKind::Opaque: return 0;
-    case MaterialKind::Cutout: return 1;
-    case MaterialKind::Transparent: return 2;
-    case MaterialKind::Emissive: return 3;
-    }
-    return 0;
-}
+// What a lit-shader variant includes.
+enum LitFlag : unsigned {
+    kTextured = 1,
+    kCutout = 2,
+    kUnlit = 4,
+    kTransparent = 8,
+    kShadows = 16,
+    kPoints = 32,
+    kGlossy = 64,
+};
+
+struct LitProgram {
+    GLuint id = 0;
+    struct {
+        GLint viewProj, shadowMatrix, color, tint, emission, gloss, intensity, mainTex, flipV, shadowMap, shadowStrength,
+            shadowTexel, sunDir, sunColor, ambientSky, ambientGround, eye, pointCount, pointPos, pointColor, fogMode,
+            fogColor, fog;
+    } u{};
+    std::uint64_t pass = 0;  // the camera pass whose values it holds
+};
 
 }  // namespace
 
 struct RenderSystem::Gpu {
-    GLuint lit = 0, depth = 0, sky = 0, overlay = 0;
-    struct {
-        GLint viewProj, shadowMatrix, kind, color, tint, emission, gloss, intensity, mainTex, flipV, shadowMap, shadows,
-            shadowStrength, shadowTexel, sunDir, sunColor, ambientSky, ambientGround, eye, pointCount, pointPos,
-            pointColor, fogMode, fogColor, fog;
-    } u{};
-    GLint depthViewProj = -1, skyInverse = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
+    GLuint depth = 0, sky = 0, overlay = 0;
+    std::unordered_map<unsigned, LitProgram> litPrograms;
+    GLint depthViewProj = -1, skyCameraToWorld = -1, skyTanHalfFov = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
     GLint overlayScreen = -1, overlayTexture = -1, overlayFlip = -1;
     GLuint emptyVao = 0, instanceBuffer = 0, white = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
@@ -279,6 +310,17 @@ struct RenderSystem::Gpu {
     Mat4 shadowMatrix{1.0f};
     std::vector<Light*> pointLights;
 
+    // This camera pass.
+    std::uint64_t pass = 0;
+    Mat4 viewProj{1.0f};
+    Vec3 eye{0.0f};
+    int lampCount = 0;
+    Vec4 lampPos[RenderSystem::kMaxPointLights];
+    Vec3 lampColor[RenderSystem::kMaxPointLights];
+
+    LitProgram& Lit(unsigned flags);
+    void SetPassUniforms(LitProgram& p);
+    unsigned FlagsFor(const DrawBatch& b);
     GLuint Texture(const TextureRef& ref, bool& isTarget);
     const GpuMesh& MeshBuffers(const Mesh& m);
     RenderTarget* Target(const Camera& c);
@@ -311,7 +353,71 @@ RenderSystem::Gpu::~Gpu() {
     GLuint texturesToFree[] = {white, shadowTexture};
     glDeleteTextures(2, texturesToFree);
     glDeleteFramebuffers(1, &shadowFbo);
-    for (GLuint p : {lit, depth, sky, overlay}) glDeleteProgram(p);
+    for (GLuint p : {depth, sky, overlay}) glDeleteProgram(p);
+    for (auto& [flags, p] : litPrograms) glDeleteProgram(p.id);
+}
+
+LitProgram& RenderSystem::Gpu::Lit(unsigned flags) {
+    auto it = litPrograms.find(flags);
+    if (it != litPrograms.end()) return it->second;
+    std::string defines = "#version 330 core\n";
+    const std::pair<unsigned, const char*> names[] = {{kTextured, "TEXTURED"}, {kCutout, "CUTOUT"}, {kUnlit, "UNLIT"},
+                                                      {kTransparent, "TRANSPARENT"}, {kShadows, "SHADOWS"},
+                                                      {kPoints, "POINTS"}, {kGlossy, "GLOSSY"}};
+    for (const auto& [bit, name] : names) {
+        if (flags & bit) defines += std::string("#define ") + name + " 1\n";
+    }
+    LitProgram p;
+    p.id = Link((defines + kLitVertex).c_str(), (defines + kLitFragment).c_str(), "lit");
+    auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.u = {loc("uViewProj"), loc("uShadowMatrix"), loc("uColor"), loc("uTint"), loc("uEmission"), loc("uGloss"),
+           loc("uIntensity"), loc("uMainTex"), loc("uFlipV"), loc("uShadowMap"), loc("uShadowStrength"),
+           loc("uShadowTexel"), loc("uSunDir"), loc("uSunColor"), loc("uAmbientSky"), loc("uAmbientGround"),
+           loc("uEye"), loc("uPointCount"), loc("uPointPos"), loc("uPointColor"), loc("uFogMode"), loc("uFogColor"),
+           loc("uFog")};
+    glUseProgram(p.id);
+    glUniform1i(p.u.mainTex, 0);
+    glUniform1i(p.u.shadowMap, 1);
+    return litPrograms.emplace(flags, p).first->second;
+}
+
+void RenderSystem::Gpu::SetPassUniforms(LitProgram& p) {
+    if (p.pass == pass) return;
+    p.pass = pass;
+    glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p.u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(p.u.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(p.u.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(p.u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform1f(p.u.shadowStrength, shadowStrength);
+    glUniform1f(p.u.shadowTexel, 0.75f / RenderSystem::kShadowMapSize);
+    glUniform3fv(p.u.ambientSky, 1, glm::value_ptr(env.ambientSky));
+    glUniform3fv(p.u.ambientGround, 1, glm::value_ptr(env.ambientGround));
+    glUniform1i(p.u.fogMode, env.fog == FogMode::Off ? 0 : env.fog == FogMode::Linear ? 1 : 2);
+    glUniform3fv(p.u.fogColor, 1, glm::value_ptr(env.fogColor));
+    glUniform3f(p.u.fog, env.fogStart, env.fogEnd, env.fogDensity);
+    glUniform1i(p.u.pointCount, lampCount);
+    if (lampCount > 0) {
+        glUniform4fv(p.u.pointPos, lampCount, glm::value_ptr(lampPos[0]));
+        glUniform3fv(p.u.pointColor, lampCount, glm::value_ptr(lampColor[0]));
+    }
+}
+
+unsigned RenderSystem::Gpu::FlagsFor(const DrawBatch& b) {
+    const Material& m = *b.material;
+    unsigned flags = 0;
+    TextureRef tex = m.mainTexture();
+    if (tex.image || tex.renderTarget) flags |= kTextured;
+    switch (m.kind()) {
+    case MaterialKind::Opaque: break;
+    case MaterialKind::Cutout: flags |= kCutout; break;
+    case MaterialKind::Transparent: flags |= kTransparent; break;
+    case MaterialKind::Emissive: return flags | kUnlit;
+    }
+    if (shadows && b.receiveShadows) flags |= kShadows;
+    if (m.GetFloat("_Glossiness") > 0.001f) flags |= kGlossy;
+    if (b.lampLit) flags |= kPoints;
+    return flags;
 }
 
 GLuint RenderSystem::Gpu::Texture(const TextureRef& ref, bool& isTarget) {
@@ -470,7 +576,7 @@ void RenderSystem::Gpu::PrepareLighting(World& world, float aspectHint) {
     float texel = 2 * radius / RenderSystem::kShadowMapSize;
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
-    Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 150.0f, c.z + radius);
+    Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 80.0f, c.z + radius);
     Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     Mat4 lightViewProj = proj * view;
     shadowMatrix = bias * lightViewProj;
@@ -506,22 +612,28 @@ void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
 
 void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats) {
     const Material* bound = nullptr;
+    LitProgram* program = nullptr;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
+        LitProgram& p = Lit(FlagsFor(b));
+        if (&p != program) {
+            program = &p;
+            bound = nullptr;
+            glUseProgram(p.id);
+            SetPassUniforms(p);
+        }
         if (&m != bound) {
             bound = &m;
-            glUniform1i(u.kind, KindIndex(m.kind()));
-            glUniform4fv(u.color, 1, glm::value_ptr(m.GetColor("_Color")));
-            glUniform4fv(u.tint, 1, glm::value_ptr(m.GetColor("_TintColor")));
-            glUniform3fv(u.emission, 1, glm::value_ptr(Vec3(m.GetColor("_EmissionColor"))));
-            glUniform1f(u.gloss, m.GetFloat("_Glossiness"));
-            glUniform1f(u.intensity, m.GetFloat("_Intensity"));
+            glUniform4fv(p.u.color, 1, glm::value_ptr(m.GetColor("_Color")));
+            glUniform4fv(p.u.tint, 1, glm::value_ptr(m.GetColor("_TintColor")));
+            glUniform3fv(p.u.emission, 1, glm::value_ptr(Vec3(m.GetColor("_EmissionColor"))));
+            glUniform1f(p.u.gloss, m.GetFloat("_Glossiness"));
+            glUniform1f(p.u.intensity, m.GetFloat("_Intensity"));
             bool target = false;
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, Texture(m.mainTexture(), target));
-            glUniform1i(u.flipV, target ? 0 : 1);
+            glUniform1i(p.u.flipV, target ? 0 : 1);
         }
-        glUniform1i(u.shadows, shadows && b.receiveShadows ? 1 : 0);
         const GpuMesh& g = MeshBuffers(*b.mesh);
         glBindVertexArray(g.vao);
         BindInstances(b.firstInstance);
@@ -562,25 +674,9 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     float aspect = float(vw) / float(vh);
-    Mat4 viewProj = cam.ViewProjection(aspect);
-    Vec3 eye = cam.transform().position();
-    PlanDraws(items, Frustum::FromMatrix(viewProj), eye, cam.cullingMask, false, plan);
-    stats.culled += static_cast<int>(plan.culled);
-    UploadInstances(plan.instances);
-
-    glUseProgram(lit);
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
-    glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
-    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform1f(u.shadowStrength, shadowStrength);
-    glUniform1f(u.shadowTexel, 0.75f / RenderSystem::kShadowMapSize);
-    glUniform3fv(u.ambientSky, 1, glm::value_ptr(env.ambientSky));
-    glUniform3fv(u.ambientGround, 1, glm::value_ptr(env.ambientGround));
-    glUniform1i(u.fogMode, env.fog == FogMode::Off ? 0 : env.fog == FogMode::Linear ? 1 : 2);
-    glUniform3fv(u.fogColor, 1, glm::value_ptr(env.fogColor));
-    glUniform3f(u.fog, env.fogStart, env.fogEnd, env.fogDensity);
+    ++pass;
+    viewProj = cam.ViewProjection(aspect);
+    eye = cam.transform().position();
     // The nearest lamps that can reach the view's eye region; the rest wait until the camera nears.
     std::vector<PointLightData> lamps;
     for (Light* l : pointLights) {
@@ -590,18 +686,16 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     std::sort(lamps.begin(), lamps.end(), [&](const PointLightData& a, const PointLightData& b) {
         return glm::length(Vec3(a.positionRange) - eye) - a.positionRange.w < glm::length(Vec3(b.positionRange) - eye) - b.positionRange.w;
     });
-    if (lamps.size() > static_cast<std::size_t>(RenderSystem::kMaxPointLights)) lamps.resize(RenderSystem::kMaxPointLights);
-    Vec4 pos[RenderSystem::kMaxPointLights];
-    Vec3 col[RenderSystem::kMaxPointLights];
-    for (std::size_t i = 0; i < lamps.size(); ++i) {
-        pos[i] = lamps[i].positionRange;
-        col[i] = lamps[i].color;
+    lampCount = static_cast<int>(std::min<std::size_t>(lamps.size(), RenderSystem::kMaxPointLights));
+    for (int i = 0; i < lampCount; ++i) {
+        lampPos[i] = lamps[static_cast<std::size_t>(i)].positionRange;
+        lampColor[i] = lamps[static_cast<std::size_t>(i)].color;
     }
-    glUniform1i(u.pointCount, static_cast<GLint>(lamps.size()));
-    if (!lamps.empty()) {
-        glUniform4fv(u.pointPos, static_cast<GLsizei>(lamps.size()), glm::value_ptr(pos[0]));
-        glUniform3fv(u.pointColor, static_cast<GLsizei>(lamps.size()), glm::value_ptr(col[0]));
-    }
+    PlanDraws(items, Frustum::FromMatrix(viewProj), eye, cam.cullingMask, false, plan,
+              std::vector<Vec4>(lampPos, lampPos + lampCount));
+    stats.culled += static_cast<int>(plan.culled);
+    UploadInstances(plan.instances);
+
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
 
@@ -614,8 +708,10 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     if (cam.clearFlags == CameraClear::Sky) {
         // Last among the solids, so it only shades the pixels nothing else covered.
         glUseProgram(sky);
-        Mat4 rotationOnly = cam.ProjectionMatrix(aspect) * Mat4(glm::mat3(cam.ViewMatrix()));
-        glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(glm::inverse(rotationOnly)));
+        glm::mat3 cameraToWorld = glm::mat3_cast(cam.transform().rotation());
+        float tanHalf = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+        glUniformMatrix3fv(skyCameraToWorld, 1, GL_FALSE, glm::value_ptr(cameraToWorld));
+        glUniform2f(skyTanHalfFov, tanHalf * aspect, tanHalf);
         glUniform3fv(skyZenith, 1, glm::value_ptr(env.skyZenith));
         glUniform3fv(skyHorizon, 1, glm::value_ptr(env.skyHorizon));
         glUniform3fv(skyGround, 1, glm::value_ptr(env.skyGround));
@@ -625,7 +721,6 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glEnable(GL_CULL_FACE);
         ++stats.drawCalls;
-        glUseProgram(lit);
     }
 
     if (!plan.transparent.empty()) {
@@ -664,21 +759,12 @@ void RenderSystem::Gpu::Sweep() {
 
 RenderSystem::RenderSystem(Window& window) : window_(window), gpu_(std::make_unique<Gpu>()) {
     Gpu& g = *gpu_;
-    g.lit = Link(kLitVertex, kLitFragment, "lit");
     g.depth = Link(kDepthVertex, kDepthFragment, "depth");
     g.sky = Link(kSkyVertex, kSkyFragment, "sky");
     g.overlay = Link(kOverlayVertex, kOverlayFragment, "overlay");
-    auto loc = [&](const char* name) { return glGetUniformLocation(g.lit, name); };
-    g.u = {loc("uViewProj"), loc("uShadowMatrix"), loc("uKind"), loc("uColor"), loc("uTint"), loc("uEmission"),
-           loc("uGloss"), loc("uIntensity"), loc("uMainTex"), loc("uFlipV"), loc("uShadowMap"), loc("uShadows"),
-           loc("uShadowStrength"), loc("uShadowTexel"), loc("uSunDir"), loc("uSunColor"), loc("uAmbientSky"),
-           loc("uAmbientGround"), loc("uEye"), loc("uPointCount"), loc("uPointPos"), loc("uPointColor"),
-           loc("uFogMode"), loc("uFogColor"), loc("uFog")};
-    glUseProgram(g.lit);
-    glUniform1i(g.u.mainTex, 0);
-    glUniform1i(g.u.shadowMap, 1);
     g.depthViewProj = glGetUniformLocation(g.depth, "uViewProj");
-    g.skyInverse = glGetUniformLocation(g.sky, "uInverseViewProj");
+    g.skyCameraToWorld = glGetUniformLocation(g.sky, "uCameraToWorld");
+    g.skyTanHalfFov = glGetUniformLocation(g.sky, "uTanHalfFov");
     g.skyZenith = glGetUniformLocation(g.sky, "uZenith");
     g.skyHorizon = glGetUniformLocation(g.sky, "uHorizon");
     g.skyGround = glGetUniformLocation(g.sky, "uGround");
