@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "scenes/gallery_ui.h"
+#include "scenes/gallery_3d.h"
 #include "scenes/sandbox_scene.h"
 
 namespace vd {
@@ -22,6 +23,7 @@ void RegisterScenes() {
     // Diagnostic scenes: loaded with --scene NAME, never by the game itself.
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
     SceneManager::Register("GalleryUi", SceneManager::kNoBuildIndex, BuildGalleryUi);
+    SceneManager::Register("Gallery3D", SceneManager::kNoBuildIndex, BuildGallery3D);
 }
 
 }  // namespace vd
