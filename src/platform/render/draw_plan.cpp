@@ -59,7 +59,11 @@ void CollectDrawItems(World& world, std::vector<DrawItem>& out) {
         const auto& mesh = t->mesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Mat4& model = t->transform().localToWorld();
-        add(mesh.get(), 0, t->material().get(), model, mesh->bounds.Transformed(model), t->gameObject(), t->castShadows, true);
+        const auto& materials = t->materials();
+        Bounds wb = mesh->bounds.Transformed(model);
+        for (int s = 0; s < mesh->subMeshCount() && s < static_cast<int>(materials.size()); ++s) {
+            add(mesh.get(), s, materials[static_cast<std::size_t>(s)].get(), model, wb, t->gameObject(), t->castShadows, true);
+        }
     }
 }
 

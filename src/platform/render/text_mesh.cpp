@@ -1,6 +1,7 @@
 #include "platform/render/text_mesh.h"
 
 #include "platform/resources/font.h"
+#include "platform/resources/utf8.h"
 
 namespace vd {
 
@@ -12,7 +13,7 @@ void TextMesh::SetText(std::string utf8) {
 
 void TextMesh::SetColor(const Vec4& c) {
     color_ = c;
-    if (material_) material_->SetColor(c);
+    for (auto& m : materials_) m->SetColor(c);
 }
 
 void TextMesh::SetCharacterSize(float metres) {
@@ -30,42 +31,46 @@ const std::shared_ptr<Mesh>& TextMesh::mesh() {
     return mesh_;
 }
 
-const std::shared_ptr<Material>& TextMesh::material() {
-    if (dirty_ || !material_) Rebuild();
-    return material_;
+const std::vector<std::shared_ptr<Material>>& TextMesh::materials() {
+    if (dirty_ || !mesh_) Rebuild();
+    return materials_;
 }
 
 void TextMesh::Rebuild() {
+    // Glyphs are rasterized once at this size and scaled to the character size in the world.
+    constexpr int kPixelSize = 64;
     dirty_ = false;
-    if (!font_) font_ = Font::Default();
-    if (!material_) material_ = Material::Make("TextMesh", MaterialKind::Cutout, color_);
+    Font& font = Font::Default();
     if (!mesh_) mesh_ = std::make_shared<Mesh>();
     Mesh& m = *mesh_;
     m.vertices.clear();
     m.indices.clear();
+    m.subMeshes.clear();
     ++m.version;
-    if (!font_) {
-        m.RecalculateBounds();
-        return;
-    }
-    material_->SetMainTexture(&font_->atlas());
-    std::u32string text = DecodeUtf8(text_);
-    float scale = characterSize_ / font_->lineHeight();
-    // Lines stack downwards; the block is centred vertically on the object.
-    std::vector<std::u32string> lines(1);
+
+    std::vector<char32_t> text = utf8::ToCodepoints(text_);
+    const float lineHeight = font.LineHeight(kPixelSize);
+    const float scale = characterSize_ / lineHeight;
+    std::vector<std::vector<char32_t>> lines(1);
     for (char32_t c : text) {
         if (c == U'\n') lines.emplace_back();
         else lines.back().push_back(c);
     }
-    float blockHeight = font_->lineHeight() * static_cast<float>(lines.size());
-    float baseline = blockHeight * 0.5f - font_->ascent();
+    // Glyph quads sorted into one index list per atlas page.
+    std::vector<std::vector<std::uint32_t>> pageIndices;
+    float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float baseline = blockHeight * 0.5f - font.Ascent(kPixelSize);
     Vec3 normal(0, 0, -1);
-    for (const std::u32string& line : lines) {
-        float width = font_->MeasureWidth(line);
+    for (const auto& line : lines) {
+        float width = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            width += font.GetGlyph(line[i], kPixelSize).advance;
+            if (i + 1 < line.size()) width += font.Kerning(line[i], line[i + 1], kPixelSize);
+        }
         float pen = alignment_ == TextAlignment::Left ? 0 : alignment_ == TextAlignment::Center ? -width * 0.5f : -width;
         for (std::size_t i = 0; i < line.size(); ++i) {
-            const Glyph& g = font_->GetGlyph(line[i]);
-            if (g.size.x > 0) {
+            const Glyph& g = font.GetGlyph(line[i], kPixelSize);
+            if (g.page >= 0 && g.size.x > 0) {
                 float x0 = (pen + g.offset.x) * scale, x1 = (pen + g.offset.x + g.size.x) * scale;
                 float y0 = (baseline - g.offset.y) * scale, y1 = (baseline - g.offset.y - g.size.y) * scale;
                 auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -74,14 +79,24 @@ void TextMesh::Rebuild() {
                 m.vertices.push_back({{x1, y0, 0}, normal, {g.uvMax.x, 1 - g.uvMin.y}});
                 m.vertices.push_back({{x1, y1, 0}, normal, {g.uvMax.x, 1 - g.uvMax.y}});
                 m.vertices.push_back({{x0, y1, 0}, normal, {g.uvMin.x, 1 - g.uvMax.y}});
+                if (pageIndices.size() <= static_cast<std::size_t>(g.page)) pageIndices.resize(static_cast<std::size_t>(g.page) + 1);
                 // Clockwise as seen from -Z, the game's front-face winding.
-                for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + k);
+                for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) pageIndices[static_cast<std::size_t>(g.page)].push_back(base + k);
             }
             pen += g.advance;
-            if (i + 1 < line.size()) pen += font_->Kerning(line[i], line[i + 1]);
+            if (i + 1 < line.size()) pen += font.Kerning(line[i], line[i + 1], kPixelSize);
         }
-        baseline -= font_->lineHeight();
+        baseline -= lineHeight;
     }
+    materials_.resize(pageIndices.size());
+    for (std::size_t p = 0; p < pageIndices.size(); ++p) {
+        m.subMeshes.push_back({static_cast<std::uint32_t>(m.indices.size()), static_cast<std::uint32_t>(pageIndices[p].size())});
+        m.indices.insert(m.indices.end(), pageIndices[p].begin(), pageIndices[p].end());
+        if (!materials_[p]) materials_[p] = Material::Make("TextMesh", MaterialKind::Cutout, color_);
+        // The page may have been rasterized into since: the renderer re-uploads by version.
+        materials_[p]->SetMainTexture(font.pages()[p].get());
+    }
+    if (m.subMeshes.empty()) m.subMeshes.push_back({0, 0});
     m.RecalculateBounds();
 }
 

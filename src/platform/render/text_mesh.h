@@ -3,14 +3,13 @@
 // looking down +Z at it sees it the right way round): number plates, signs.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
 namespace vd {
-
-class Font;
 
 enum class TextAlignment { Left, Center, Right };
 
@@ -31,8 +30,9 @@ public:
     bool castShadows = false;
 
     // Built on first use after a change (headless nobody asks, so nothing is rasterized).
+    // Sub-mesh i samples atlas page i of the font with material i.
     const std::shared_ptr<Mesh>& mesh();
-    const std::shared_ptr<Material>& material();
+    const std::vector<std::shared_ptr<Material>>& materials();
 
 private:
     void Rebuild();
@@ -40,9 +40,8 @@ private:
     Vec4 color_{0.05f, 0.05f, 0.08f, 1.0f};
     float characterSize_ = 0.1f;
     TextAlignment alignment_ = TextAlignment::Center;
-    std::shared_ptr<Font> font_;
     std::shared_ptr<Mesh> mesh_;
-    std::shared_ptr<Material> material_;
+    std::vector<std::shared_ptr<Material>> materials_;
     bool dirty_ = true;
 };
 

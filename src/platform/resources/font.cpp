@@ -5,165 +5,353 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
+#define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 #include "platform/log/log.h"
 
 namespace vd {
-
-struct Font::Data {
-    std::vector<unsigned char> file;
-    stbtt_fontinfo info{};
-};
-
 namespace {
-constexpr int kAtlasSize = 512;
-constexpr char32_t kReplacement = 0xFFFD;
-}  // namespace
 
-std::u32string DecodeUtf8(std::string_view s) {
-    std::u32string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static const char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
+constexpr char32_t kTofuKey = 0x110000;
 
-Font::~Font() = default;
+std::uint64_t GlyphKey(char32_t c, int px) { return (static_cast<std::uint64_t>(px) << 32) | c; }
 
-std::string Font::FindFontFile(const std::string& family) {
+std::string FontconfigFile(FcPattern* pattern, char32_t mustHave) {
     std::string path;
-    if (!FcInit()) return path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (!pattern) return path;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = reinterpret_cast<char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    if (!match) return path;
+    FcChar8* file = nullptr;
+    FcCharSet* set = nullptr;
+    bool covers = mustHave == 0 ||
+                  (FcPatternGetCharSet(match, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, mustHave));
+    if (covers && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = reinterpret_cast<char*>(file);
+    FcPatternDestroy(match);
     return path;
 }
 
-std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning("font: cannot open " + path);
-        return nullptr;
-    }
-    std::shared_ptr<Font> font(new Font());
-    font->data_ = std::make_unique<Data>();
-    Data& d = *font->data_;
-    d.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    int offset = d.file.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.file.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&d.info, d.file.data(), offset)) {
-        Log::Warning("font: not a TrueType font: " + path);
-        return nullptr;
-    }
-    font->pixelHeight_ = pixelHeight;
-    font->scale_ = stbtt_ScaleForPixelHeight(&d.info, pixelHeight);
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&d.info, &ascent, &descent, &gap);
-    font->ascent_ = ascent * font->scale_;
-    font->descent_ = descent * font->scale_;
-    font->lineGap_ = gap * font->scale_;
-    font->atlas_ = Image(kAtlasSize, kAtlasSize);
-    // White everywhere so a bilinear tap at a glyph's edge blends coverage, never colour.
-    for (std::size_t i = 0; i < font->atlas_.rgba.size(); i += 4) font->atlas_.rgba[i] = font->atlas_.rgba[i + 1] = font->atlas_.rgba[i + 2] = 255;
-    return font;
+std::string FindFamily(const char* family) {
+    if (!FcInit()) return {};
+    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    if (!p) return {};
+    std::string path = FontconfigFile(p, 'A');
+    FcPatternDestroy(p);
+    return path;
 }
 
-std::shared_ptr<Font> Font::Default() {
-    static std::shared_ptr<Font> font = [] {
-        std::string path = FindFontFile("DejaVu Sans");
-        if (path.empty()) path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        return Load(path, 48.0f);
+std::string FindCovering(char32_t c) {
+    if (!FcInit()) return {};
+    FcPattern* p = FcPatternCreate();
+    FcCharSet* set = FcCharSetCreate();
+    FcCharSetAddChar(set, c);
+    FcPatternAddCharSet(p, FC_CHARSET, set);
+    // Chinese labels are what the game shows beyond Latin; prefer a Chinese face for them.
+    if (c >= 0x2E80) FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    std::string path = FontconfigFile(p, c);
+    FcCharSetDestroy(set);
+    FcPatternDestroy(p);
+    return path;
+}
+
+}  // namespace
+
+struct Font::Face {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float unitsPerEm = 1000;
+    int ascent = 0, descent = 0, lineGap = 0;
+};
+
+Font& Font::Default() {
+    static Font font = [] {
+        std::vector<std::string> files;
+        std::string dejavu = FindFamily("DejaVu Sans");
+        if (!dejavu.empty()) files.push_back(dejavu);
+        files.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        return Font(files, true);
     }();
     return font;
 }
 
-bool Font::HasGlyph(char32_t codepoint) const {
-    return stbtt_FindGlyphIndex(&data_->info, static_cast<int>(codepoint)) != 0;
+Font::Font(const std::vector<std::string>& files, bool searchFallbacks) : searchFallbacks_(searchFallbacks) {
+    for (const std::string& f : files) {
+        if (loadedPaths_.count(f)) continue;
+        LoadFace(f);
+        if (!faces_.empty()) break;
+    }
+    if (faces_.empty()) Log::Error("No interface font could be loaded; texts show as boxes");
 }
 
-const Glyph& Font::GetGlyph(char32_t codepoint) {
-    auto it = glyphs_.find(codepoint);
-    if (it != glyphs_.end()) return it->second;
+Font::~Font() = default;
+
+bool Font::LoadFace(const std::string& path) {
+    loadedPaths_.insert(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    auto face = std::make_unique<Face>();
+    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+        Log::Warning("Font " + path + " cannot be read");
+        return false;
+    }
+    face->unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&face->info, 1.0f);
+    stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
+    faces_.push_back(std::move(face));
+    return true;
+}
+
+int Font::FaceFor(char32_t c) {
+    auto it = faceOf_.find(c);
+    if (it != faceOf_.end()) return it->second;
+    int found = -1;
+    for (std::size_t i = 0; i < faces_.size() && found < 0; ++i) {
+        if (stbtt_FindGlyphIndex(&faces_[i]->info, static_cast<int>(c)) != 0) found = static_cast<int>(i);
+    }
+    if (found < 0 && searchFallbacks_ && !faces_.empty()) {
+        std::string path = FindCovering(c);
+        if (!path.empty() && !loadedPaths_.count(path) && LoadFace(path)) {
+            int last = static_cast<int>(faces_.size()) - 1;
+            if (stbtt_FindGlyphIndex(&faces_[last]->info, static_cast<int>(c)) != 0) found = last;
+        }
+    }
+    faceOf_[c] = found;
+    return found;
+}
+
+bool Font::HasGlyph(char32_t c) { return FaceFor(c) >= 0; }
+
+float Font::Ascent(int px) const {
+    if (faces_.empty()) return px * 0.8f;
+    const Face& f = *faces_[0];
+    return f.ascent * px / f.unitsPerEm;
+}
+
+float Font::LineHeight(int px) const {
+    if (faces_.empty()) return px * 1.2f;
+    const Face& f = *faces_[0];
+    return (f.ascent - f.descent + f.lineGap) * px / f.unitsPerEm;
+}
+
+float Font::Kerning(char32_t a, char32_t b, int px) {
+    if (faces_.empty()) return 0;
+    int fa = FaceFor(a), fb = FaceFor(b);
+    if (fa != fb || fa < 0) return 0;
+    const Face& f = *faces_[fa];
+    return stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(a), static_cast<int>(b)) * px / f.unitsPerEm;
+}
+
+bool Font::Reserve(int w, int h, int* page, int* x, int* y) {
+    constexpr int kPad = 1;
+    if (w + kPad > kPageSize || h + kPad > kPageSize) return false;
+    if (pages_.empty() || shelfX_ + w + kPad > kPageSize) {
+        shelfX_ = 0;
+        shelfY_ += shelfH_;
+        shelfH_ = 0;
+    }
+    if (pages_.empty() || shelfY_ + h + kPad > kPageSize) {
+        auto img = std::make_unique<Image>(kPageSize, kPageSize);
+        for (std::size_t i = 0; i < img->rgba.size(); i += 4) img->rgba[i] = img->rgba[i + 1] = img->rgba[i + 2] = 255;
+        pages_.push_back(std::move(img));
+        shelfX_ = shelfY_ = shelfH_ = 0;
+    }
+    *page = static_cast<int>(pages_.size()) - 1;
+    *x = shelfX_;
+    *y = shelfY_;
+    shelfX_ += w + kPad;
+    shelfH_ = std::max(shelfH_, h + kPad);
+    return true;
+}
+
+Glyph Font::Rasterize(int faceIndex, char32_t c, int px) {
+    Face& f = *faces_[faceIndex];
+    float scale = px / f.unitsPerEm;
+    int glyph = stbtt_FindGlyphIndex(&f.info, static_cast<int>(c));
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&f.info, glyph, &adv, &lsb);
     Glyph g;
-    int index = stbtt_FindGlyphIndex(&data_->info, static_cast<int>(codepoint));
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&data_->info, index, &advance, &bearing);
-    g.advance = advance * scale_;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&data_->info, index, scale_, scale_, &x0, &y0, &x1, &y1);
+    g.advance = adv * scale;
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&f.info, glyph, scale, scale, &x0, &y0, &x1, &y1);
     int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0 && w + 2 < kAtlasSize && h + 2 < kAtlasSize) {
-        if (shelfX_ + w + 1 > kAtlasSize) {
-            shelfX_ = 1;
-            shelfY_ += shelfHeight_ + 1;
-            shelfHeight_ = 0;
+    if (w <= 0 || h <= 0) return g;
+    int page, ax, ay;
+    if (!Reserve(w, h, &page, &ax, &ay)) return g;
+    std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * h);
+    stbtt_MakeGlyphBitmap(&f.info, bitmap.data(), w, h, w, scale, scale, glyph);
+    Image& img = *pages_[page];
+    for (int yy = 0; yy < h; ++yy) {
+        for (int xx = 0; xx < w; ++xx) img.Pixel(ax + xx, ay + yy)[3] = bitmap[static_cast<std::size_t>(yy) * w + xx];
+    }
+    ++img.version;
+    g.page = page;
+    g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
+    g.size = {static_cast<float>(w), static_cast<float>(h)};
+    g.uvMin = Vec2(ax, ay) / static_cast<float>(kPageSize);
+    g.uvMax = Vec2(ax + w, ay + h) / static_cast<float>(kPageSize);
+    return g;
+}
+
+Glyph Font::Tofu(int px) {
+    // An outlined box, so a missing letter is seen and not silently dropped.
+    int w = std::max(3, static_cast<int>(px * 0.5f)), h = std::max(4, static_cast<int>(px * 0.7f));
+    int t = std::max(1, px / 14);
+    Glyph g;
+    g.tofu = true;
+    g.advance = w + std::max(1.0f, px * 0.12f);
+    int page, ax, ay;
+    if (!Reserve(w, h, &page, &ax, &ay)) return g;
+    Image& img = *pages_[page];
+    for (int yy = 0; yy < h; ++yy) {
+        for (int xx = 0; xx < w; ++xx) {
+            bool edge = xx < t || yy < t || xx >= w - t || yy >= h - t;
+            img.Pixel(ax + xx, ay + yy)[3] = edge ? 255 : 0;
         }
-        if (shelfY_ + h + 1 <= kAtlasSize) {
-            std::vector<unsigned char> coverage(static_cast<std::size_t>(w) * h);
-            stbtt_MakeGlyphBitmap(&data_->info, coverage.data(), w, h, w, scale_, scale_, index);
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) atlas_.Pixel(shelfX_ + x, shelfY_ + y)[3] = coverage[static_cast<std::size_t>(y) * w + x];
+    }
+    ++img.version;
+    g.page = page;
+    g.offset = {px * 0.06f, -static_cast<float>(h)};
+    g.size = {static_cast<float>(w), static_cast<float>(h)};
+    g.uvMin = Vec2(ax, ay) / static_cast<float>(kPageSize);
+    g.uvMax = Vec2(ax + w, ay + h) / static_cast<float>(kPageSize);
+    return g;
+}
+
+const Glyph& Font::GetGlyph(char32_t c, int px) {
+    px = std::clamp(px, 1, 512);
+    auto it = glyphs_.find(GlyphKey(c, px));
+    if (it != glyphs_.end()) return it->second;
+    int face = FaceFor(c);
+    Glyph g;
+    if (face >= 0) {
+        g = Rasterize(face, c, px);
+    } else {
+        auto tofu = glyphs_.find(GlyphKey(kTofuKey, px));
+        g = tofu != glyphs_.end() ? tofu->second : (glyphs_[GlyphKey(kTofuKey, px)] = Tofu(px));
+    }
+    return glyphs_[GlyphKey(c, px)] = g;
+}
+
+namespace {
+
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+// Chinese and Japanese text breaks between any two letters.
+bool BreaksAnywhere(char32_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
+bool Invisible(char32_t c) { return c < 0x20 || c == 0x200B || c == 0xFEFF; }
+
+}  // namespace
+
+TextLayout LayoutText(Font& font, const std::vector<char32_t>& text, const TextSettings& s) {
+    TextLayout out;
+    const int px = std::clamp(s.pixelSize, 1, 512);
+    out.pixelSize = px;
+    const std::size_t n = text.size();
+    std::vector<float> adv(n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t c = text[i];
+        if (c == '\n' || (Invisible(c) && c != '\t')) continue;
+        if (c == '\t') {
+            adv[i] = font.GetGlyph(' ', px).advance * 4;
+            continue;
+        }
+        adv[i] = font.GetGlyph(c, px).advance;
+        if (i > 0 && text[i - 1] != '\n') adv[i] += font.Kerning(text[i - 1], c, px);
+    }
+
+    struct Line { std::size_t begin, end; };  // end excludes the line break
+    std::vector<Line> lines;
+    std::size_t i = 0, lineStart = 0, lastBreak = 0;
+    float x = 0;
+    const float width = s.box.x + 0.01f;
+    while (i < n) {
+        char32_t c = text[i];
+        if (c == '\n') {
+            lines.push_back({lineStart, i});
+            lineStart = lastBreak = ++i;
+            x = 0;
+            continue;
+        }
+        if (s.wrap && i > lineStart && !IsSpace(c) && x + adv[i] > width) {
+            std::size_t at = lastBreak > lineStart ? lastBreak : i;
+            lines.push_back({lineStart, at});
+            lineStart = lastBreak = i = at;
+            x = 0;
+            continue;
+        }
+        x += adv[i];
+        ++i;
+        if (IsSpace(c) || BreaksAnywhere(c) || (i < n && BreaksAnywhere(text[i]))) lastBreak = i;
+    }
+    lines.push_back({lineStart, n});
+
+    out.lineHeight = font.LineHeight(px) * s.lineSpacing;
+    const float ascent = font.Ascent(px);
+    const float total = out.lineHeight * static_cast<float>(lines.size());
+    int col = static_cast<int>(s.alignment) % 3, row = static_cast<int>(s.alignment) / 3;
+    float top = row == 0 ? 0 : row == 1 ? (s.box.y - total) * 0.5f : s.box.y - total;
+    top = std::round(top);
+    out.carets.assign(n + 1, {0, 0});
+    float widest = 0;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const Line& L = lines[li];
+        float w = 0, visible = 0;
+        for (std::size_t k = L.begin; k < L.end; ++k) {
+            w += adv[k];
+            if (!IsSpace(text[k])) visible = w;
+        }
+        widest = std::max(widest, visible);
+        float pen = col == 0 ? 0 : col == 1 ? (s.box.x - visible) * 0.5f : s.box.x - visible;
+        pen = std::round(pen);
+        float lineTop = top + out.lineHeight * static_cast<float>(li);
+        float baseline = std::round(lineTop + ascent);
+        out.lineTops.push_back(lineTop);
+        for (std::size_t k = L.begin; k < L.end; ++k) {
+            out.carets[k] = {pen, static_cast<int>(li)};
+            char32_t c = text[k];
+            if (!Invisible(c) && !IsSpace(c)) {
+                const Glyph& g = font.GetGlyph(c, px);
+                if (g.page >= 0) {
+                    Vec2 mn{std::round(pen + g.offset.x), baseline + g.offset.y};
+                    out.glyphs.push_back({mn, mn + g.size, g.uvMin, g.uvMax, g.page});
+                }
             }
-            g.uvMin = Vec2(float(shelfX_) / kAtlasSize, float(shelfY_) / kAtlasSize);
-            g.uvMax = Vec2(float(shelfX_ + w) / kAtlasSize, float(shelfY_ + h) / kAtlasSize);
-            g.offset = Vec2(float(x0), float(y0));
-            g.size = Vec2(float(w), float(h));
-            shelfX_ += w + 1;
-            shelfHeight_ = std::max(shelfHeight_, h);
-            ++atlas_.version;
-        } else {
-            Log::Warning("font: atlas full, glyph U+" + std::to_string(static_cast<unsigned>(codepoint)) + " left out");
+            pen += adv[k];
+        }
+        // The caret after the line's last letter; a line break's own stop.
+        std::size_t endStop = L.end;
+        out.carets[endStop] = {pen, static_cast<int>(li)};
+    }
+    out.extent = {widest, total};
+    out.fits = total <= s.box.y + 0.5f && (s.wrap || widest <= s.box.x + 0.5f);
+    if (s.wrap) {
+        for (const Line& L : lines) {
+            if (L.end - L.begin == 1 && adv[L.begin] > width) out.fits = false;  // a letter wider than the box
         }
     }
-    return glyphs_.emplace(codepoint, g).first->second;
+    return out;
 }
 
-float Font::Kerning(char32_t left, char32_t right) const {
-    return stbtt_GetCodepointKernAdvance(&data_->info, static_cast<int>(left), static_cast<int>(right)) * scale_;
-}
-
-float Font::MeasureWidth(std::u32string_view text) {
-    float w = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        w += GetGlyph(text[i]).advance;
-        if (i + 1 < text.size()) w += Kerning(text[i], text[i + 1]);
+int BestFitSize(Font& font, const std::vector<char32_t>& text, TextSettings s, int minSize, int maxSize) {
+    minSize = std::max(1, minSize);
+    maxSize = std::max(minSize, maxSize);
+    int lo = minSize, hi = maxSize, best = minSize;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        s.pixelSize = mid;
+        if (LayoutText(font, text, s).fits) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
     }
-    return w;
+    return best;
 }
 
 }  // namespace vd

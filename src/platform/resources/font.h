@@ -1,11 +1,12 @@
 #pragma once
-// TrueType text rasterized on demand into one atlas image: number plates in 3D, and any
-// label that needs glyphs. Glyph metrics are in pixels at the font's pixel height.
+// The interface font: DejaVu Sans found through fontconfig, with any installed font that covers
+// a missing letter (a CJK font for Chinese) as a fallback, and a visible box for letters no font
+// has. Glyphs are rasterized once per pixel size into shared atlas pages.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -14,49 +15,87 @@
 namespace vd {
 
 struct Glyph {
-    Vec2 uvMin{0.0f}, uvMax{0.0f};  // in the atlas, v down
-    Vec2 offset{0.0f};              // from the pen on the baseline to the bitmap's top left, y down
-    Vec2 size{0.0f};                // bitmap pixels; zero for spaces and missing glyphs
+    int page = -1;            // atlas page; -1: nothing to draw (a space)
+    Vec2 uvMin{0}, uvMax{0};
+    Vec2 offset{0};           // top left of the bitmap from the pen on the baseline, y down
+    Vec2 size{0};             // pixels
     float advance = 0;
+    bool tofu = false;        // no font has this letter
 };
-
-// Decodes UTF-8; broken sequences become U+FFFD so one bad byte never hides a whole label.
-std::u32string DecodeUtf8(std::string_view text);
 
 class Font {
 public:
+    static constexpr int kPageSize = 1024;
+
+    // The process-wide interface font (loaded on first use).
+    static Font& Default();
+    // A font from these files in order (tests); files that cannot be read are skipped.
+    explicit Font(const std::vector<std::string>& files, bool searchFallbacks);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // nullptr (and a log line) when the file is missing or not a font.
-    static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight);
-    // DejaVu Sans (found through fontconfig) at 48 px, made once per process.
-    static std::shared_ptr<Font> Default();
-    // The file fontconfig offers for a family name; empty when it has none.
-    static std::string FindFontFile(const std::string& family);
-
-    // Rasterizes into the atlas on first use (the atlas version goes up). A glyph the font
-    // lacks, or one that no longer fits, comes back empty with the advance of the font's box.
-    const Glyph& GetGlyph(char32_t codepoint);
-    float Kerning(char32_t left, char32_t right) const;
-    bool HasGlyph(char32_t codepoint) const;
-    float pixelHeight() const { return pixelHeight_; }
-    float ascent() const { return ascent_; }
-    float descent() const { return descent_; }  // negative: below the baseline
-    float lineHeight() const { return ascent_ - descent_ + lineGap_; }
-    // Width in pixels of one line of text, kerning included.
-    float MeasureWidth(std::u32string_view text);
-    const Image& atlas() const { return atlas_; }
+    const Glyph& GetGlyph(char32_t c, int pixelSize);
+    float Kerning(char32_t left, char32_t right, int pixelSize);
+    float Ascent(int pixelSize) const;
+    float LineHeight(int pixelSize) const;
+    bool HasGlyph(char32_t c);  // some loaded or findable font has it
+    const std::vector<std::unique_ptr<Image>>& pages() const { return pages_; }
+    std::size_t faceCount() const { return faces_.size(); }
 
 private:
-    Font() = default;
-    struct Data;
-    std::unique_ptr<Data> data_;
-    float pixelHeight_ = 0, scale_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0;
-    Image atlas_;
-    int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
-    std::unordered_map<char32_t, Glyph> glyphs_;
+    struct Face;
+    int FaceFor(char32_t c);
+    bool LoadFace(const std::string& path);
+    Glyph Rasterize(int face, char32_t c, int pixelSize);
+    Glyph Tofu(int pixelSize);
+    bool Reserve(int w, int h, int* page, int* x, int* y);
+
+    std::vector<std::unique_ptr<Face>> faces_;
+    std::unordered_set<std::string> loadedPaths_;
+    std::unordered_map<char32_t, int> faceOf_;  // -1: no font has it
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::vector<std::unique_ptr<Image>> pages_;
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    bool searchFallbacks_;
 };
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+
+struct TextSettings {
+    int pixelSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+    Vec2 box{100, 20};  // pixels
+};
+
+struct LaidGlyph {
+    Vec2 min, max;  // pixels from the box's top left, y down
+    Vec2 uvMin, uvMax;
+    int page;
+};
+
+// Where a caret goes before each code point (and after the last one).
+struct CaretStop {
+    float x;
+    int line;
+};
+
+struct TextLayout {
+    std::vector<LaidGlyph> glyphs;
+    std::vector<CaretStop> carets;      // one per code point, plus the end
+    std::vector<float> lineTops;        // pixels, y down
+    float lineHeight = 0;
+    Vec2 extent{0};                     // the widest line, all lines' height
+    int pixelSize = 0;
+    bool fits = true;                   // inside the box
+};
+
+TextLayout LayoutText(Font& font, const std::vector<char32_t>& text, const TextSettings& settings);
+// The largest size from minSize to maxSize at which the text fits the box (minSize if none does).
+int BestFitSize(Font& font, const std::vector<char32_t>& text, TextSettings settings, int minSize, int maxSize);
 
 }  // namespace vd

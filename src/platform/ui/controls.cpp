@@ -8,7 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_system.h"
-#include "platform/ui/utf8.h"
+#include "platform/resources/utf8.h"
 
 namespace vd {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/ui/utf8.h"
+#include "platform/resources/utf8.h"
 
 namespace vd {
 

@@ -7,7 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/render/draw_list_2d.h"
-#include "platform/ui/font.h"
+#include "platform/resources/font.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprites.h"
 

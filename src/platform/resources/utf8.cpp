@@ -1,4 +1,4 @@
-#include "platform/ui/utf8.h"
+#include "platform/resources/utf8.h"
 
 namespace vd::utf8 {
 
