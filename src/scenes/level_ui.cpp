@@ -1,0 +1,41 @@
+#include "scenes/level_ui.h"
+
+#include "localization/ui_localization.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/sprites.h"
+
+namespace vd {
+
+Text* CreateLabel(GameObject* parent, const std::string& name, const Box& box, const char* key, int fontSize,
+                  TextAnchor alignment) {
+    Text* t = CreateText(parent, name, box, "", fontSize, alignment);
+    t->gameObject().AddComponent<UILocalization>()->Key = key;
+    return t;
+}
+
+Button* CreateHandlerButton(GameObject* parent, const std::string& handler, const Box& box, const char* captionKey,
+                            std::function<void()> onClick, const Vec4& color) {
+    Button* b = CreateButton(parent, handler, box, "", color);
+    if (Transform* label = b->transform().Find("Text")) label->gameObject().AddComponent<UILocalization>()->Key = captionKey;
+    b->onClick.AddListener(b, std::move(onClick));
+    return b;
+}
+
+GameObject* CreateModalPanel(GameObject* canvas, const std::string& name, Vec2 size, const Vec4& color) {
+    UiImage* shade = CreateImage(canvas, name, {}, {0, 0, 0, 0.55f});
+    shade->GetComponent<RectTransform>()->Stretch();
+    UiImage* panel = CreateImage(&shade->gameObject(), "Panel", {{0.5f, 0.5f}, {0, 0}, size}, color, Sprites::RoundedPanel());
+    panel->type = ImageType::Sliced;
+    shade->gameObject().SetActive(false);
+    return &shade->gameObject();
+}
+
+GameObject* CreateLoadingOverlay(GameObject* canvas) {
+    UiImage* shade = CreateImage(canvas, "loading", {}, {0.05f, 0.06f, 0.09f, 0.92f});
+    shade->GetComponent<RectTransform>()->Stretch();
+    CreateLabel(&shade->gameObject(), "LoadingText", {{0.5f, 0.5f}, {0, 0}, {900, 120}}, "loading_text", 64);
+    shade->gameObject().SetActive(false);
+    return &shade->gameObject();
+}
+
+}  // namespace vd
