@@ -3,6 +3,7 @@
 // action runs, the action is dropped instead of touching freed memory. Free closures (no owner)
 // always run; they carry what they need by value.
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/component.h"
@@ -12,7 +13,9 @@ namespace vd {
 class Callback {
 public:
     Callback() = default;
-    Callback(std::function<void()> fn) : fn_(std::move(fn)) {}
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Callback> &&
+                                                std::is_invocable_v<F&>>>
+    Callback(F fn) : fn_(std::move(fn)) {}
     template <class C>
     Callback(C* owner, void (C::*method)())
         : owner_(owner ? owner->template HandleAs<Component>() : Handle<Component>()),

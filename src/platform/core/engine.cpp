@@ -43,6 +43,8 @@ void Engine::RunFrame(double unscaledDt) {
     }
     if (accumulator_ < 0) accumulator_ = 0;
 
+    for (EngineSystem* s : systems_) s->BeforeUpdate();
+    world_.RunStarts();
     world_.Update();
     world_.TickRoutines();
     for (EngineSystem* s : systems_) s->AfterUpdate(Time::deltaTime_);

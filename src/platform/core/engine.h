@@ -12,15 +12,17 @@ public:
     virtual ~EngineSystem() = default;
     virtual void BeginFrame() {}                // events in, queued messages delivered
     virtual void FixedStep(float dt) { (void)dt; }  // after FixedUpdate: physics and contacts
+    virtual void BeforeUpdate() {}              // after the fixed steps: user-interface events
     virtual void AfterUpdate(float dt) { (void)dt; }  // after Update and routines: tweens
     virtual void Render() {}                    // cameras and canvases, before OnGUI
     virtual void Present() {}                   // after OnGUI
     virtual void EndFrame() {}                  // after destroyed objects are gone
 };
 
-// One frame, in this order: begin (events, host messages) - a requested scene load - fixed
-// steps of 0.02 s of scaled time (FixedUpdate, physics) - Update, routines, tweens, LateUpdate -
-// render, OnGUI, present - removal of destroyed objects.
+// One frame, in this order: begin (events, host messages) - a scene load requested in an
+// earlier frame - fixed steps of 0.02 s of scaled time (FixedUpdate, physics) - user-interface
+// events - Update, routines, tweens, LateUpdate - render, OnGUI, present - removal of destroyed
+// objects.
 class Engine {
 public:
     explicit Engine(World& world) : world_(world) {}

@@ -1,5 +1,6 @@
 #include "platform/core/scene_manager.h"
 
+#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 
@@ -30,8 +31,10 @@ bool SceneManager::IsRegistered(std::string_view name) {
 
 void SceneManager::ClearRegistry() { Registry().clear(); }
 
-void SceneManager::LoadScene(int buildIndex) { pending_ = Request{"", buildIndex}; }
-void SceneManager::LoadScene(std::string_view name) { pending_ = Request{std::string(name), kNoBuildIndex}; }
+void SceneManager::LoadScene(int buildIndex) { pending_ = Request{"", buildIndex, Time::frameCount()}; }
+void SceneManager::LoadScene(std::string_view name) {
+    pending_ = Request{std::string(name), kNoBuildIndex, Time::frameCount()};
+}
 bool SceneManager::loadPending() { return pending_.has_value(); }
 
 const std::string& SceneManager::activeSceneName() { return activeName_; }
@@ -45,7 +48,7 @@ const SceneManager::Entry* SceneManager::FindEntry(const Request& r) {
 }
 
 bool SceneManager::ApplyPendingLoad(World& world) {
-    if (!pending_) return false;
+    if (!pending_ || pending_->frame >= Time::frameCount()) return false;
     Request r = std::move(*pending_);
     pending_.reset();
     const Entry* e = FindEntry(r);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ private:
     struct Request {
         std::string name;
         int buildIndex;
+        std::int64_t frame;  // the frame that asked; the load happens in a later one
     };
     static const Entry* FindEntry(const Request& r);
     static std::vector<Entry>& Registry();

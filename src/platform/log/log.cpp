@@ -41,15 +41,19 @@ void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     const char* name = LevelName(level);
+    // fwrite, not %s: the message is written whole, whatever bytes it holds.
     if (s.echo) {
-        std::fprintf(stderr, "[%s] %.*s\n", name, static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] ", name);
+        std::fwrite(message.data(), 1, message.size(), stderr);
+        std::fputc('\n', stderr);
     }
     if (s.file) {
         using namespace std::chrono;
         auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-        std::fprintf(s.file, "%lld.%03lld [%s] %.*s\n", static_cast<long long>(ms / 1000),
-                     static_cast<long long>(ms % 1000), name, static_cast<int>(message.size()),
-                     message.data());
+        std::fprintf(s.file, "%lld.%03lld [%s] ", static_cast<long long>(ms / 1000),
+                     static_cast<long long>(ms % 1000), name);
+        std::fwrite(message.data(), 1, message.size(), s.file);
+        std::fputc('\n', s.file);
         std::fflush(s.file);
     }
     s.captured.emplace_back(message);

@@ -139,7 +139,9 @@ TEST_F(CoreTest, DestroyTakesEffectAtTheEndOfTheFrame) {
         GameObject* target = nullptr;
         bool sawItAfter = true;
         void Update() override {
+            if (!target) return;
             Destroy(target);
+            target = nullptr;
             sawItAfter = GameObject::Find("parent") != nullptr;
         }
     };

@@ -1,0 +1,95 @@
+#include "app/app.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/probes.h"
+#include "app/script.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/world.h"
+#include "platform/host/desktop_host.h"
+#include "platform/host/host.h"
+#include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/store/data_folder.h"
+#include "platform/store/settings_store.h"
+#include "platform/tween/tween.h"
+#include "scenes/catalogue.h"
+
+namespace vd {
+namespace {
+
+// Key edges belong to the frame that saw them.
+class InputEdges : public EngineSystem {
+public:
+    void EndFrame() override { Input::ClearEdges(); }
+};
+
+void RequestFirstScene(const std::string& scene) {
+    if (scene.empty()) {
+        SceneManager::LoadScene(0);
+        return;
+    }
+    int index = 0;
+    auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec == std::errc() && p == scene.data() + scene.size()) SceneManager::LoadScene(index);
+    else SceneManager::LoadScene(scene);
+}
+
+int RunHeadless(Engine& engine, const CommandLine& o) {
+    long frames = -1;
+    if (o.frames) frames = *o.frames;
+    else if (o.seconds) frames = static_cast<long>(*o.seconds / o.dt + 0.5);
+    for (long i = 0; (frames < 0 || i < frames) && !Application::quitRequested(); ++i) engine.RunFrame(o.dt);
+    return 0;
+}
+
+}  // namespace
+
+int RunApp(const CommandLine& o) {
+    const std::string folder = DataFolder(o.dataDir);
+    Log::OpenFile(o.logFile.empty() ? folder + "velmora-drive.log" : o.logFile);
+    Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder);
+
+    SettingsStore store(SettingsPath(folder));
+    Prefs::Use(&store);
+
+    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(o.hostConfig));
+    DesktopHost* host = hostOwned.get();
+    HostBridge::Install(std::move(hostOwned));
+
+    RegisterScenes();
+    RegisterGameProbes();
+
+    World world;
+    world.MakeCurrent();
+    Engine engine(world);
+    HostMessageSystem hostMessages(world);
+    TweenSystem tweens;
+    InputEdges inputEdges;
+    engine.AddSystem(&hostMessages);
+    engine.AddSystem(&tweens);
+    engine.AddSystem(&inputEdges);
+
+    RequestFirstScene(o.scene);
+
+    int code = 0;
+    if (!o.script.empty()) {
+        ScriptRunner runner(engine, o.dt, host);
+        code = runner.RunFile(o.script);
+    } else if (o.headless) {
+        code = RunHeadless(engine, o);
+    } else {
+        Log::Error("This build has no window yet; run with --headless");
+        code = 1;
+    }
+
+    Prefs::Use(nullptr);
+    HostBridge::Install(nullptr);
+    return code;
+}
+
+}  // namespace vd

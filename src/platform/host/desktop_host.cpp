@@ -1,0 +1,105 @@
+#include "platform/host/desktop_host.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/log/log.h"
+
+namespace vd {
+namespace {
+
+constexpr std::string_view kRewarded[] = {
+    "ShowVideo_GetGift", "ShowVideo_UnlockMode1", "ShowVideo_UnlockMode2", "ShowVideo_UnlockMode3",
+    "ShowVideo_UnlockMode4", "ShowVideo_BuyMoney", "ShowVideo_SkipLevel", "ShowVideo_DoubleReward",
+};
+constexpr std::string_view kPlain[] = {
+    "ShowGift", "ShowStore", "ShowQuitBtn", "ShowSettingBtn", "ShowGarage", "ShowPlayBtn", "ShowBack",
+    "ShowSelectMode", "ShowRestart", "ShowPause", "Show30sYS", "ShowCameraChange", "ShowWinAndLose",
+    "ShowHome", "ShowItemBtn", "MoreGame", "Policy", "Zhuxiao",
+};
+// Panel requests carry (object, reply method, test value) and are answered with a message.
+constexpr std::string_view kPanelRequests[] = {"SetEmail", "SetMoreGame", "SetPolicy", "SetZhuxiao"};
+
+template <std::size_t N>
+bool In(const std::string_view (&list)[N], std::string_view s) {
+    for (std::string_view x : list) {
+        if (x == s) return true;
+    }
+    return false;
+}
+
+std::string Describe(std::string_view method, const std::vector<std::string>& args) {
+    std::string line = "host: ";
+    line += method;
+    line += "(";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) line += ", ";
+        line += "\"" + args[i] + "\"";
+    }
+    return line + ")";
+}
+
+}  // namespace
+
+DesktopHostConfig DesktopHostConfig::Load(const std::string& path) {
+    DesktopHostConfig c;
+    if (path.empty()) return c;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Warning("Host config " + path + " cannot be read; using defaults");
+        return c;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Warning("Host config " + path + " is not a JSON object; using defaults");
+        return c;
+    }
+    if (auto it = j.find("panels"); it != j.end() && it->is_object()) {
+        for (auto& [k, v] : it->items()) {
+            if (v.is_string()) c.panelValues[k] = v.get<std::string>();
+        }
+    }
+    if (auto it = j.find("missingMethods"); it != j.end() && it->is_array()) {
+        for (auto& v : *it) {
+            if (v.is_string()) c.missingMethods.insert(v.get<std::string>());
+        }
+    }
+    if (auto it = j.find("interstitial"); it != j.end() && it->is_boolean()) c.interstitial = it->get<bool>();
+    return c;
+}
+
+bool DesktopHost::IsRewarded(std::string_view method) { return In(kRewarded, method); }
+bool DesktopHost::IsKnownMethod(std::string_view method) {
+    return In(kRewarded, method) || In(kPlain, method) || In(kPanelRequests, method);
+}
+
+HostCallResult DesktopHost::Call(std::string_view method, const std::vector<std::string>& args) {
+    Log::Info(Describe(method, args));
+    std::string name(method);
+    if (!IsKnownMethod(method) || config_.missingMethods.count(name)) {
+        return {false, "the host has no method " + name};
+    }
+    if (In(kPanelRequests, method)) {
+        if (args.size() != 3) return {false, name + " takes 3 arguments"};
+        auto it = config_.panelValues.find(args[1]);
+        HostBridge::SendMessage(args[0], args[1], it != config_.panelValues.end() ? it->second : "-1");
+        return {};
+    }
+    bool rewarded = IsRewarded(method);
+    if (rewarded) pendingRewarded_ = name;
+    if (onAdvert) onAdvert(name, rewarded);
+    return {};
+}
+
+void DesktopHost::FinishRewardedVideo() {
+    Log::Info("host: rewarded video watched" + (pendingRewarded_ ? ": " + *pendingRewarded_ : std::string()));
+    pendingRewarded_.reset();
+    HostBridge::SendMessage("ADManager", "Video_CallBack", "");
+}
+
+void DesktopHost::AbandonRewardedVideo() {
+    Log::Info("host: rewarded video closed early" + (pendingRewarded_ ? ": " + *pendingRewarded_ : std::string()));
+    pendingRewarded_.reset();
+}
+
+}  // namespace vd

@@ -1,0 +1,48 @@
+#pragma once
+// Stands in for the phone's host activity on the desktop: it accepts the same calls, logs each
+// as it received it, answers the panel requests from a config file, and reports a rewarded video
+// as watched when told (the windowed overlay, or a script's "host video-done").
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/host/host.h"
+
+namespace vd {
+
+struct DesktopHostConfig {
+    std::map<std::string, std::string> panelValues;  // "setEmail" -> "support@..."
+    std::set<std::string> missingMethods;            // behave as a host without these methods
+    bool interstitial = false;                       // show a short card for non-rewarded placements
+
+    // A missing path gives the defaults; a file that cannot be read or parsed is logged and
+    // gives the defaults too.
+    static DesktopHostConfig Load(const std::string& path);
+};
+
+class DesktopHost : public Host {
+public:
+    explicit DesktopHost(DesktopHostConfig config = {}) : config_(std::move(config)) {}
+    HostCallResult Call(std::string_view method, const std::vector<std::string>& args) override;
+
+    static bool IsRewarded(std::string_view method);
+    static bool IsKnownMethod(std::string_view method);
+
+    // The player watched the rewarded video to its end.
+    void FinishRewardedVideo();
+    // The player closed it early: nothing is granted.
+    void AbandonRewardedVideo();
+    const std::optional<std::string>& pendingRewarded() const { return pendingRewarded_; }
+    const DesktopHostConfig& config() const { return config_; }
+
+    // The overlay listens here to show a stand-in advert.
+    std::function<void(const std::string& placement, bool rewarded)> onAdvert;
+
+private:
+    DesktopHostConfig config_;
+    std::optional<std::string> pendingRewarded_;
+};
+
+}  // namespace vd

@@ -1,0 +1,31 @@
+#pragma once
+// A picture in memory, RGBA8, rows top to bottom. Sprites and font atlases are made as images;
+// the renderer uploads an image to the GPU the first time it is drawn and again after its
+// version changes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vd {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+    std::uint64_t version = 1;       // bump after changing pixels
+    bool linearFilter = true;        // false for pixel-exact sprites
+    std::uint64_t id = NextId();     // stable identity for the renderer's texture cache
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
+    std::uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    bool empty() const { return width <= 0 || height <= 0; }
+
+    static std::uint64_t NextId() {
+        static std::uint64_t next = 1;
+        return next++;
+    }
+};
+
+}  // namespace vd

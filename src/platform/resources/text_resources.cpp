@@ -1,0 +1,57 @@
+#include "platform/resources/text_resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace vd {
+namespace {
+
+std::string& Root() {
+    static std::string root = [] {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) {
+            auto beside = exe.parent_path() / "resources";
+            if (std::filesystem::is_directory(beside, ec)) return beside.string();
+        }
+#ifdef VELMORA_SOURCE_RESOURCES
+        return std::string(VELMORA_SOURCE_RESOURCES);
+#else
+        return std::string("resources");
+#endif
+    }();
+    return root;
+}
+
+bool Safe(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    std::filesystem::path p{std::string(path)};
+    for (const auto& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TextResources::SetRoot(std::string root) { Root() = std::move(root); }
+const std::string& TextResources::root() { return Root(); }
+
+std::optional<std::string> TextResources::Load(std::string_view path) {
+    if (!Safe(path)) return std::nullopt;
+    for (const char* ext : {"", ".csv", ".json", ".txt"}) {
+        std::filesystem::path full = std::filesystem::path(Root()) / (std::string(path) + ext);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) continue;
+        std::ifstream in(full, std::ios::binary);
+        if (!in) continue;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    return std::nullopt;
+}
+
+}  // namespace vd

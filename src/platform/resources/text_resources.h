@@ -1,0 +1,19 @@
+#pragma once
+// Text resources by path ("Localization/English", "levels/parking/07"), read from the game's
+// resources folder: next to the program first, then the source tree it was built from.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vd {
+
+class TextResources {
+public:
+    // Tries the path as given, then with .csv, .json and .txt appended. Paths that try to leave
+    // the resources folder (absolute, or with "..") are refused.
+    static std::optional<std::string> Load(std::string_view path);
+    static void SetRoot(std::string root);  // tests and tools point it elsewhere
+    static const std::string& root();
+};
+
+}  // namespace vd

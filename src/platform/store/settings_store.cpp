@@ -1,0 +1,394 @@
+#include "platform/store/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/log/log.h"
+
+namespace vd {
+namespace {
+
+// Type codes in the `type` column. They are on disk: never renumber them.
+constexpr int kTypeInt = 1;
+constexpr int kTypeFloat = 2;
+constexpr int kTypeString = 3;
+
+// Long enough to wait out another instance's commit (microseconds), short enough that a
+// stuck one costs the main thread one visible hitch rather than a freeze.
+constexpr int kBusyTimeoutMs = 100;
+
+constexpr const char* kUpsertSql =
+    "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// Steps a one-off statement once. `first` gets the first column of the first row, if any.
+int RunOnce(sqlite3* db, const char* sql, std::string* first = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && first) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        *first = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Runs SQLite's quick check; `problems` gets what it reports other than "ok", on one line.
+int QuickCheck(sqlite3* db, std::string& problems) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(3)", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* raw = sqlite3_column_text(stmt, 0);
+        std::string_view line = raw ? reinterpret_cast<const char*>(raw) : "";
+        if (line == "ok") continue;
+        if (!problems.empty()) problems += "; ";
+        problems += line;
+    }
+    sqlite3_finalize(stmt);
+    for (size_t at; (at = problems.find('\n')) != std::string::npos;) problems.replace(at, 1, "; ");
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool IsLockError(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+using StoredValue = std::variant<int, float, std::string>;
+
+int TypeCode(const StoredValue& value) {
+    switch (value.index()) {
+        case 0: return kTypeInt;
+        case 1: return kTypeFloat;
+        default: return kTypeString;
+    }
+}
+
+// The value of one loaded row, or nothing when its type code and value do not agree.
+std::optional<StoredValue> RowValue(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+    int stored = sqlite3_column_type(row, 2);
+    switch (sqlite3_column_int64(row, 1)) {
+        case kTypeInt: {
+            if (stored != SQLITE_INTEGER) return std::nullopt;
+            std::int64_t n = sqlite3_column_int64(row, 2);
+            if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+            return static_cast<int>(n);
+        }
+        case kTypeFloat: {
+            // A hand-edited file may hold a whole number; SQLite then stores it as an integer.
+            if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) return std::nullopt;
+            double d = sqlite3_column_double(row, 2);
+            if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return std::nullopt;
+            return static_cast<float>(d);
+        }
+        case kTypeString: {
+            if (stored != SQLITE_TEXT) return std::nullopt;
+            const unsigned char* text = sqlite3_column_text(row, 2);
+            return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(row, 2));
+        }
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct SettingsStore::OpenResult {
+    bool ok = false;
+    bool corrupt = false;  // false: the file may be fine but is locked, so it must not be moved
+    std::string reason;
+};
+
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Log::Error("settings: cannot create the folder " + folder.string() + " (" + ec.message() +
+                   "); settings are kept in memory only this run");
+        return;
+    }
+    OpenResult result = TryOpen();
+    if (result.ok) return;
+    if (!result.corrupt) {
+        Log::Error("settings: " + path_ + " " + result.reason + "; settings are kept in memory only this run");
+        return;
+    }
+    if (!MoveAside(result.reason)) return;
+    result = TryOpen();
+    if (!result.ok) {
+        Log::Error("settings: a new " + path_ + " " + result.reason + "; settings are kept in memory only this run");
+    }
+}
+
+SettingsStore::~SettingsStore() {
+    if (db_ && !unsaved_.empty()) {
+        std::string error = SaveUnsaved();
+        if (!error.empty()) {
+            Log::Error("settings: " + std::to_string(unsaved_.size()) + " changed settings are lost: cannot save to " +
+                       path_ + " (" + error + ")");
+        }
+    }
+    CloseDb();
+}
+
+SettingsStore::OpenResult SettingsStore::TryOpen() {
+    auto fail = [this](int rc, std::string reason) {
+        // Closing would fold the WAL into the file; a file we give up on is left as we found it.
+        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        CloseDb();
+        values_.clear();
+        if (IsLockError(rc)) return OpenResult{false, false, "is locked by another program"};
+        return OpenResult{false, true, std::move(reason)};
+    };
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot be opened (" + ErrorText(db_) + ")");
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // Checked before anything is written, so a file that is not ours is moved aside untouched.
+    std::string problems;
+    rc = QuickCheck(db_, problems);
+    if (!problems.empty()) return fail(SQLITE_CORRUPT, "fails its integrity check (" + problems + ")");
+    if (rc != SQLITE_OK) return fail(rc, "is not a usable database (" + ErrorText(db_) + ")");
+
+    bool hasKey = false, hasType = false, hasValue = false, hasTable = false;
+    sqlite3_stmt* info = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('settings')", -1, &info, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot be read (" + ErrorText(db_) + ")");
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+        hasTable = true;
+        const unsigned char* raw = sqlite3_column_text(info, 0);
+        std::string_view name = raw ? reinterpret_cast<const char*>(raw) : "";
+        // The upsert needs key to be the whole primary key.
+        if (name == "key") hasKey = sqlite3_column_int(info, 1) == 1;
+        if (name == "type") hasType = true;
+        if (name == "value") hasValue = true;
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) return fail(rc, "cannot be read (" + ErrorText(db_) + ")");
+    if (hasTable && !(hasKey && hasType && hasValue)) {
+        return fail(SQLITE_CORRUPT, "has a settings table of the wrong shape");
+    }
+    if (!hasTable) {
+        std::string tables;
+        rc = RunOnce(db_, "SELECT count(*) FROM sqlite_schema", &tables);
+        if (rc != SQLITE_OK) return fail(rc, "cannot be read (" + ErrorText(db_) + ")");
+        if (tables != "0") return fail(SQLITE_CORRUPT, "holds other data and no settings table");
+    }
+
+    // With WAL and synchronous=NORMAL a commit is a write() into the WAL with no fsync: once the
+    // setter returns the change is in the OS cache, so killing the game at any moment loses
+    // nothing. A power cut may lose the last few commits, but WAL never leaves a torn database.
+    // That trade buys writes cheap enough to make on every slider move.
+    std::string mode;
+    rc = RunOnce(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc, "is not a usable database (" + ErrorText(db_) + ")");
+    if (mode != "wal") Log::Warning("settings: " + path_ + " cannot use WAL; it stays in " + mode + " journal mode");
+    rc = RunOnce(db_, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return fail(rc, "is not a usable database (" + ErrorText(db_) + ")");
+
+    if (!hasTable) {
+        // No rowid: the key is the only index, so each write touches one b-tree, not two.
+        rc = RunOnce(db_, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                          "WITHOUT ROWID");
+        if (rc != SQLITE_OK) return fail(rc, "cannot be written (" + ErrorText(db_) + ")");
+    }
+
+    rc = sqlite3_prepare_v3(db_, kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "has a settings table that cannot be written (" + ErrorText(db_) + ")");
+
+    std::string error = Load();
+    if (!error.empty()) return fail(SQLITE_CORRUPT, "cannot be read (" + error + ")");
+    Log::Info("settings: opened " + path_ + " with " + std::to_string(values_.size()) + " keys");
+    return {true, false, {}};
+}
+
+std::string SettingsStore::Load() {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &rows, nullptr) != SQLITE_OK) {
+        return ErrorText(db_);
+    }
+    int rc;
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        if (sqlite3_column_type(rows, 0) == SQLITE_NULL) {
+            Log::Warning("settings: skipped a row without a key in " + path_);
+            continue;
+        }
+        const unsigned char* raw = sqlite3_column_text(rows, 0);
+        std::string key(reinterpret_cast<const char*>(raw), sqlite3_column_bytes(rows, 0));
+        std::optional<Value> value = RowValue(rows);
+        if (!value) {
+            Log::Warning("settings: skipped \"" + key + "\" in " + path_ + ": its type code and value do not agree");
+            continue;
+        }
+        values_.insert_or_assign(std::move(key), std::move(*value));
+    }
+    std::string error = rc == SQLITE_DONE ? "" : ErrorText(db_);
+    sqlite3_finalize(rows);
+    return error;
+}
+
+bool SettingsStore::MoveAside(const std::string& reason) {
+    std::string target = path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    if (std::rename(path_.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        Log::Error("settings: " + path_ + " " + reason + ", and it cannot be moved aside (" + std::strerror(error) +
+                   "); settings are kept in memory only this run");
+        return false;
+    }
+    // The companions go along: the latest commits of the moved file may still be in its WAL.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::rename((path_ + suffix).c_str(), (target + suffix).c_str());
+    }
+    Log::Warning("settings: " + path_ + " " + reason + "; moved it to " + target + " and starting with empty settings");
+    return true;
+}
+
+void SettingsStore::CloseDb() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+template <typename T>
+const T* SettingsStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+int SettingsStore::GetInt(std::string_view key, int def) const {
+    const int* v = Find<int>(key);
+    return v ? *v : def;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float def) const {
+    const float* v = Find<float>(key);
+    return v ? *v : def;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view def) const {
+    const std::string* v = Find<std::string>(key);
+    return v ? *v : std::string(def);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        Log::Warning("settings: refused to set \"" + std::string(key) + "\" to NaN; it keeps its old value");
+        return;
+    }
+    Set(key, value);
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void SettingsStore::Set(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    } else {
+        it->second = std::move(value);
+    }
+    WriteThrough(it->first, it->second);
+}
+
+// Returns SQLite's error text, or an empty string once the row is committed.
+std::string SettingsStore::Save(const std::string& key, const Value& value) {
+    // Every bound pointer outlives the step: key and string values live in values_.
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, TypeCode(value));
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        // float -> double -> float is exact for every finite value and both infinities.
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    std::string error;
+    if (sqlite3_step(upsert_) != SQLITE_DONE) error = ErrorText(db_);
+    sqlite3_reset(upsert_);
+    return error;
+}
+
+// Retries the writes that failed earlier, stopping at the first that fails again.
+std::string SettingsStore::SaveUnsaved() {
+    while (!unsaved_.empty()) {
+        auto it = unsaved_.begin();
+        std::string error = Save(*it, values_.find(*it)->second);
+        if (!error.empty()) return error;
+        unsaved_.erase(it);
+    }
+    return {};
+}
+
+void SettingsStore::WriteThrough(const std::string& key, const Value& value) {
+    if (!db_) return;
+    std::string error = Save(key, value);
+    if (error.empty()) {
+        unsaved_.erase(key);
+        if (failing_) {
+            failing_ = false;
+            Log::Info("settings: " + path_ + " takes writes again; saving " + std::to_string(unsaved_.size()) +
+                      " held-back changes");
+        }
+        error = SaveUnsaved();
+        if (error.empty()) return;
+    } else {
+        unsaved_.insert(key);
+    }
+    if (!failing_) {
+        Log::Error("settings: cannot save to " + path_ + " (" + error +
+                   "); changes stay in memory and are saved once writing works again");
+    }
+    failing_ = true;
+}
+
+// The facade: one pointer, and a memory-only store for when the app has installed none.
+namespace {
+
+SettingsStore*& Installed() {
+    static SettingsStore* store = nullptr;
+    return store;
+}
+
+SettingsStore& Current() {
+    static SettingsStore memoryOnly{std::string()};
+    SettingsStore* store = Installed();
+    return store ? *store : memoryOnly;
+}
+
+}  // namespace
+
+void Prefs::Use(SettingsStore* store) { Installed() = store; }
+int Prefs::GetInt(std::string_view key, int def) { return Current().GetInt(key, def); }
+float Prefs::GetFloat(std::string_view key, float def) { return Current().GetFloat(key, def); }
+std::string Prefs::GetString(std::string_view key, std::string_view def) { return Current().GetString(key, def); }
+bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
+void Prefs::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+
+}  // namespace vd

@@ -1,0 +1,85 @@
+#pragma once
+// Settings that survive a restart: volume, controls, unlocked cars, the last level played.
+// Every value lives in memory so a read costs a hash lookup, and every write goes straight
+// to an SQLite file before the setter returns, so a crash or a kill loses nothing already set.
+// A broken file never stops the game: it is moved aside and the store starts empty.
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vd {
+
+class SettingsStore {
+public:
+    // An empty path keeps everything in memory (tests, and the fallback when no file can be used).
+    explicit SettingsStore(std::string path);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // A key stored with another type reads as the default: a setting that changed type between
+    // versions must not turn a string into a garbage number.
+    int GetInt(std::string_view key, int def) const;
+    float GetFloat(std::string_view key, float def) const;
+    std::string GetString(std::string_view key, std::string_view def) const;
+    bool HasKey(std::string_view key) const;
+
+    // Writing a key with another type replaces its type. SetFloat refuses NaN (the key keeps its
+    // old value) because a NaN setting would poison every later run. A write the disk refuses is
+    // logged, kept in memory, and retried after the next write that succeeds.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    const std::string& path() const { return path_; }
+    bool persistent() const { return db_ != nullptr; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+
+    struct OpenResult;
+    OpenResult TryOpen();
+    bool MoveAside(const std::string& reason);
+    std::string Load();
+    void CloseDb();
+    template <typename T> const T* Find(std::string_view key) const;
+    void Set(std::string_view key, Value value);
+    std::string Save(const std::string& key, const Value& value);
+    std::string SaveUnsaved();
+    void WriteThrough(const std::string& key, const Value& value);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+    std::set<std::string> unsaved_;  // keys whose last write failed
+    bool failing_ = false;           // inside a burst of failed writes: log only its first
+};
+
+// The game's one way to settings. The app installs the store it opened; with none installed
+// a memory-only store answers, so nothing crashes before startup or in a test.
+class Prefs {
+public:
+    static void Use(SettingsStore* store);  // nullptr goes back to the memory-only store
+
+    static int GetInt(std::string_view key, int def);
+    static float GetFloat(std::string_view key, float def);
+    static std::string GetString(std::string_view key, std::string_view def);
+    static bool HasKey(std::string_view key);
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+};
+
+}  // namespace vd

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The script runner's contract: 0 when every expectation held, 1 naming each failed line with
+# its actual value, 2 for a script that cannot be parsed.
+set -u
+bin=$1
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+printf 'frames 2\nexpect scene Sandbox\nexpect value time.frameCount == 2\n' >"$tmp/ok.script"
+"$bin" --headless --data-dir "$tmp/d1" --scene Sandbox --script "$tmp/ok.script" 2>"$tmp/ok.err" || fail "passing script exited $?"
+
+printf 'frames 1\n# a comment\nexpect value time.frameCount == 1\nexpect value time.scale == 3\nexpect scene Elsewhere\n' >"$tmp/bad.script"
+"$bin" --headless --data-dir "$tmp/d2" --scene Sandbox --script "$tmp/bad.script" 2>"$tmp/bad.err"
+rc=$?
+[ "$rc" = 1 ] || fail "a false expect exited $rc, not 1"
+grep -q 'script line 4 failed: expect value time.scale == 3: actual 1' "$tmp/bad.err" || { cat "$tmp/bad.err"; fail "line 4 and its actual value not named"; }
+grep -q 'script line 5 failed: expect scene Elsewhere: actual Sandbox' "$tmp/bad.err" || fail "line 5 not named"
+grep -q 'line 3 failed' "$tmp/bad.err" && fail "a line that held was reported"
+
+for broken in 'fly away' 'expect value time.scale' 'key down NoSuchKey' 'expect text "unclosed'; do
+  printf 'frames 1\n%s\n' "$broken" >"$tmp/parse.script"
+  "$bin" --headless --data-dir "$tmp/d3" --scene Sandbox --script "$tmp/parse.script" 2>"$tmp/parse.err"
+  rc=$?
+  case "$broken" in
+    'key down NoSuchKey') [ "$rc" = 1 ] || fail "'$broken' exited $rc, not 1 (an unknown key fails its line)";;
+    *) [ "$rc" = 2 ] || fail "'$broken' exited $rc, not 2"; grep -q 'script line 2' "$tmp/parse.err" || fail "parse error line not named";;
+  esac
+done
+
+"$bin" --headless --data-dir "$tmp/d4" --script "$tmp/missing.script" 2>/dev/null
+[ $? = 2 ] || fail "a missing script file should exit 2"
+"$bin" --bogus 2>/dev/null
+[ $? = 2 ] || fail "an unknown option should exit 2"
+echo "script exit codes: ok"

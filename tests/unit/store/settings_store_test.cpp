@@ -1,0 +1,502 @@
+#include "platform/store/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "temp_folder.h"
+
+using namespace vd;
+using vd::test::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs SQL on a database through a connection of its own, as another program would.
+void ExecSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+int CapturedCount(std::string_view a, std::string_view b = {}) {
+    int n = 0;
+    for (const std::string& line : Log::Captured()) {
+        if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+// The files the store moved aside in a folder, without their -wal/-shm companions.
+std::vector<std::string> CorruptFiles(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("settings.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
+
+std::string NumberedKey(int i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
+// A real store spanning a couple of dozen pages, closed so everything is in the main file.
+void MakeFullStore(const std::string& path) {
+    SettingsStore full(path);
+    for (int i = 0; i < 300; ++i) full.SetString(NumberedKey(i), std::string(200, 'v'));
+}
+
+}  // namespace
+
+TEST(SettingsStore, MissingKeysReadAsDefaultsAndReadsNeverCreateKeys) {
+    SettingsStore store("");
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(store.GetInt("missing", 7), 7);
+    EXPECT_EQ(store.GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(store.GetString("missing", "dflt"), "dflt");
+    EXPECT_FALSE(store.HasKey("missing"));
+    EXPECT_FALSE(store.HasKey(""));
+}
+
+TEST(SettingsStore, ReadingWithAnotherTypeGivesTheDefault) {
+    SettingsStore store("");
+    store.SetInt("i", 5);
+    store.SetFloat("f", 0.75f);
+    store.SetString("s", "12");
+    struct Case { const char* key; int asInt; float asFloat; std::string asString; };
+    const Case cases[] = {
+        {"i", 5, -1.0f, "def"},
+        {"f", -1, 0.75f, "def"},
+        {"s", -1, -1.0f, "12"},  // a string holding digits is still not an int
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(store.HasKey(c.key)) << c.key;
+        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt) << c.key;
+        EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.asFloat) << c.key;
+        EXPECT_EQ(store.GetString(c.key, "def"), c.asString) << c.key;
+    }
+}
+
+TEST(SettingsStore, WritingAnotherTypeReplacesTheTypeOnDisk) {
+    TempFolder dir;
+    const std::string path = dir / "settings.db";
+    {
+        SettingsStore store(path);
+        store.SetInt("k", 1);
+        store.SetString("k", "now a string");
+        EXPECT_EQ(store.GetInt("k", -1), -1);
+    }
+    SettingsStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("k", -1), -1);
+    EXPECT_EQ(reopened.GetString("k", ""), "now a string");
+}
+
+TEST(SettingsStore, ValuesReadBackExactlyBeforeAndAfterReopen) {
+    TempFolder dir;
+    const std::string path = dir / "nested/folders/settings.db";  // parents do not exist yet
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"zero", 0}, {"minus", -1}, {"min", INT_MIN}, {"max", INT_MAX}, {"coins", 123456},
+    };
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"f.zero", 0.0f}, {"f.negzero", -0.0f}, {"f.tenth", 0.1f}, {"f.pi", 3.14159265f},
+        {"f.min", FLT_MIN}, {"f.denorm", std::numeric_limits<float>::denorm_min()}, {"f.max", FLT_MAX},
+        {"f.lowest", -FLT_MAX}, {"f.inf", INFINITY}, {"f.neginf", -INFINITY}, {"f.odd", 16777217.0f},
+    };
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"s.empty", ""},
+        {"s.turkish", "ÇĞİÖŞÜçğıöşü"},
+        {"s.chinese", "胜利失败YS"},
+        {"s.nul", std::string("before\0after", 12)},
+        {"s.long", std::string(20000, 'x')},
+        {"anahtar.ğüş", "a UTF-8 key"},
+    };
+    auto check = [&](const SettingsStore& store, const char* when) {
+        for (const auto& [key, v] : ints) EXPECT_EQ(store.GetInt(key, 42), v) << key << " " << when;
+        for (const auto& [key, v] : floats) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat(key, 42.0f)), std::bit_cast<uint32_t>(v))
+                << key << " " << when;
+        }
+        for (const auto& [key, v] : strings) EXPECT_EQ(store.GetString(key, "?"), v) << key << " " << when;
+    };
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.persistent());
+        EXPECT_EQ(store.path(), path);
+        for (const auto& [key, v] : ints) store.SetInt(key, v);
+        for (const auto& [key, v] : floats) store.SetFloat(key, v);
+        for (const auto& [key, v] : strings) store.SetString(key, v);
+        check(store, "in memory");
+    }
+    SettingsStore reopened(path);
+    check(reopened, "after reopen");
+}
+
+TEST(SettingsStore, NaNIsRefusedAndTheOldValueKept) {
+    TempFolder dir;
+    const std::string path = dir / "settings.db";
+    {
+        SettingsStore store(path);
+        store.SetFloat("volume", 0.5f);
+        Log::ClearCaptured();
+        store.SetFloat("volume", std::nanf(""));
+        store.SetFloat("fresh", -std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(store.GetFloat("volume", 1.0f), 0.5f);
+        EXPECT_FALSE(store.HasKey("fresh"));
+        EXPECT_EQ(CapturedCount("NaN"), 2);
+    }
+    SettingsStore reopened(path);
+    EXPECT_EQ(reopened.GetFloat("volume", 1.0f), 0.5f);
+    EXPECT_FALSE(reopened.HasKey("fresh"));
+}
+
+// A write the setter returned from must survive the process being killed right after it.
+TEST(SettingsStore, KillDuringABurstOfWritesLosesNoneThatReturned) {
+    TempFolder dir;
+    const std::string path = dir / "settings.db";
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        SettingsStore store(path);
+        for (int i = 0;; ++i) {
+            store.SetInt(NumberedKey(i), i);
+            if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+    }
+    close(pipeFds[1]);
+    auto readValue = [&](int& v) {
+        char* out = reinterpret_cast<char*>(&v);
+        size_t got = 0;
+        while (got < sizeof v) {
+            ssize_t n = read(pipeFds[0], out + got, sizeof v - got);
+            if (n <= 0) return false;
+            got += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    std::vector<int> reported;
+    int v;
+    while (reported.size() < 500 && readValue(v)) reported.push_back(v);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    while (readValue(v)) reported.push_back(v);  // what it reported before the kill landed
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own";
+    ASSERT_GE(reported.size(), 500u);
+
+    SettingsStore reopened(path);
+    int lost = 0;
+    for (int i : reported) {
+        if (reopened.GetInt(NumberedKey(i), -1) != i) ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "of " << reported.size() << " reported writes";
+}
+
+TEST(SettingsStore, BrokenFileIsMovedAsideAndANewStoreWorks) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* reason;  // part of the warning that says why
+        std::function<void(const std::string& moved)> checkMoved = nullptr;
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const std::string& p) { WriteFile(p, std::string(3000, 'G') + "this is not a database"); },
+         "not a usable database"},
+        {"settings table of another shape",
+         [](const std::string& p) {
+             ExecSql(p, "CREATE TABLE settings (name TEXT, score REAL); INSERT INTO settings VALUES ('a', 1)");
+         },
+         "wrong shape"},
+        {"another program's database",
+         [](const std::string& p) { ExecSql(p, "CREATE TABLE highscores (track TEXT, ms INTEGER)"); },
+         "no settings table"},
+        {"another program's database, its data still in the WAL",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+             sqlite3_exec(db,
+                          "PRAGMA journal_mode=WAL; CREATE TABLE highscores (track TEXT, ms INTEGER);"
+                          "INSERT INTO highscores VALUES ('harbour', 61234)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             ASSERT_TRUE(fs::exists(p + "-wal"));
+         },
+         "no settings table",
+         [](const std::string& moved) {
+             // Only the moved file read together with its moved WAL still has the row.
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(moved.c_str(), &db), SQLITE_OK);
+             sqlite3_stmt* q = nullptr;
+             ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ms FROM highscores", -1, &q, nullptr), SQLITE_OK)
+                 << sqlite3_errmsg(db);
+             EXPECT_EQ(sqlite3_step(q), SQLITE_ROW);
+             EXPECT_EQ(sqlite3_column_int(q, 0), 61234);
+             sqlite3_finalize(q);
+             sqlite3_close(db);
+         }},
+        {"truncated database",
+         [](const std::string& p) {
+             MakeFullStore(p);
+             fs::resize_file(p, fs::file_size(p) * 2 / 5);
+         },
+         "not a usable database"},
+        {"database with a zeroed page",
+         [](const std::string& p) {
+             MakeFullStore(p);
+             std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(2 * 4096);  // page 3 belongs to the settings table
+             f << std::string(4096, '\0');
+         },
+         "integrity check"},
+        {"folder in the way",
+         [](const std::string& p) {
+             fs::create_directory(p);
+             WriteFile(p + "/inside", "x");
+         },
+         "cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "settings.db";
+        c.make(path);
+        const std::string original = fs::is_regular_file(path) ? ReadFile(path) : "";
+        Log::ClearCaptured();
+        {
+            SettingsStore store(path);
+            EXPECT_TRUE(store.persistent());
+            EXPECT_FALSE(store.HasKey("k0"));
+            EXPECT_EQ(CapturedCount(path, c.reason), 1);
+            std::vector<std::string> moved = CorruptFiles(dir.path());
+            ASSERT_EQ(moved.size(), 1u);
+            if (!original.empty()) {
+                EXPECT_TRUE(ReadFile(moved[0]) == original) << "moved, not rewritten";
+            }
+            if (c.checkMoved) c.checkMoved(moved[0]);
+            store.SetInt("after", 11);
+        }
+        SettingsStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("after", 0), 11);
+        EXPECT_EQ(CorruptFiles(dir.path()).size(), 1u) << "the new file was taken for broken too";
+    }
+}
+
+TEST(SettingsStore, WhenTheBrokenFileCannotBeMovedTheStoreRunsInMemory) {
+    TempFolder dir;
+    const std::string path = dir / "settings.db";
+    WriteFile(path, "junk");
+    // rename() cannot put a file over a directory, so folders on every name the store may
+    // pick in the next seconds make the move fail, root or not.
+    std::time_t now = std::time(nullptr);
+    for (int s = 0; s < 5; ++s) fs::create_directory(path + ".corrupt-" + std::to_string(now + s));
+    Log::ClearCaptured();
+    SettingsStore store(path);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(CapturedCount(path, "cannot be moved aside"), 1);
+    EXPECT_EQ(ReadFile(path), "junk");
+    store.SetInt("lap", 3);
+    EXPECT_EQ(store.GetInt("lap", 0), 3);
+}
+
+TEST(SettingsStore, AFileLockedByAnotherProgramIsLeftAlone) {
+    TempFolder dir;
+    const std::string path = dir / "settings.db";
+    {
+        SettingsStore first(path);
+        first.SetInt("laps", 3);
+    }
+    // An exclusive hold that even readers wait on: a healthy file, just not ours to use now.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::ClearCaptured();
+    {
+        SettingsStore store(path);
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(CapturedCount(path, "memory only"), 1);
+        store.SetInt("laps", 4);
+        EXPECT_EQ(store.GetInt("laps", 0), 4);
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(CorruptFiles(dir.path()).empty());
+    SettingsStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("laps", 0), 3);
+}
+
+TEST(SettingsStore, BadRowsAreSkippedAndTheRestLoads) {
+    TempFolder dir;
+    const std::string path = dir / "settings.db";
+    // An older or hand-edited file: nothing in this table stops NULL keys or odd values.
+    ExecSql(path,
+            "CREATE TABLE settings (key TEXT PRIMARY KEY, type INTEGER, value);"
+            "INSERT INTO settings VALUES ('count', 1, 7), ('name', 3, 'Ada'), ('speed', 2, 1.25),"
+            " ('whole', 2, 3), (NULL, 1, 5), ('unknown', 9, 1), ('toobig', 1, 5000000000),"
+            " ('wordint', 1, 'seven'), ('notype', NULL, 1), ('hugefloat', 2, 1e300), ('nullstr', 3, NULL)");
+    Log::ClearCaptured();
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.persistent());
+        EXPECT_EQ(store.GetInt("count", 0), 7);
+        EXPECT_EQ(store.GetString("name", ""), "Ada");
+        EXPECT_EQ(store.GetFloat("speed", 0), 1.25f);
+        EXPECT_EQ(store.GetFloat("whole", 0), 3.0f);
+        for (const char* bad : {"unknown", "toobig", "wordint", "notype", "hugefloat", "nullstr"}) {
+            EXPECT_FALSE(store.HasKey(bad)) << bad;
+        }
+        EXPECT_EQ(CapturedCount("skipped"), 7);
+        EXPECT_TRUE(CorruptFiles(dir.path()).empty());
+        store.SetInt("unknown", 1);  // a write repairs the row
+    }
+    Log::ClearCaptured();
+    SettingsStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("unknown", 0), 1);
+    EXPECT_EQ(CapturedCount("skipped"), 6);
+}
+
+namespace {
+
+// Another connection holding the write lock, as a second copy of the game in the middle of a
+// write would: our commits give up with SQLITE_BUSY after the busy timeout.
+std::shared_ptr<void> HoldWriteLock(const std::string& path) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    return std::shared_ptr<void>(db, [](void* p) {
+        auto* held = static_cast<sqlite3*>(p);
+        sqlite3_exec(held, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(held);
+    });
+}
+
+// A zero file-size limit makes every write() to a regular file fail with EFBIG, which SQLite
+// sees just like a full disk. Unlike permissions, the limit binds root too. It is undone
+// before anything else runs; the log's stderr echo may be lost meanwhile if stderr is a file.
+std::shared_ptr<void> ForbidFileWrites(const std::string&) {
+    struct Saved { rlimit limit; void (*handler)(int); };
+    auto saved = std::make_shared<Saved>();
+    getrlimit(RLIMIT_FSIZE, &saved->limit);
+    saved->handler = signal(SIGXFSZ, SIG_IGN);  // or the kernel kills us instead of failing the write
+    rlimit none = saved->limit;
+    none.rlim_cur = 0;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    return std::shared_ptr<void>(nullptr, [saved](void*) {
+        setrlimit(RLIMIT_FSIZE, &saved->limit);
+        signal(SIGXFSZ, saved->handler);
+    });
+}
+
+}  // namespace
+
+TEST(SettingsStore, FailedWritesAreLoggedOncePerBurstKeptInMemoryAndSavedLater) {
+    struct Case { const char* name; std::function<std::shared_ptr<void>(const std::string&)> block; };
+    const Case cases[] = {{"write lock held elsewhere", HoldWriteLock}, {"file may not grow", ForbidFileWrites}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "settings.db";
+        {
+            SettingsStore store(path);
+            store.SetInt("a", 0);
+            Log::ClearCaptured();
+            {
+                auto blocked = c.block(path);
+                EXPECT_NO_THROW(store.SetInt("a", 1));
+                EXPECT_NO_THROW(store.SetInt("b", 2));
+                EXPECT_NO_THROW(store.SetString("c", "held"));
+            }
+            EXPECT_EQ(CapturedCount("cannot save"), 1) << "one line for the whole burst";
+            EXPECT_EQ(store.GetInt("a", -1), 1);
+            EXPECT_EQ(store.GetInt("b", -1), 2);
+            EXPECT_EQ(store.GetString("c", ""), "held");
+
+            store.SetInt("d", 4);  // works again, and takes the held-back changes with it
+            EXPECT_EQ(CapturedCount("takes writes again"), 1);
+            {
+                SettingsStore peek(path);  // a second reader sees what reached the file
+                EXPECT_EQ(peek.GetInt("b", -1), 2);
+                EXPECT_EQ(peek.GetString("c", ""), "held");
+            }
+            {
+                auto blocked = c.block(path);
+                store.SetInt("e", 5);
+            }
+            EXPECT_EQ(CapturedCount("cannot save"), 2) << "a new burst is logged again";
+        }  // closing retries "e" once more
+        SettingsStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("a", -1), 1);
+        EXPECT_EQ(reopened.GetInt("b", -1), 2);
+        EXPECT_EQ(reopened.GetString("c", ""), "held");
+        EXPECT_EQ(reopened.GetInt("d", -1), 4);
+        EXPECT_EQ(reopened.GetInt("e", -1), 5);
+    }
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void TearDown() override { Prefs::Use(nullptr); }
+};
+
+TEST_F(PrefsTest, WorksInMemoryWithNoStoreInstalled) {
+    Prefs::Use(nullptr);
+    EXPECT_EQ(Prefs::GetInt("prefs.none.int", 3), 3);
+    Prefs::SetInt("prefs.none.int", 9);
+    Prefs::SetFloat("prefs.none.float", 0.25f);
+    Prefs::SetString("prefs.none.string", "çğü");
+    EXPECT_TRUE(Prefs::HasKey("prefs.none.int"));
+    EXPECT_EQ(Prefs::GetInt("prefs.none.int", 3), 9);
+    EXPECT_EQ(Prefs::GetFloat("prefs.none.float", 0), 0.25f);
+    EXPECT_EQ(Prefs::GetString("prefs.none.string", ""), "çğü");
+}
+
+TEST_F(PrefsTest, GoesThroughTheInstalledStoreUntilUninstalled) {
+    TempFolder dir;
+    SettingsStore store(dir / "settings.db");
+    Prefs::Use(&store);
+    Prefs::SetInt("prefs.installed", 21);
+    EXPECT_EQ(store.GetInt("prefs.installed", 0), 21);
+    store.SetString("prefs.from.store", "seen");
+    EXPECT_EQ(Prefs::GetString("prefs.from.store", ""), "seen");
+    Prefs::Use(nullptr);
+    EXPECT_FALSE(Prefs::HasKey("prefs.installed"));
+}
