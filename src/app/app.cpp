@@ -14,6 +14,7 @@
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
@@ -70,7 +71,10 @@ int RunApp(const CommandLine& o) {
     HostMessageSystem hostMessages(world);
     TweenSystem tweens;
     InputEdges inputEdges;
+    PhysicsWorld physics;
+    physics.MakeCurrent();
     engine.AddSystem(&hostMessages);
+    engine.AddSystem(&physics);
     engine.AddSystem(&tweens);
     engine.AddSystem(&inputEdges);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "scenes/proving_scene.h"
 #include "scenes/sandbox_scene.h"
 
 namespace vd {
@@ -20,6 +21,7 @@ void RegisterCatalogueScene(std::string_view name, SceneBuilder builder) {
 void RegisterScenes() {
     // Diagnostic scenes: loaded with --scene NAME, never by the game itself.
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
+    SceneManager::Register("Proving", SceneManager::kNoBuildIndex, BuildProvingScene);
 }
 
 }  // namespace vd
