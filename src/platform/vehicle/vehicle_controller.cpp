@@ -21,7 +21,8 @@ constexpr float kForceHeightShare = 0.5f;
 
 // Share of the peak force at a normalised combined slip (1 = at the peak).
 float GripCurve(float sigma, float slidingShare) {
-    if (sigma <= 1.0f) return std::sin(sigma * 1.5707963f);
+    // A cubic rise to the peak, flat at the top (and cheaper than a sine in the sub-steps).
+    if (sigma <= 1.0f) return sigma * (1.5f - 0.5f * sigma * sigma);
     return 1.0f - (1.0f - slidingShare) * std::min(1.0f, (sigma - 1.0f) * 0.5f);
 }
 

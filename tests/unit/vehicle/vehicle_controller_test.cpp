@@ -184,7 +184,8 @@ struct HighSpeedCase {
 TEST_F(VehicleTest, StaysStableAtHundredFiftyKmh) {
     const HighSpeedCase cases[] = {
         {"straight", 0.0f, 0.2f},
-        {"gentle lane change", 0.03f, 3.0f},
+        {"gentle lane change, about 0.4 g", 0.01f, 1.5f},
+        {"firm lane change, past the grip", 0.03f, 5.0f},
         {"sharp lane change at the grip limit", 0.1f, 16.0f},
     };
     for (const HighSpeedCase& c : cases) {
