@@ -243,3 +243,35 @@ TEST_F(PhysicsTest, RenderPoseBlendsTheLastTwoStepsByTheFrameFraction) {
     EXPECT_NEAR(rb->renderPosition().x, x - 0.1f, 1e-3f);  // halfway between the last two steps
     EXPECT_NEAR(ball->transform().position().x, x, 1e-4f);  // logic still sees the step's pose
 }
+
+TEST_F(PhysicsTest, ABodyAddedAfterItsCollidersTakesThemOver) {
+    Ground();
+    GameObject* crate = world.CreateObject("crate");
+    crate->transform().SetPosition(Vec3(0, 3, 0));
+    crate->AddComponent<BoxCollider>();  // static until the body arrives
+    Frames(1);
+    auto* rb = crate->AddComponent<Rigidbody>();
+    Seconds(2);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.06f);  // nothing left hanging at the old place
+    rb->SetEnabled(false);                   // and without it the box stands as a static collider
+    ASSERT_TRUE(physics.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.collider, crate->GetComponent<Collider>());
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughEachOther) {
+    GameObject* floor = Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    floor->SetLayer(9);
+    GameObject* ghost = Ball(world, "ghost", Vec3(0, 2, 0));
+    ghost->SetLayer(8);
+    GameObject* solid = Ball(world, "solid", Vec3(3, 2, 0));
+    physics.IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(9, 8));
+    Seconds(2);
+    EXPECT_LT(ghost->transform().position().y, -5.0f);
+    EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.05f);
+}

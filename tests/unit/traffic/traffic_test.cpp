@@ -155,3 +155,27 @@ TEST(TrafficLane, MeasuresPointsAndDirectionsAlongOpenAndClosedLanes) {
     EXPECT_NEAR(glm::length(lane->PointAt(lane->length() + 5) - Vec3(5, 0, 0)), 0.0f, 1e-4f);
     EXPECT_NEAR(lane->Ahead(lane->length() - 1, 1), 2.0f, 1e-4f);
 }
+
+namespace {
+class CrashLog : public Component {
+public:
+    std::vector<std::string> tags;
+    void OnCollisionEnter(Collision& c) override { tags.push_back(c.tag()); }
+};
+}  // namespace
+
+TEST_F(TrafficTest, ThePlayerCanRunIntoATrafficCar) {
+    TrafficLane* lane = StraightLane(300);
+    lane->speedLimit = 0;  // parked in the lane
+    TrafficCar* traffic = Car(lane, 60);
+    GameObject* player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 20));
+    player->SetTag("Player");
+    auto* crashes = player->AddComponent<CrashLog>();
+    Seconds(1);
+    player->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 12));
+    Seconds(5);
+    EXPECT_EQ(crashes->tags, (std::vector<std::string>{"TrafficCar"}));
+    EXPECT_EQ(traffic->gameObject().tag(), "TrafficCar");
+    EXPECT_NEAR(traffic->transform().position().z, 60.0f, 1e-3f);  // a kinematic car is not pushed
+    EXPECT_LT(player->transform().position().z, 60.0f - 2.2f - 2.0f);  // stopped at its tail
+}
