@@ -53,6 +53,8 @@ void VehicleController::OnEnable() {
 
 void VehicleController::OnDisable() {
     if (PhysicsWorld* w = stepWorld()) w->RemoveStepListener(this);
+    // The reset gate's wait ends with the object; a gate left shut would never open again.
+    resetLimiter = true;
 }
 
 float VehicleController::speed() const {
