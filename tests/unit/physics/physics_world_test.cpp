@@ -275,3 +275,39 @@ TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughEachOther) {
     EXPECT_LT(ghost->transform().position().y, -5.0f);
     EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.05f);
 }
+
+TEST_F(PhysicsTest, EveryColliderShapeRestsOnTheGroundAtItsSize) {
+    Ground();
+    struct Case {
+        const char* name;
+        float restingY;  // of the object's origin
+    };
+    const Case cases[] = {{"box", 0.5f}, {"sphere", 0.4f}, {"capsule", 0.75f}, {"hull", 0.3f}};
+    std::vector<GameObject*> objects;
+    float x = 0;
+    for (const Case& c : cases) {
+        GameObject* o = world.CreateObject(c.name);
+        o->transform().SetPosition(Vec3(x, 3, 0));
+        x += 5;
+        std::string n = c.name;
+        if (n == "box") o->AddComponent<BoxCollider>()->size = Vec3(1, 1, 1);
+        if (n == "sphere") o->AddComponent<SphereCollider>()->radius = 0.4f;
+        if (n == "capsule") {
+            auto* cap = o->AddComponent<CapsuleCollider>();
+            cap->radius = 0.3f;
+            cap->height = 1.5f;
+        }
+        if (n == "hull") {
+            auto* hull = o->AddComponent<MeshCollider>();
+            hull->convex = true;
+            hull->vertices = {{-1, -0.3f, -1}, {1, -0.3f, -1}, {1, -0.3f, 1}, {-1, -0.3f, 1}, {0, 0.5f, 0}};
+        }
+        o->AddComponent<Rigidbody>()->SetMass(5);
+        objects.push_back(o);
+    }
+    Seconds(3);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(objects[i]->transform().position().y, cases[i].restingY, 0.06f);
+    }
+}

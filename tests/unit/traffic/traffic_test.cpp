@@ -179,3 +179,17 @@ TEST_F(TrafficTest, ThePlayerCanRunIntoATrafficCar) {
     EXPECT_NEAR(traffic->transform().position().z, 60.0f, 1e-3f);  // a kinematic car is not pushed
     EXPECT_LT(player->transform().position().z, 60.0f - 2.2f - 2.0f);  // stopped at its tail
 }
+
+TEST_F(TrafficTest, DrivesOnIntoTheNextLaneAndStopsWhereTheRoadEnds) {
+    TrafficLane* first = StraightLane(50);
+    auto* second = world.CreateObject("second")->AddComponent<TrafficLane>();
+    second->points = {Vec3(0, 0, 50), Vec3(30, 0, 50)};
+    first->next.push_back(second->HandleAs<TrafficLane>());
+    TrafficCar* car = Car(first, 10);
+    Seconds(30);
+    EXPECT_EQ(car->lane.get(), second);
+    EXPECT_NEAR(car->distance, second->length(), 1e-3f);
+    EXPECT_EQ(car->speed, 0.0f);
+    EXPECT_NEAR(car->transform().position().x, 30.0f, 1e-3f);
+    EXPECT_NEAR(car->transform().forward().x, 1.0f, 1e-3f);  // facing along the second lane
+}
