@@ -30,7 +30,7 @@ float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 }  // namespace
 
 VehicleController::VehicleController() {
-    torqueCurve = {{1000, 160}, {2000, 195}, {3500, 230}, {4500, 230}, {5500, 212}, {6500, 184}, {7000, 140}};
+    torqueCurve = {{1000, 170}, {2000, 210}, {3500, 245}, {4500, 245}, {5500, 226}, {6500, 196}, {7000, 150}};
     const float halfTrack = 0.78f, axle = 1.3f;
     wheels[0].position = Vec3(-halfTrack, 0, axle);
     wheels[1].position = Vec3(halfTrack, 0, axle);
