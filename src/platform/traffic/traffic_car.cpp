@@ -26,17 +26,33 @@ void TrafficCar::Awake() {
     body_->SetKinematic(true);
 }
 
+TrafficLane* TrafficCar::NextLane(const TrafficLane& l) const {
+    if (l.closed || l.next.empty()) return nullptr;
+    return l.next[static_cast<std::size_t>(turns_) % l.next.size()].get();
+}
+
+Vec3 TrafficCar::PointAhead(const TrafficLane& l, float at) const {
+    // Past the end of an open lane the road goes on in the lane this car will take.
+    if (TrafficLane* n = NextLane(l); n && at > l.length()) return n->PointAt(at - l.length());
+    return l.PointAt(at);
+}
+
 float TrafficCar::StopLineAhead(const TrafficLane& l, float front) const {
     float nearest = lookAhead;
-    for (const StopLine& line : l.stopLines) {
-        TrafficLightGroup* light = line.light.get();
-        if (!light || !light->stopsTraffic()) continue;
-        float ahead = l.Ahead(front, line.distance);
-        if (ahead < -0.5f || ahead > lookAhead) continue;
-        // At yellow it goes on if it could not stop comfortably any more.
-        if (light->phase() == LightPhase::Yellow && ahead - gap < speed * speed / (2 * braking)) continue;
-        nearest = std::min(nearest, std::max(ahead, 0.0f));
-    }
+    // aheadOf gives a line's distance from the front bumper.
+    auto consider = [&](const TrafficLane& lane, auto aheadOf) {
+        for (const StopLine& line : lane.stopLines) {
+            TrafficLightGroup* light = line.light.get();
+            if (!light || !light->stopsTraffic()) continue;
+            float ahead = aheadOf(line.distance);
+            if (ahead < -0.5f || ahead > lookAhead) continue;
+            // At yellow it goes on if it could not stop comfortably any more.
+            if (light->phase() == LightPhase::Yellow && ahead - gap < speed * speed / (2 * braking)) continue;
+            nearest = std::min(nearest, std::max(ahead, 0.0f));
+        }
+    };
+    consider(l, [&](float d) { return l.Ahead(front, d); });
+    if (TrafficLane* n = NextLane(l)) consider(*n, [&](float d) { return l.length() - front + d; });
     return nearest;
 }
 
@@ -50,8 +66,8 @@ float TrafficCar::BodyAhead(const TrafficLane& l, float front) const {
     const Vec3 lift(0, kProbeHeight, 0);
     for (float start = 0; start < reach; start += kChord) {
         float end = std::min(reach, start + kChord);
-        Vec3 from = l.PointAt(front + start) + lift;
-        Vec3 dir = l.PointAt(front + end) + lift - from;
+        Vec3 from = PointAhead(l, front + start) + lift;
+        Vec3 dir = PointAhead(l, front + end) + lift - from;
         float len = glm::length(dir);
         if (len < 1e-3f) break;
         dir /= len;

@@ -35,6 +35,8 @@ public:
     void FixedUpdate() override;
 
 private:
+    TrafficLane* NextLane(const TrafficLane& l) const;
+    Vec3 PointAhead(const TrafficLane& l, float at) const;
     float StopLineAhead(const TrafficLane& l, float front) const;
     float BodyAhead(const TrafficLane& l, float front) const;
     void Advance(float metres);

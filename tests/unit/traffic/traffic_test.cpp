@@ -185,7 +185,20 @@ TEST_F(TrafficTest, DrivesOnIntoTheNextLaneAndStopsWhereTheRoadEnds) {
     auto* second = world.CreateObject("second")->AddComponent<TrafficLane>();
     second->points = {Vec3(0, 0, 50), Vec3(30, 0, 50)};
     first->next.push_back(second->HandleAs<TrafficLane>());
+    // A red line just into the next lane: seen from the first one already.
+    TrafficLightGroup* light = Light("light");
+    light->SetPhase(LightPhase::Red);
+    second->stopLines.push_back({3, light->HandleAs<TrafficLightGroup>()});
     TrafficCar* car = Car(first, 10);
+    float furthest = 0;
+    for (int i = 0; i < 20 * 50; ++i) {
+        Frames(1);
+        float front = car->lane.get() == first ? Front(car) : first->length() + Front(car);
+        furthest = std::max(furthest, front);
+    }
+    EXPECT_LE(furthest, first->length() + 3.0f);
+    EXPECT_EQ(car->speed, 0.0f);
+    light->SetPhase(LightPhase::Green);
     Seconds(30);
     EXPECT_EQ(car->lane.get(), second);
     EXPECT_NEAR(car->distance, second->length(), 1e-3f);
