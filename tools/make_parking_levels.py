@@ -41,7 +41,8 @@ def point(x, z, reverse=False):
 
 def level(n, time, finish, obstacles, route, signs=(), width=2.8, length=5.4, start=(0, 0, 0)):
     reward = 100 + 25 * (n - 1)
-    pins = [{"x": round(finish[0], 2), "z": round(finish[1] - 1.0, 2)}] if n % 4 == 0 else []
+    # The pin carries the level time; it sits on the way in, and vanishes when driven through.
+    pins = [{"x": route[0]["x"], "z": route[0]["z"]}]
     return {
         "kind": "parking",
         "time": time,
@@ -72,7 +73,7 @@ def side(n):
     z = 28 + 2 * k
     w = 3.2 - 0.05 * k
     obs = bay_cones(x, z, 0, w, 5.4) + [car(x + 3.6 * (1 if x < 0 else -1) * -1, z, 0, n)]
-    route = [point(0, 6), point(x * 0.5, z - 12), point(x, z - 6), point(x, z)]
+    route = [point(0, 6), point(x * 0.5, z - 16), point(x, z - 9), point(x, z)]
     sign = "sag" if x > 0 else "sol"
     return level(n, 90, (x, z, 0), obs, route, signs=[{"type": sign, "x": 0, "z": 8}], width=w)
 

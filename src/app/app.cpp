@@ -7,6 +7,8 @@
 
 #include "app/probes.h"
 #include "app/script.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
@@ -18,6 +20,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
+#include "progress/keys.h"
 #include "scenes/catalogue.h"
 
 namespace vd {
@@ -62,6 +65,10 @@ int RunApp(const CommandLine& o) {
     DesktopHost* host = hostOwned.get();
     HostBridge::Install(std::move(hostOwned));
 
+    // Headless runs on the null device; so does a desktop without sound, with a log line.
+    Audio::Init(o.headless);
+    Audio::SetListenerVolume(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
+
     RegisterScenes();
     RegisterGameProbes();
 
@@ -73,9 +80,11 @@ int RunApp(const CommandLine& o) {
     InputEdges inputEdges;
     PhysicsWorld physics;
     physics.MakeCurrent();
+    AudioSystem audio;
     engine.AddSystem(&hostMessages);
     engine.AddSystem(&physics);
     engine.AddSystem(&tweens);
+    engine.AddSystem(&audio);
     engine.AddSystem(&inputEdges);
 
     RequestFirstScene(o.scene);
@@ -91,6 +100,8 @@ int RunApp(const CommandLine& o) {
         code = 1;
     }
 
+    world.ClearScene();
+    Audio::Shutdown();
     Prefs::Use(nullptr);
     HostBridge::Install(nullptr);
     return code;

@@ -4,10 +4,15 @@
 #include <map>
 
 #include "ads/ad_manager.h"
+#include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
+#include "levels/level_buttons.h"
+#include "menu/menu.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "track/direction_signs.h"
+#include "track/track_triggers.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 
@@ -76,10 +81,31 @@ void RegisterGameProbes() {
     Probes::Register("car.speed", [] { return PlayerCarValue([](VehicleController& c) { return c.speed(); }); });
     Probes::Register("car.x", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().x; }); });
     Probes::Register("car.z", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().z; }); });
-    Probes::Register("VehicleInputBridge.gaz", [] { return ProbeText(static_cast<int>(VehicleInputBridge::gaz)); });
-    Probes::Register("VehicleInputBridge.fren", [] { return ProbeText(static_cast<int>(VehicleInputBridge::fren)); });
-    Probes::Register("VehicleInputBridge.elFreni", [] { return ProbeText(static_cast<int>(VehicleInputBridge::elFreni)); });
-    Probes::Register("VehicleInputBridge.brake", [] { return ProbeText(static_cast<int>(VehicleInputBridge::brake)); });
+
+    // The class-wide play state.
+    auto value = [](const char* name, auto* field) {
+        Probes::Register(name, [field]() -> std::optional<std::string> { return ProbeText(*field); });
+    };
+    value("VehicleInputBridge.gaz", &VehicleInputBridge::gaz);
+    value("VehicleInputBridge.fren", &VehicleInputBridge::fren);
+    value("VehicleInputBridge.elFreni", &VehicleInputBridge::elFreni);
+    value("VehicleInputBridge.brake", &VehicleInputBridge::brake);
+    value("steer.wheelAngle", &steer::wheelAngle);
+    value("CollisionDetect.gameOver", &CollisionDetect::gameOver);
+    value("mission_failed.m_failed", &mission_failed::m_failed);
+    value("t_light_red.kirmizi", &t_light_red::kirmizi);
+    value("Finish_Collision.Finish", &Finish_Collision::Finish);
+    value("OkManager.ileri_git", &OkManager::ileri_git);
+    value("OkManager.saga_don", &OkManager::saga_don);
+    value("OkManager.sola_don", &OkManager::sola_don);
+    value("OkManager.sign", &OkManager::sign);
+    value("Level_Park.selectedLeveL_park", &Level_Park::selectedLeveL_park);
+    value("Level_Career.selectedLeveL_career", &Level_Career::selectedLeveL_career);
+    value("Level_Cp.selectedLeveL_cp", &Level_Cp::selectedLeveL_cp);
+    value("Level_Lap.selectedLeveL_lap", &Level_Lap::selectedLeveL_lap);
+    value("Level_Ramps.selectedLeveL_ramps", &Level_Ramps::selectedLeveL_ramps);
+    value("Menu.career", &Menu::career);
+    value("Menu.checkpoint", &Menu::checkpoint);
 }
 
 }  // namespace vd

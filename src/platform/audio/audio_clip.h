@@ -1,0 +1,45 @@
+#pragma once
+// Sound data in memory: 16-bit PCM, mono or stereo, interleaved. Clips are shared and never
+// change after they are made, so a playing sound can hold on to its clip safely.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+class AudioClip {
+public:
+    std::string name;
+    int channels = 0;    // 1 or 2 in a clip that holds sound
+    int sampleRate = 0;  // frames per second
+    std::vector<std::int16_t> samples;  // frames x channels, interleaved
+    std::uint64_t id = NextId();        // identity for the device's buffer cache
+
+    int frameCount() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+    double duration() const { return sampleRate > 0 ? static_cast<double>(frameCount()) / sampleRate : 0.0; }
+    bool empty() const { return frameCount() == 0 || sampleRate <= 0; }
+
+    // Bad input never throws: it is logged and gives an empty clip (which plays as nothing).
+    static std::shared_ptr<const AudioClip> FromWav(std::span<const std::uint8_t> bytes, std::string name);
+    static std::shared_ptr<const AudioClip> FromOgg(std::span<const std::uint8_t> bytes, std::string name);
+    // A .wav or .ogg file, told apart by its first bytes.
+    static std::shared_ptr<const AudioClip> Load(const std::string& path);
+
+    // The sounds the game makes without any file: "engine", "engine_sport", "horn",
+    // "indicator", "click", "music", "skid", "crash". Made once, on first use (Audio::Init
+    // asks for all of them); an unknown name is logged and gives an empty clip.
+    static std::shared_ptr<const AudioClip> Builtin(std::string_view name);
+    static const std::vector<std::string>& BuiltinNames();
+    static void PreloadBuiltins();
+
+private:
+    static std::uint64_t NextId() {
+        static std::uint64_t next = 1;
+        return next++;
+    }
+};
+
+}  // namespace vd

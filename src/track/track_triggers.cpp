@@ -1,0 +1,32 @@
+#include "track/track_triggers.h"
+
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+
+namespace vd {
+namespace {
+bool IsPlayer(const Collider& c) { return c.gameObject().CompareTag("Player"); }
+}  // namespace
+
+void Finish_Collision::OnTriggerEnter(Collider& other) {
+    if (IsPlayer(other)) Finish = true;
+}
+
+void CollisionDetect::OnCollisionEnter(Collision& collision) {
+    const std::string& tag = collision.tag();
+    if (tag == "engel" || tag == "TrafficCar") gameOver = true;
+}
+
+void mission_failed::OnTriggerEnter(Collider& other) {
+    if (other.isTrigger && other.gameObject().CompareTag("fail")) m_failed = true;
+}
+
+void t_light_red::OnTriggerEnter(Collider& other) {
+    if (IsPlayer(other)) kirmizi = true;
+}
+
+void DestroyPin::OnTriggerEnter(Collider& other) {
+    if (IsPlayer(other)) Destroy(&gameObject());
+}
+
+}  // namespace vd

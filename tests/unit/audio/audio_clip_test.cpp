@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../store/temp_folder.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/synth.h"
+#include "platform/log/log.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put32(Bytes& b, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void Put16(Bytes& b, std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+
+struct WavShape {
+    WavShape(int channels, int rate, int bits, Bytes data, int format = 1, int blockAlign = -1,
+             std::int64_t dataSize = -1, bool extraChunkFirst = false)
+        : channels(channels), rate(rate), bits(bits), data(std::move(data)), format(format),
+          blockAlign(blockAlign), dataSize(dataSize), extraChunkFirst(extraChunkFirst) {}
+    int channels;
+    int rate;
+    int bits;
+    Bytes data;
+    int format;
+    int blockAlign;            // -1: the right value
+    std::int64_t dataSize;     // -1: the real size
+    bool extraChunkFirst;      // an odd-sized "LIST" chunk before "fmt "
+};
+
+Bytes MakeWav(const WavShape& w) {
+    Bytes b;
+    PutTag(b, "RIFF");
+    Put32(b, 0);  // patched below
+    PutTag(b, "WAVE");
+    if (w.extraChunkFirst) {
+        PutTag(b, "LIST");
+        Put32(b, 3);
+        b.insert(b.end(), {'a', 'b', 'c', 0});  // plus the pad byte
+    }
+    PutTag(b, "fmt ");
+    Put32(b, 16);
+    Put16(b, static_cast<std::uint16_t>(w.format));
+    Put16(b, static_cast<std::uint16_t>(w.channels));
+    Put32(b, static_cast<std::uint32_t>(w.rate));
+    Put32(b, static_cast<std::uint32_t>(w.rate * w.channels * w.bits / 8));
+    Put16(b, static_cast<std::uint16_t>(w.blockAlign >= 0 ? w.blockAlign : w.channels * w.bits / 8));
+    Put16(b, static_cast<std::uint16_t>(w.bits));
+    PutTag(b, "data");
+    Put32(b, static_cast<std::uint32_t>(w.dataSize >= 0 ? w.dataSize : static_cast<std::int64_t>(w.data.size())));
+    b.insert(b.end(), w.data.begin(), w.data.end());
+    std::uint32_t riff = static_cast<std::uint32_t>(b.size() - 8);
+    std::memcpy(&b[4], &riff, 4);
+    return b;
+}
+
+Bytes Pcm16(std::initializer_list<std::int16_t> s) {
+    Bytes b;
+    for (std::int16_t v : s) Put16(b, static_cast<std::uint16_t>(v));
+    return b;
+}
+
+struct ValidCase {
+    const char* name;
+    WavShape wav;
+    int channels;
+    int frames;
+    std::vector<std::int16_t> samples;
+};
+
+class WavValid : public ::testing::TestWithParam<ValidCase> {};
+
+TEST_P(WavValid, DecodesToSixteenBitPcm) {
+    const ValidCase& c = GetParam();
+    auto clip = vd::AudioClip::FromWav(MakeWav(c.wav), c.name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->channels, c.channels);
+    EXPECT_EQ(clip->sampleRate, c.wav.rate);
+    EXPECT_EQ(clip->frameCount(), c.frames);
+    EXPECT_EQ(clip->samples, c.samples);
+    EXPECT_NEAR(clip->duration(), static_cast<double>(c.frames) / c.wav.rate, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, WavValid,
+    ::testing::Values(
+        ValidCase{"Mono16", WavShape{1, 22050, 16, Pcm16({0, 32767, -32768, 5})}, 1, 4, {0, 32767, -32768, 5}},
+        ValidCase{"Stereo16", WavShape{2, 44100, 16, Pcm16({1, -1, 300, -300})}, 2, 2, {1, -1, 300, -300}},
+        // 8-bit WAV is unsigned around 128.
+        ValidCase{"Mono8", WavShape{1, 11025, 8, {128, 255, 0, 129}}, 1, 4, {0, 127 * 256, -128 * 256, 256}},
+        ValidCase{"Stereo8", WavShape{2, 8000, 8, {128, 0, 255, 128}}, 2, 2, {0, -32768, 32512, 0}},
+        ValidCase{"TrailingHalfFrameIsDropped", WavShape{2, 8000, 16, Pcm16({7, 8, 9})}, 2, 1, {7, 8}},
+        ValidCase{"OddChunkBeforeFormatIsSkipped",
+                  WavShape{1, 8000, 16, Pcm16({42}), 1, -1, -1, true}, 1, 1, {42}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadCase {
+    const char* name;
+    Bytes bytes;
+};
+
+Bytes Cut(Bytes b, std::size_t size) {
+    b.resize(size);
+    return b;
+}
+
+Bytes Good() { return MakeWav(WavShape{1, 8000, 16, Pcm16({1, 2, 3, 4})}); }
+
+class WavMalformed : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(WavMalformed, GivesAnEmptyClipAndALogLine) {
+    vd::Log::ClearCaptured();
+    auto clip = vd::AudioClip::FromWav(GetParam().bytes, "bad.wav");
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->empty());
+    EXPECT_EQ(clip->frameCount(), 0);
+    EXPECT_TRUE(vd::Log::CapturedContains("bad.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, WavMalformed,
+    ::testing::Values(
+        BadCase{"Nothing", {}},
+        BadCase{"TruncatedRiffHeader", Cut(Good(), 10)},
+        BadCase{"TruncatedFormatChunk", Cut(Good(), 30)},
+        BadCase{"NotWave", [] { Bytes b = Good(); std::memcpy(&b[8], "AVI ", 4); return b; }()},
+        BadCase{"DataSizePastTheEnd", MakeWav(WavShape{1, 8000, 16, Pcm16({1, 2}), 1, -1, 0x7ffffff0})},
+        BadCase{"DataSizeAllOnes", MakeWav(WavShape{1, 8000, 16, Pcm16({1, 2}), 1, -1, 0xffffffff})},
+        BadCase{"FormatSizePastTheEnd", [] { Bytes b = Good(); b[16] = 0xff; b[17] = 0xff; b[18] = 0xff; b[19] = 0xff; return b; }()},
+        BadCase{"ZeroChannels", MakeWav(WavShape{0, 8000, 16, Pcm16({1, 2})})},
+        BadCase{"SixChannels", MakeWav(WavShape{6, 8000, 16, Pcm16({1, 2, 3, 4, 5, 6})})},
+        BadCase{"TwentyFourBit", MakeWav(WavShape{1, 8000, 24, {1, 2, 3}})},
+        BadCase{"ZeroSampleRate", MakeWav(WavShape{1, 0, 16, Pcm16({1, 2})})},
+        BadCase{"WrongBlockAlign", MakeWav(WavShape{1, 8000, 16, Pcm16({1, 2}), 1, 7})},
+        BadCase{"FloatFormat", MakeWav(WavShape{1, 8000, 16, Pcm16({1, 2}), 3})},
+        BadCase{"NoDataChunk", Cut(Good(), 36)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioClipFiles, LoadTellsFormatsApartAndSurvivesBadFiles) {
+    vd::test::TempFolder dir;
+    auto write = [&](const std::string& name, const Bytes& b) {
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+        return dir / name;
+    };
+    auto wav = vd::AudioClip::Load(write("tick.wav", Good()));
+    EXPECT_EQ(wav->frameCount(), 4);
+
+    vd::Log::ClearCaptured();
+    Bytes fakeOgg = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+    EXPECT_TRUE(vd::AudioClip::Load(write("broken.ogg", fakeOgg))->empty());
+    EXPECT_TRUE(vd::Log::CapturedContains("Ogg"));
+    EXPECT_TRUE(vd::AudioClip::Load(write("text.wav", {'h', 'i'}))->empty());
+    EXPECT_TRUE(vd::AudioClip::Load(dir / "missing.wav")->empty());
+    EXPECT_TRUE(vd::Log::CapturedContains("cannot open"));
+}
+
+// --- the built-in sounds ---
+
+double MaxStep(const vd::AudioClip& c) {
+    int max = 0;
+    for (std::size_t i = 1; i < c.samples.size(); ++i) max = std::max(max, std::abs(c.samples[i] - c.samples[i - 1]));
+    return max;
+}
+double WrapStep(const vd::AudioClip& c) { return std::abs(c.samples.front() - c.samples.back()); }
+double Rms(const vd::AudioClip& c) {
+    double sum = 0;
+    for (std::int16_t s : c.samples) sum += static_cast<double>(s) * s;
+    return std::sqrt(sum / c.samples.size()) / 32768.0;
+}
+
+TEST(BuiltinClips, EveryNameGivesASoundThatIsNotSilentNorClipped) {
+    for (const std::string& name : vd::AudioClip::BuiltinNames()) {
+        auto clip = vd::AudioClip::Builtin(name);
+        ASSERT_FALSE(clip->empty()) << name;
+        EXPECT_EQ(clip->name, name);
+        EXPECT_EQ(clip->channels, 1) << name;
+        EXPECT_GT(Rms(*clip), 0.01) << name;
+        int atLimit = 0;
+        for (std::int16_t s : clip->samples) atLimit += (s == 32767 || s == -32767 || s == -32768);
+        EXPECT_LT(atLimit, 4) << name << " is normalised below full scale";
+        EXPECT_LT(clip->duration(), 16.5) << name;
+    }
+}
+
+TEST(BuiltinClips, AreMadeOnceAndUnknownNamesAreEmpty) {
+    EXPECT_EQ(vd::AudioClip::Builtin("engine").get(), vd::AudioClip::Builtin("engine").get());
+    vd::Log::ClearCaptured();
+    EXPECT_TRUE(vd::AudioClip::Builtin("tuba")->empty());
+    EXPECT_TRUE(vd::Log::CapturedContains("tuba"));
+}
+
+TEST(BuiltinClips, LoopsJoinWithoutAJump) {
+    for (const char* name : {"engine", "engine_sport", "music", "skid"}) {
+        auto clip = vd::AudioClip::Builtin(name);
+        EXPECT_LE(WrapStep(*clip), MaxStep(*clip)) << name;
+        // The loops are made to repeat: the step across the seam looks like any other step.
+        double meanStep = 0;
+        for (std::size_t i = 1; i < clip->samples.size(); ++i) meanStep += std::abs(clip->samples[i] - clip->samples[i - 1]);
+        meanStep /= clip->samples.size() - 1;
+        EXPECT_LE(WrapStep(*clip), 6 * meanStep + 2) << name;
+    }
+}
+
+TEST(BuiltinClips, EngineLoopIsLoudAndRich) {
+    auto engine = vd::AudioClip::Builtin("engine");
+    EXPECT_GT(Rms(*engine), 0.15);
+    // Zero crossings: far more than a bare 120 Hz tone would give, so harmonics and noise
+    // are present.
+    int crossings = 0;
+    for (std::size_t i = 1; i < engine->samples.size(); ++i) crossings += (engine->samples[i - 1] < 0) != (engine->samples[i] < 0);
+    EXPECT_GT(crossings / engine->duration(), 3 * 240.0);
+    EXPECT_NE(engine->samples, vd::AudioClip::Builtin("engine_sport")->samples);
+}
+
+TEST(BuiltinClips, MusicLoopLastsBetweenEightAndSixteenSeconds) {
+    auto music = vd::AudioClip::Builtin("music");
+    EXPECT_GE(music->duration(), 8.0);
+    EXPECT_LE(music->duration(), 16.0);
+    EXPECT_NEAR(music->duration(), 12.0, 1e-3);
+    // Sound from start to end: no silent second anywhere in the loop.
+    const int second = music->sampleRate;
+    for (int s = 0; s + second <= music->frameCount(); s += second) {
+        double sum = 0;
+        for (int i = s; i < s + second; ++i) sum += std::abs(music->samples[i]);
+        EXPECT_GT(sum / second, 300) << "second " << s / second;
+    }
+}
+
+TEST(BuiltinClips, ShortSoundsStartAndEndQuietly) {
+    // A click at either end of a one-shot is heard as a pop.
+    for (const char* name : {"horn", "crash"}) {
+        auto clip = vd::AudioClip::Builtin(name);
+        EXPECT_LT(std::abs(clip->samples.front()), 2000) << name;
+        EXPECT_LT(std::abs(clip->samples.back()), 2000) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "../physics/physics_fixture.h"
+#include "content/parking_content.h"
+#include "levels/level_buttons.h"
+#include "levels/level_spawners.h"
+#include "menu/menu.h"
+#include "track/track_triggers.h"
+
+using namespace vd;
+
+namespace {
+
+class LevelSelectTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        SceneManager::ClearRegistry();
+        for (const char* name : {"Parking", "Lap", "Ramp", "Free_0", "Free_1"}) {
+            SceneManager::Register(name, SceneManager::kNoBuildIndex, [](World&) {});
+        }
+        SceneManager::Register("Menu", 0, [](World&) {});
+        Level_Park::selectedLeveL_park = Level_Career::selectedLeveL_career = Level_Cp::selectedLeveL_cp = 5;
+        Menu::career = Menu::checkpoint = false;
+    }
+    void TearDown() override {
+        SceneManager::ClearRegistry();
+        SceneManager::Reset();
+        Level_Park::selectedLeveL_park = Level_Career::selectedLeveL_career = Level_Cp::selectedLeveL_cp = -1;
+        Level_Lap::selectedLeveL_lap = Level_Ramps::selectedLeveL_ramps = -1;
+        PhysicsTest::TearDown();
+    }
+    template <class T>
+    T* Button(const char* name) {
+        GameObject* b = world.CreateObject(name);
+        return b->AddComponent<T>();
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelSelectTest, AButtonChoosesTheIndexBelowItsNumberAndLoadsItsScene) {
+    GameObject* loading = world.CreateObject("loading");
+    loading->SetActive(false);
+    auto* seven = Button<Level_Park>("7");
+    seven->loading = loading->handle();
+    Frames(1);
+    EXPECT_EQ(Level_Park::selectedLeveL_park, -1) << "the screen starting clears the choice";
+    seven->Bas();
+    EXPECT_EQ(Level_Park::selectedLeveL_park, 6);
+    EXPECT_TRUE(loading->activeSelf());
+    Frames(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Parking");
+}
+
+TEST_F(LevelSelectTest, CityMapsGoByTheIndexParityAndTheScreenSetsTheModeFlags) {
+    struct Case { const char* button; int index; const char* scene; };
+    const Case cases[] = {{"1", 0, "Free_1"}, {"2", 1, "Free_0"}, {"40", 39, "Free_0"}, {"start", -1, "Free_0"}};
+    for (const Case& c : cases) {
+        world.ClearScene();
+        SceneManager::Reset();
+        auto* b = Button<Level_Career>(c.button);
+        Frames(1);
+        EXPECT_TRUE(Menu::career);
+        EXPECT_FALSE(Menu::checkpoint);
+        b->Bas();
+        EXPECT_EQ(Level_Career::selectedLeveL_career, c.index) << c.button;
+        Frames(2);
+        EXPECT_EQ(SceneManager::activeSceneName(), c.scene) << c.button;
+    }
+    world.ClearScene();
+    Button<Level_Cp>("3");
+    Frames(1);
+    EXPECT_FALSE(Menu::career);
+    EXPECT_TRUE(Menu::checkpoint);
+}
+
+TEST_F(LevelSelectTest, TheBackKeyReturnsToTheMainMenu) {
+    Button<Level_Ramps>("1");
+    Frames(1);
+    Input::SetKey(Key::Escape, true);
+    Frames(1);
+    Input::SetKey(Key::Escape, false);
+    Frames(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+}
+
+TEST_F(LevelSelectTest, TheParkingSpawnerPlacesTheChosenLevelsContent) {
+    ParkingLevel level;
+    level.number = 12;
+    level.time = 60;
+    level.reward = 375;
+    level.finish = {"", 3, 20, 90};
+    level.obstacles = {{"cone", 1, 2}, {"car", 6, 20, 90}};
+    level.pins = {{"", 0, 5}};
+    level.signs = {{"sag", 0, 8}};
+    std::vector<Prefab> contents(40);
+    contents[11] = ParkingLevelPrefab(level);
+    Level_Park::selectedLeveL_park = 11;
+    world.CreateObject("spawner")->AddComponent<level_secim_park>()->lvl_park = contents;
+    Frames(1);
+    GameObject* finish = GameObject::Find("finish");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->transform().position(), Vec3(3, 0, 20));
+    auto obstacles = GameObject::FindGameObjectsWithTag("engel");
+    ASSERT_EQ(obstacles.size(), 2u);
+    for (GameObject* o : obstacles) EXPECT_NE(o->GetComponent<BoxCollider>(), nullptr);
+    ASSERT_NE(FindObjectOfType<DestroyPin>(), nullptr);
+    EXPECT_FLOAT_EQ(FindObjectOfType<DestroyPin>()->timer, 60);
+    ASSERT_NE(FindObjectOfType<LevelMoney>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<LevelMoney>()->levelMoney, 375);
+    EXPECT_NE(GameObject::Find("yon_sag"), nullptr);
+
+    // No choice, or an index with no content: nothing is spawned.
+    for (int index : {-1, 3, 40}) {
+        world.ClearScene();
+        Level_Park::selectedLeveL_park = index;
+        world.CreateObject("spawner")->AddComponent<level_secim_park>()->lvl_park = contents;
+        Frames(1);
+        EXPECT_EQ(GameObject::Find("finish"), nullptr) << index;
+    }
+}
+
+TEST_F(LevelSelectTest, EveryShippedParkingLevelSpawnsABayObstaclesAndAPin) {
+    std::vector<Prefab> contents = ParkingLevelPrefabs();
+    ASSERT_EQ(contents.size(), 40u);
+    for (int i = 0; i < 40; ++i) {
+        world.ClearScene();
+        Level_Park::selectedLeveL_park = i;
+        world.CreateObject("spawner")->AddComponent<level_secim_park>()->lvl_park = contents;
+        Frames(1);
+        EXPECT_NE(GameObject::Find("finish"), nullptr) << i;
+        EXPECT_FALSE(GameObject::FindGameObjectsWithTag("engel").empty()) << i;
+        EXPECT_NE(FindObjectOfType<DestroyPin>(), nullptr) << i;
+    }
+}

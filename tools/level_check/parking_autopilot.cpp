@@ -1,0 +1,129 @@
+#include "parking_autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/steer.h"
+#include "controls/vehicle_input_bridge.h"
+#include "platform/core/game_object.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace vd {
+namespace {
+constexpr float kRadToDeg = 57.2957795f;
+Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
+}  // namespace
+
+void ParkingAutopilot::BuildRuns(Vec2 from) {
+    runs_.clear();
+    for (const RoutePoint& p : route) {
+        if (runs_.empty() || runs_.back().reverse != p.reverse) {
+            Run r;
+            r.reverse = p.reverse;
+            r.points.push_back(runs_.empty() ? from : runs_.back().points.back());
+            runs_.push_back(r);
+        }
+        runs_.back().points.push_back({p.x, p.z});
+    }
+}
+
+float ParkingAutopilot::Length(const Run& r) const {
+    float len = 0;
+    for (std::size_t i = 1; i < r.points.size(); ++i) len += glm::distance(r.points[i - 1], r.points[i]);
+    return len;
+}
+
+Vec2 ParkingAutopilot::PointAt(const Run& r, float s) const {
+    for (std::size_t i = 1; i < r.points.size(); ++i) {
+        float seg = glm::distance(r.points[i - 1], r.points[i]);
+        if (s <= seg || i + 1 == r.points.size()) {
+            // Past the end the last segment goes on, so the car lines up with it.
+            Vec2 dir = seg > 1e-4f ? (r.points[i] - r.points[i - 1]) / seg : Vec2(0, 1);
+            return r.points[i - 1] + dir * s;
+        }
+        s -= seg;
+    }
+    return r.points.back();
+}
+
+float ParkingAutopilot::Project(const Run& r, Vec2 p, float from) const {
+    float best = from, bestD = 1e9f, base = 0;
+    for (std::size_t i = 1; i < r.points.size(); ++i) {
+        Vec2 a = r.points[i - 1], b = r.points[i];
+        float seg = glm::distance(a, b);
+        if (seg > 1e-4f) {
+            float t = std::clamp(glm::dot(p - a, b - a) / (seg * seg), 0.0f, 1.0f);
+            float d = glm::distance(p, a + (b - a) * t);
+            float s = base + t * seg;
+            if (d < bestD && s >= from - 0.5f) {
+                bestD = d;
+                best = s;
+            }
+        }
+        base += seg;
+    }
+    return std::max(best, from);
+}
+
+void ParkingAutopilot::Start() {
+    if (VehicleController* c = car.get()) BuildRuns(Flat(c->transform().position()));
+}
+
+void ParkingAutopilot::Update() {
+    VehicleController* c = car.get();
+    VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = 0;
+    VehicleInputBridge::brake = 0;
+    if (!c || done_ || runs_.empty()) {
+        VehicleInputBridge::brake = 1;
+        steer::wheelAngle = 0;
+        return;
+    }
+    const Run& r = runs_[static_cast<std::size_t>(run_)];
+    Transform& t = c->transform();
+    Vec2 fwd = glm::normalize(Flat(t.forward()));
+    Vec2 right(fwd.y, -fwd.x);  // +X when facing +Z
+    float v = c->speed();
+    float speedThatWay = r.reverse ? -v : v;
+
+    // Track the rear axle: it follows the path without cutting corners.
+    Vec2 rear = Flat(t.position()) + fwd * c->wheels[2].position.z;
+    progress_ = Project(r, rear, progress_);
+    // How far is left is measured at the car's centre, the point the bay test uses.
+    float remaining = Length(r) - Project(r, Flat(t.position()), 0.0f);
+    bool last = run_ + 1 == static_cast<int>(runs_.size());
+
+    if (remaining < (last ? 0.12f : 0.4f)) {
+        VehicleInputBridge::brake = 1;
+        steer::wheelAngle = 0;
+        if (std::fabs(v) < 0.05f) {
+            if (last) done_ = true;
+            else {
+                ++run_;
+                progress_ = 0;
+            }
+        }
+        return;
+    }
+
+    Vec2 target = PointAt(r, progress_ + lookAhead);
+    Vec2 d = target - rear;
+    float lx = glm::dot(d, right);
+    float lz = glm::dot(d, fwd);
+    float l2 = std::max(lx * lx + lz * lz, 0.25f);
+    float wheelbase = std::fabs(c->wheels[0].position.z - c->wheels[2].position.z);
+    float angle = std::atan(wheelbase * 2.0f * lx / l2) * kRadToDeg;
+    float limit = std::max(c->steerLimitNow(), 1.0f);
+    steer::wheelAngle = -500.0f * std::clamp(angle / limit, -1.0f, 1.0f);
+
+    float cruise = r.reverse ? reverseSpeed : cruiseSpeed;
+    float want = std::min(cruise, std::sqrt(2.0f * comfortableBraking * std::max(remaining - 0.1f, 0.0f)) + 0.25f);
+    if (speedThatWay < -0.1f) {
+        VehicleInputBridge::brake = 1;  // still rolling the other way
+    } else if (speedThatWay < want - 0.15f) {
+        (r.reverse ? VehicleInputBridge::fren : VehicleInputBridge::gaz) = 1;
+    } else if (speedThatWay > want + 0.25f) {
+        VehicleInputBridge::brake = 1;
+    }
+}
+
+}  // namespace vd

@@ -1,0 +1,48 @@
+#pragma once
+// Drives a parking level's route the way a player would: it only presses the shared pedal
+// flags and turns the shared steering angle, exactly as the on-screen controls write them, and
+// the input bridge does the rest. The route is cut into runs of one direction; along each run it
+// steers for a point a little ahead on the path (pure pursuit) and stops at the run's end.
+#include <vector>
+
+#include "content/level_data.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace vd {
+
+class VehicleController;
+
+class ParkingAutopilot : public Component {
+public:
+    std::vector<RoutePoint> route;
+    Handle<VehicleController> car;
+    float cruiseSpeed = 4.0f;         // m/s forwards
+    float reverseSpeed = 2.0f;        // m/s backwards
+    float comfortableBraking = 1.5f;  // m/s^2 planned; the car can brake much harder
+    float lookAhead = 3.0f;           // m along the path
+
+    bool finished() const { return done_; }
+    int run() const { return run_; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    struct Run {
+        std::vector<Vec2> points;  // from where the run starts
+        bool reverse = false;
+    };
+    void BuildRuns(Vec2 from);
+    Vec2 PointAt(const Run& r, float s) const;
+    float Length(const Run& r) const;
+    float Project(const Run& r, Vec2 p, float from) const;
+
+    std::vector<Run> runs_;
+    int run_ = 0;
+    float progress_ = 0;  // metres along the current run
+    bool done_ = false;
+};
+
+}  // namespace vd
