@@ -19,6 +19,7 @@
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
@@ -81,9 +82,12 @@ int RunApp(const CommandLine& o) {
     HostMessageSystem hostMessages(world);
     TweenSystem tweens;
     InputEdges inputEdges;
+    PhysicsWorld physics;
+    physics.MakeCurrent();
     AudioSystem audio;
     UiSystem ui;  // before the renderer: its Present adds the top canvases to the draw list
     engine.AddSystem(&hostMessages);
+    engine.AddSystem(&physics);
     engine.AddSystem(&tweens);
     engine.AddSystem(&audio);
     engine.AddSystem(&ui);

@@ -8,6 +8,9 @@
 #include "controls/vehicle_input_bridge.h"
 #include "levels/level_buttons.h"
 #include "menu/menu.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
 #include "platform/core/scene_manager.h"
@@ -38,6 +41,22 @@ std::vector<std::string> Probes::Names() {
     return out;
 }
 
+namespace {
+// The player's car: the first car component on an object tagged "Player".
+VehicleController* PlayerCar() {
+    for (VehicleController* c : FindObjectsOfType<VehicleController>()) {
+        if (c->gameObject().CompareTag("Player")) return c;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> PlayerCarValue(float (*read)(VehicleController&)) {
+    VehicleController* car = PlayerCar();
+    if (!car) return std::nullopt;
+    return ProbeText(read(*car));
+}
+}  // namespace
+
 std::string ProbeText(bool v) { return v ? "true" : "false"; }
 std::string ProbeText(int v) { return std::to_string(v); }
 std::string ProbeText(long long v) { return std::to_string(v); }
@@ -59,6 +78,9 @@ void RegisterGameProbes() {
     Probes::Register("scene.name", [] { return SceneManager::activeSceneName(); });
     Probes::Register("ADManager.currentAD", [] { return std::string(ADNameToString(ADManager::currentAD)); });
     Probes::Register("ADManager.instance", [] { return ProbeText(static_cast<bool>(ADManager::instance)); });
+    Probes::Register("car.speed", [] { return PlayerCarValue([](VehicleController& c) { return c.speed(); }); });
+    Probes::Register("car.x", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().x; }); });
+    Probes::Register("car.z", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().z; }); });
 
     // The class-wide play state.
     auto value = [](const char* name, auto* field) {

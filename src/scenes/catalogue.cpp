@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 #include "scenes/gallery_ui.h"
 #include "scenes/gallery_3d.h"
+#include "scenes/proving_scene.h"
 #include "scenes/sandbox_scene.h"
 
 namespace vd {
@@ -24,6 +25,7 @@ void RegisterScenes() {
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
     SceneManager::Register("GalleryUi", SceneManager::kNoBuildIndex, BuildGalleryUi);
     SceneManager::Register("Gallery3D", SceneManager::kNoBuildIndex, BuildGallery3D);
+    SceneManager::Register("Proving", SceneManager::kNoBuildIndex, BuildProvingScene);
 }
 
 }  // namespace vd

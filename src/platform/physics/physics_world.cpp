@@ -349,11 +349,8 @@ void PhysicsWorld::FlushShapes() {
     std::vector<Rigidbody*> dirty;
     dirty.swap(dirtyBodies_);
     for (Rigidbody* b : dirty) {
-        if (b->world_ == this && b->shapeDirty_) {
-            // A new shape means new pairs: the body's old contacts end without an exit call.
-            for (std::uint64_t id : b->childIds_) ForgetPairsOf(id);
-            b->Build();
-        }
+        // Contacts are kept by collider, so a body that only changed shape keeps them.
+        if (b->world_ == this && b->shapeDirty_) b->Build();
     }
 }
 

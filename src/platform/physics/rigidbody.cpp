@@ -34,7 +34,8 @@ void Rigidbody::SetMass(float mass) {
 void Rigidbody::SetKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
     kinematic_ = kinematic;
-    if (body_) ApplyMassAndFlags();
+    // Re-entering the world refreshes which pairs Bullet tests for it.
+    if (world_) world_->MarkShapeDirty(this);
 }
 
 void Rigidbody::SetCenterOfMass(const Vec3& local) {
@@ -194,7 +195,7 @@ void Rigidbody::Build() {
     ApplyMassAndFlags();
     dw.addRigidBody(body_.get(), static_cast<int>(1u << (gameObject().layer() & 31)),
                     static_cast<int>(world_->LayerMask(gameObject().layer())));
-    if (!useGravity) body_->setGravity(btVector3(0, 0, 0));
+    ApplyDragAndGravity();  // adding to the world gave it the world's gravity
 
     writtenMatrix_ = ObjectMatrix();
     prevPosition_ = currPosition_ = objPos;
@@ -219,12 +220,7 @@ void Rigidbody::ApplyMassAndFlags() {
         body_->activate();
     }
     body_->updateInertiaTensor();
-    // Bullet's damping is a per-second survival share; match v *= 1 / (1 + drag dt) at the fixed step.
-    const float dt = Time::kFixedDeltaTime;
-    auto damping = [dt](float d) {
-        return std::clamp(1.0f - std::pow(1.0f / (1.0f + std::max(d, 0.0f) * dt), 1.0f / dt), 0.0f, 1.0f);
-    };
-    body_->setDamping(damping(drag), damping(angularDrag));
+    ApplyDragAndGravity();
     // Fast bodies sweep a sphere against the world between steps, so thin walls hold.
     btVector3 mn, mx;
     compound_->getAabb(btTransform::getIdentity(), mn, mx);
@@ -232,7 +228,16 @@ void Rigidbody::ApplyMassAndFlags() {
     float smallest = std::max(0.02f, std::min({half.x(), half.y(), half.z()}));
     body_->setCcdMotionThreshold(smallest * 0.5f);
     body_->setCcdSweptSphereRadius(smallest * 0.8f);
-    if (!useGravity) body_->setGravity(btVector3(0, 0, 0));
+}
+
+void Rigidbody::ApplyDragAndGravity() {
+    // Bullet's damping is a per-second survival share; match v *= 1 / (1 + drag dt) at the fixed step.
+    const float dt = Time::kFixedDeltaTime;
+    auto damping = [dt](float d) {
+        return std::clamp(1.0f - std::pow(1.0f / (1.0f + std::max(d, 0.0f) * dt), 1.0f / dt), 0.0f, 1.0f);
+    };
+    body_->setDamping(damping(drag), damping(angularDrag));
+    body_->setGravity(useGravity ? btVector3(0, -PhysicsWorld::kGravity, 0) : btVector3(0, 0, 0));
 }
 
 Vec3 Rigidbody::StepStartPointVelocity(const Vec3& p) const {
@@ -256,6 +261,8 @@ void Rigidbody::SyncBeforeStep(float dt) {
         }
         return;
     }
+    // Drag and gravity may have been changed by game code since the last step.
+    ApplyDragAndGravity();
     if (moved) {
         Vec3 p = transform().position();
         Quat q = transform().rotation();

@@ -72,6 +72,7 @@ private:
     friend class PhysicsWorld;
     void Build();
     void ApplyMassAndFlags();
+    void ApplyDragAndGravity();
     void SyncBeforeStep(float dt);
     void WriteBack();
     Mat4 ObjectMatrix() const;

@@ -101,8 +101,12 @@ Transform* VehicleCameraRig::TargetTransform() const {
 
 Vec3 VehicleCameraRig::TargetOffset() const {
     VehicleController* car = target.get();
-    if (!car || !car->rigidbody()) return Vec3(0.0f);
-    return car->rigidbody()->worldCenterOfMass() - car->transform().position();
+    Rigidbody* body = car ? car->rigidbody() : nullptr;
+    if (!body) return Vec3(0.0f);
+    // The centre of mass where the car is drawn (between physics steps), so the camera moves
+    // as smoothly as the car on screen.
+    Vec3 drawnCenter = body->renderPosition() + body->renderRotation() * body->centerOfMass();
+    return drawnCenter - car->transform().position();
 }
 
 void VehicleCameraRig::Start() {

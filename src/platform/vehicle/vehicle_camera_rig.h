@@ -1,7 +1,9 @@
 #pragma once
 // The vehicle package's camera rig: one object (holding the camera or its parent) driven by
 // one of several interchangeable modes. The list has three slots: attach to the car (0), the
-// package's smooth follow (1), and a slot the game fills with a mode of its own (2).
+// package's smooth follow (1), and a slot the game fills with a mode of its own (2). Modes get
+// the car's transform and an offset to its centre of mass as drawn (interpolated between
+// physics steps).
 #include <array>
 #include <memory>
 

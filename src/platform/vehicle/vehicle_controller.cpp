@@ -21,7 +21,8 @@ constexpr float kForceHeightShare = 0.5f;
 
 // Share of the peak force at a normalised combined slip (1 = at the peak).
 float GripCurve(float sigma, float slidingShare) {
-    if (sigma <= 1.0f) return std::sin(sigma * 1.5707963f);
+    // A cubic rise to the peak, flat at the top (and cheaper than a sine in the sub-steps).
+    if (sigma <= 1.0f) return sigma * (1.5f - 0.5f * sigma * sigma);
     return 1.0f - (1.0f - slidingShare) * std::min(1.0f, (sigma - 1.0f) * 0.5f);
 }
 
@@ -29,7 +30,7 @@ float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 }  // namespace
 
 VehicleController::VehicleController() {
-    torqueCurve = {{1000, 160}, {2000, 195}, {3500, 230}, {4500, 230}, {5500, 212}, {6500, 184}, {7000, 140}};
+    torqueCurve = {{1000, 170}, {2000, 210}, {3500, 245}, {4500, 245}, {5500, 226}, {6500, 196}, {7000, 150}};
     const float halfTrack = 0.78f, axle = 1.3f;
     wheels[0].position = Vec3(-halfTrack, 0, axle);
     wheels[1].position = Vec3(halfTrack, 0, axle);
@@ -52,6 +53,8 @@ void VehicleController::OnEnable() {
 
 void VehicleController::OnDisable() {
     if (PhysicsWorld* w = stepWorld()) w->RemoveStepListener(this);
+    // The reset gate's wait ends with the object; a gate left shut would never open again.
+    resetLimiter = true;
 }
 
 float VehicleController::speed() const {

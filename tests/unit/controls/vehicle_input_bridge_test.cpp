@@ -147,6 +147,15 @@ TEST_F(BridgeTest, ResetCarIsGatedForOneSecondOfGameTime) {
     EXPECT_TRUE(lifted());
 }
 
+TEST_F(BridgeTest, AResetGateCutOffByDeactivationOpensAgain) {
+    car->ResetCar();
+    ASSERT_FALSE(car->resetLimiter);
+    carObject->SetActive(false);  // its wait ends with it
+    Seconds(2);
+    carObject->SetActive(true);
+    EXPECT_TRUE(car->resetLimiter);
+}
+
 TEST_F(BridgeTest, ResetVehicleKeepsOnlyTheHeadingLiftsAndStops) {
     carObject->transform().SetPose(Vec3(5, 0.5f, 7), EulerDegrees(Vec3(20, 30, 90)));  // on its side
     Frames(1);

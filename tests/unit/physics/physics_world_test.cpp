@@ -243,3 +243,71 @@ TEST_F(PhysicsTest, RenderPoseBlendsTheLastTwoStepsByTheFrameFraction) {
     EXPECT_NEAR(rb->renderPosition().x, x - 0.1f, 1e-3f);  // halfway between the last two steps
     EXPECT_NEAR(ball->transform().position().x, x, 1e-4f);  // logic still sees the step's pose
 }
+
+TEST_F(PhysicsTest, ABodyAddedAfterItsCollidersTakesThemOver) {
+    Ground();
+    GameObject* crate = world.CreateObject("crate");
+    crate->transform().SetPosition(Vec3(0, 3, 0));
+    crate->AddComponent<BoxCollider>();  // static until the body arrives
+    Frames(1);
+    auto* rb = crate->AddComponent<Rigidbody>();
+    Seconds(2);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.06f);  // nothing left hanging at the old place
+    rb->SetEnabled(false);                   // and without it the box stands as a static collider
+    ASSERT_TRUE(physics.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.collider, crate->GetComponent<Collider>());
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughEachOther) {
+    GameObject* floor = Box("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    floor->SetLayer(9);
+    GameObject* ghost = Ball(world, "ghost", Vec3(0, 2, 0));
+    ghost->SetLayer(8);
+    GameObject* solid = Ball(world, "solid", Vec3(3, 2, 0));
+    physics.IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(9, 8));
+    Seconds(2);
+    EXPECT_LT(ghost->transform().position().y, -5.0f);
+    EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, EveryColliderShapeRestsOnTheGroundAtItsSize) {
+    Ground();
+    struct Case {
+        const char* name;
+        float restingY;  // of the object's origin
+    };
+    const Case cases[] = {{"box", 0.5f}, {"sphere", 0.4f}, {"capsule", 0.75f}, {"hull", 0.3f}};
+    std::vector<GameObject*> objects;
+    float x = 0;
+    for (const Case& c : cases) {
+        GameObject* o = world.CreateObject(c.name);
+        o->transform().SetPosition(Vec3(x, 3, 0));
+        x += 5;
+        std::string n = c.name;
+        if (n == "box") o->AddComponent<BoxCollider>()->size = Vec3(1, 1, 1);
+        if (n == "sphere") o->AddComponent<SphereCollider>()->radius = 0.4f;
+        if (n == "capsule") {
+            auto* cap = o->AddComponent<CapsuleCollider>();
+            cap->radius = 0.3f;
+            cap->height = 1.5f;
+        }
+        if (n == "hull") {
+            auto* hull = o->AddComponent<MeshCollider>();
+            hull->convex = true;
+            hull->vertices = {{-1, -0.3f, -1}, {1, -0.3f, -1}, {1, -0.3f, 1}, {-1, -0.3f, 1}, {0, 0.5f, 0}};
+        }
+        o->AddComponent<Rigidbody>()->SetMass(5);
+        objects.push_back(o);
+    }
+    Seconds(3);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(objects[i]->transform().position().y, cases[i].restingY, 0.06f);
+    }
+}

@@ -48,18 +48,19 @@ TEST_F(VehicleTest, PullsFromRestToHundredKmhLikeARoadCar) {
     EXPECT_NEAR(carObject->transform().position().x, 0.0f, 0.05f);  // straight, no wander
 }
 
-// Stopping distance from 20 m/s. Grip 1 on asphalt: no tyre can decelerate the car harder than
-// mu g, so v^2 / (2 mu g) = 20.4 m is a hard floor. With the brake assist the wheels run just
-// under their peak (about 0.9 of it), so the car must stop within 25 % of that floor. Locked
-// wheels only have sliding grip (0.75 of the peak) and take longer, but no more than
-// v^2 / (2 0.75 mu g) with 15 % to spare.
+// Stopping distance from 20 m/s on asphalt of grip 1. No tyre can decelerate the car harder
+// than its grip allows, and the best tyres (the rear, 1.1) bound that: v^2 / (2 1.1 g) = 18.5 m
+// is a hard floor. With the brake assist the wheels run just under their peak (about 0.9 of
+// it), so the car must stop within 25 % of v^2 / (2 g) = 20.4 m. Locked wheels only have their
+// sliding grip (0.75 of the peak) and take longer, but no more than v^2 / (2 0.75 g) with 15 %
+// to spare.
 TEST_F(VehicleTest, BrakingFromTwentyStopsWithinWhatTheTyreGripAllows) {
     const float v0 = 20, ideal = v0 * v0 / (2 * 1.0f * kG);
     struct Case {
         bool assist;
         float minDistance, maxDistance;
     };
-    for (Case c : {Case{true, 0.98f * ideal, 1.25f * ideal}, Case{false, 1.1f * ideal, 1.15f * ideal / 0.75f}}) {
+    for (Case c : {Case{true, ideal / 1.1f, 1.25f * ideal}, Case{false, 1.1f * ideal, 1.15f * ideal / 0.75f}}) {
         SCOPED_TRACE(c.assist);
         car->brakeAssist = c.assist;
         carObject->transform().SetPosition(Vec3(0, position().y, 0));
@@ -184,7 +185,8 @@ struct HighSpeedCase {
 TEST_F(VehicleTest, StaysStableAtHundredFiftyKmh) {
     const HighSpeedCase cases[] = {
         {"straight", 0.0f, 0.2f},
-        {"gentle lane change", 0.03f, 3.0f},
+        {"gentle lane change, about 0.4 g", 0.01f, 1.5f},
+        {"firm lane change, past the grip", 0.03f, 5.0f},
         {"sharp lane change at the grip limit", 0.1f, 16.0f},
     };
     for (const HighSpeedCase& c : cases) {

@@ -1,0 +1,53 @@
+#include "platform/traffic/traffic_light.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+
+namespace vd {
+namespace {
+void Show(const std::vector<Handle<GameObject>>& objects, bool on) {
+    for (const auto& h : objects) {
+        if (GameObject* o = h.get()) o->SetActive(on);
+    }
+}
+}  // namespace
+
+void TrafficLightGroup::SetPhase(LightPhase phase) {
+    phase_ = phase;
+    Show(greenLamps, phase == LightPhase::Green);
+    Show(yellowLamps, phase == LightPhase::Yellow);
+    Show(redLamps, phase == LightPhase::Red);
+    Show(redLightZones, phase == LightPhase::Red);
+}
+
+void TrafficJunction::OnEnable() { Begin(running_); }
+
+void TrafficJunction::Begin(int group) {
+    running_ = groups.empty() ? 0 : group % static_cast<int>(groups.size());
+    timer_ = 0;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (TrafficLightGroup* g = groups[i].get()) {
+            g->SetPhase(static_cast<int>(i) == running_ ? LightPhase::Green : LightPhase::Red);
+        }
+    }
+}
+
+void TrafficJunction::FixedUpdate() {
+    if (groups.empty()) return;
+    TrafficLightGroup* g = groups[static_cast<std::size_t>(running_)].get();
+    timer_ += Time::fixedDeltaTime();
+    if (!g) {
+        Begin(running_ + 1);
+        return;
+    }
+    // A hair of tolerance: 25 s is 1250 steps of 0.02 s, whatever the rounding of their sum.
+    constexpr double kEps = 1e-6;
+    if (g->phase() == LightPhase::Green && timer_ + kEps >= g->greenTime) {
+        g->SetPhase(LightPhase::Yellow);
+        timer_ = 0;
+    } else if (g->phase() == LightPhase::Yellow && timer_ + kEps >= g->yellowTime) {
+        Begin(running_ + 1);
+    }
+}
+
+}  // namespace vd

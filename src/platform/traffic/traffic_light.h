@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace vd {
+
+enum class LightPhase { Green, Yellow, Red };
+
+// The lights of one approach to a junction. Its junction sets the phase; the group shows it on
+// its lamp objects and keeps its red-light zones (trigger objects in front of the line) active
+// exactly while it is red.
+class TrafficLightGroup : public Component {
+public:
+    float greenTime = 25.0f;
+    float yellowTime = 5.0f;
+    std::vector<Handle<GameObject>> greenLamps, yellowLamps, redLamps;
+    std::vector<Handle<GameObject>> redLightZones;
+
+    LightPhase phase() const { return phase_; }
+    void SetPhase(LightPhase phase);
+    // Traffic stops for yellow (when it can) and red.
+    bool stopsTraffic() const { return phase_ != LightPhase::Green; }
+
+private:
+    LightPhase phase_ = LightPhase::Red;
+};
+
+// Runs its groups in turn: one green for its green time, then yellow for its yellow time,
+// then red while the next group has its turn. Every other group is red meanwhile.
+class TrafficJunction : public Component {
+public:
+    std::vector<Handle<TrafficLightGroup>> groups;
+
+    int runningGroup() const { return running_; }
+
+    void OnEnable() override;
+    void FixedUpdate() override;
+
+private:
+    void Begin(int group);
+    int running_ = 0;
+    double timer_ = 0;
+};
+
+}  // namespace vd
