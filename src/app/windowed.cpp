@@ -11,6 +11,10 @@
 #include "platform/render/draw_list_2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
+#include "platform/ui/ui_system.h"
 
 namespace vd {
 namespace {
@@ -36,8 +40,7 @@ public:
             Log::Info("First frame drawn after " + std::to_string(static_cast<long>(SecondsSince(kProcessStart) * 1000 + 0.5)) + " ms");
         }
     }
-    // The input layer's feed goes here once it reads SDL events.
-    Window::EventSink sink_;
+    Window::EventSink sink_ = [](const SDL_Event& e) { FeedSdlEvent(e); };
 
 private:
     Window& window_;
@@ -77,9 +80,16 @@ std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const Com
         Log::Error("No window: " + error + " (run with --headless to play without one)");
         return nullptr;
     }
-    state->window->SetFocusCallback([](bool focused) { Log::Info(focused ? "Window focus gained" : "Window focus lost"); });
+    // Losing the window's focus silences the game until it comes back.
+    state->window->SetFocusCallback([](bool focused) {
+        Log::Info(focused ? "Window focus gained" : "Window focus lost");
+        Audio::SetFocusPaused(!focused);
+    });
+    InitSdlInput();
     state->renderer = std::make_unique<RenderSystem>(*state->window);
-    state->renderer->SetOverlay(&state->overlay);
+    // The interface's draw list goes over the scene; without an interface, an empty one.
+    UiSystem* ui = UiSystem::Current();
+    state->renderer->SetOverlay(ui ? &ui->drawList() : &state->overlay);
     state->events = std::make_unique<WindowEvents>(*state->window, *state->renderer);
     state->engine = &engine;
     // Last: drawing follows every other system's Render hook (the UI fills its list there).

@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "scenes/gallery_ui.h"
+#include "scenes/parking_scenes.h"
 #include "scenes/gallery_3d.h"
 #include "scenes/proving_scene.h"
 #include "scenes/sandbox_scene.h"
@@ -21,6 +22,9 @@ void RegisterCatalogueScene(std::string_view name, SceneBuilder builder) {
 }
 
 void RegisterScenes() {
+    RegisterCatalogueScene("SelectParking", BuildSelectParkingScene);
+    RegisterCatalogueScene("Parking", BuildParkingScene);
+
     // Diagnostic scenes: loaded with --scene NAME, never by the game itself.
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
     SceneManager::Register("GalleryUi", SceneManager::kNoBuildIndex, BuildGalleryUi);

@@ -1,5 +1,7 @@
 #include "scenes/level_ui.h"
 
+#include <algorithm>
+
 #include "localization/ui_localization.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/sprites.h"
@@ -16,7 +18,9 @@ Text* CreateLabel(GameObject* parent, const std::string& name, const Box& box, c
 Button* CreateHandlerButton(GameObject* parent, const std::string& handler, const Box& box, const char* captionKey,
                             std::function<void()> onClick, const Vec4& color) {
     Button* b = CreateButton(parent, handler, box, "", color);
-    if (Transform* label = b->transform().Find("Text")) label->gameObject().AddComponent<UILocalization>()->Key = captionKey;
+    Text* caption = CreateLabel(&b->gameObject(), "Text", {}, captionKey, static_cast<int>(std::min(44.0f, box.size.y * 0.4f)));
+    caption->GetComponent<RectTransform>()->Stretch({8, 4}, {8, 4});
+    caption->raycastTarget = false;
     b->onClick.AddListener(b, std::move(onClick));
     return b;
 }
