@@ -7,6 +7,7 @@
 
 #include "app/probes.h"
 #include "app/script.h"
+#include "app/windowed.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -85,16 +86,26 @@ int RunApp(const CommandLine& o) {
 
     RequestFirstScene(o.scene);
 
+    std::unique_ptr<WindowedSession> windowed;
+    if (!o.headless) windowed = WindowedSession::Open(engine, o);
+
     int code = 0;
-    if (!o.script.empty()) {
+    if (!o.headless && !windowed) {
+        code = 1;
+    } else if (!o.script.empty()) {
         ScriptRunner runner(engine, o.dt, host);
+        AddScreenshotCommand(runner, windowed.get());
         code = runner.RunFile(o.script);
     } else if (o.headless) {
         code = RunHeadless(engine, o);
     } else {
-        Log::Error("This build has no window yet; run with --headless");
-        code = 1;
+        code = windowed->Run(o);
     }
+    if (!o.screenshot.empty() && (o.headless || windowed)) {
+        if (!windowed) Log::Error("--screenshot: no renderer headless");
+        if (!windowed || !windowed->SaveScreenshot(o.screenshot)) code = code ? code : 1;
+    }
+    windowed.reset();
 
     world.ClearScene();
     Audio::Shutdown();

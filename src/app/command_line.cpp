@@ -25,7 +25,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* UsageText() {
     return "usage: velmora-drive [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--script FILE]\n"
            "                     [--frames N] [--seconds S] [--dt S] [--size WxH] [--screenshot FILE]\n"
-           "                     [--log FILE] [--host-config FILE] [--version] [--help]\n";
+           "                     [--log FILE] [--host-config FILE] [--no-vsync] [--version] [--help]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -44,6 +44,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--version") o.showVersion = true;
+        else if (a == "--no-vsync") o.noVsync = true;
         else if (a == "--help" || a == "-h") o.showHelp = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
         else if (a == "--scene") { if (!value(o.scene)) return r; }

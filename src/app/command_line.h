@@ -9,6 +9,7 @@ struct CommandLine {
     bool headless = false;
     bool showVersion = false;
     bool showHelp = false;
+    bool noVsync = false;       // windowed: frames as fast as they go, for measuring
     std::string dataDir;        // empty: the per-user data folder
     std::string scene;          // empty: build index 0; digits: a build index; otherwise a name
     std::string script;

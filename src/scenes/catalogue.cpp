@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "scenes/gallery_3d.h"
 #include "scenes/sandbox_scene.h"
 
 namespace vd {
@@ -20,6 +21,7 @@ void RegisterCatalogueScene(std::string_view name, SceneBuilder builder) {
 void RegisterScenes() {
     // Diagnostic scenes: loaded with --scene NAME, never by the game itself.
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
+    SceneManager::Register("Gallery3D", SceneManager::kNoBuildIndex, BuildGallery3D);
 }
 
 }  // namespace vd

@@ -14,6 +14,7 @@ struct Image {
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
     std::uint64_t version = 1;       // bump after changing pixels
     bool linearFilter = true;        // false for pixel-exact sprites
+    bool wrapRepeat = false;         // true for tiles (ground, road marks); sprites clamp at the edge
     std::uint64_t id = NextId();     // stable identity for the renderer's texture cache
 
     Image() = default;

@@ -1,0 +1,133 @@
+#include "app/windowed.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/script.h"
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "platform/render/draw_list_2d.h"
+#include "platform/render/render_system.h"
+#include "platform/render/window.h"
+
+namespace vd {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Taken while the program loads, before main, so launch-to-first-frame counts everything.
+const Clock::time_point kProcessStart = Clock::now();
+
+double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// Events in at the start of each frame; a closed window ends the program at the frame's end.
+class WindowEvents : public EngineSystem {
+public:
+    WindowEvents(Window& window, RenderSystem& renderer) : window_(window), renderer_(renderer) {}
+    void BeginFrame() override {
+        window_.PumpEvents(sink_);
+        if (window_.closeRequested()) Application::Quit();
+    }
+    void EndFrame() override {
+        if (!firstFrameLogged_ && renderer_.framesPresented() > 0) {
+            firstFrameLogged_ = true;
+            Log::Info("First frame drawn after " + std::to_string(static_cast<long>(SecondsSince(kProcessStart) * 1000 + 0.5)) + " ms");
+        }
+    }
+    // The input layer's feed goes here once it reads SDL events.
+    Window::EventSink sink_;
+
+private:
+    Window& window_;
+    RenderSystem& renderer_;
+    bool firstFrameLogged_ = false;
+};
+
+}  // namespace
+
+struct WindowedSession::State {
+    Engine* engine = nullptr;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderSystem> renderer;
+    std::unique_ptr<WindowEvents> events;
+    DrawList2D overlay;
+    ~State() {
+        if (engine) {
+            engine->RemoveSystem(events.get());
+            engine->RemoveSystem(renderer.get());
+        }
+        renderer.reset();  // GL objects go before their context
+    }
+};
+
+WindowedSession::WindowedSession(std::unique_ptr<State> state) : state_(std::move(state)) {}
+WindowedSession::~WindowedSession() = default;
+
+std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const CommandLine& o) {
+    WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.vsync = !o.noVsync;
+    std::string error;
+    auto state = std::make_unique<State>();
+    state->window = Window::Open(wo, &error);
+    if (!state->window) {
+        Log::Error("No window: " + error + " (run with --headless to play without one)");
+        return nullptr;
+    }
+    state->window->SetFocusCallback([](bool focused) { Log::Info(focused ? "Window focus gained" : "Window focus lost"); });
+    state->renderer = std::make_unique<RenderSystem>(*state->window);
+    state->renderer->SetOverlay(&state->overlay);
+    state->events = std::make_unique<WindowEvents>(*state->window, *state->renderer);
+    state->engine = &engine;
+    // Last: drawing follows every other system's Render hook (the UI fills its list there).
+    engine.AddSystem(state->events.get());
+    engine.AddSystem(state->renderer.get());
+    return std::unique_ptr<WindowedSession>(new WindowedSession(std::move(state)));
+}
+
+int WindowedSession::Run(const CommandLine& o) {
+    Engine& engine = *state_->engine;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    long frames = 0;
+    while (!Application::quitRequested()) {
+        if (o.frames && frames >= *o.frames) break;
+        if (o.seconds && SecondsSince(start) >= *o.seconds) break;
+        Clock::time_point now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.RunFrame(dt);
+        ++frames;
+    }
+    double seconds = SecondsSince(start);
+    char line[128];
+    std::snprintf(line, sizeof line, "Drew %ld frames in %.3f s (%.1f fps)", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
+    Log::Info(line);
+    return 0;
+}
+
+bool WindowedSession::SaveScreenshot(const std::string& path) {
+    std::string error;
+    if (!state_->renderer->SaveScreenshot(path, &error)) {
+        Log::Error("Screenshot " + path + " failed: " + error);
+        return false;
+    }
+    Log::Info("Screenshot saved to " + path);
+    return true;
+}
+
+RenderSystem& WindowedSession::renderer() { return *state_->renderer; }
+DrawList2D& WindowedSession::overlay() { return state_->overlay; }
+
+void AddScreenshotCommand(ScriptRunner& runner, WindowedSession* session) {
+    runner.AddCommand("screenshot", {1, 1, [session](ScriptRunner::Context& c) -> ScriptRunner::Outcome {
+        if (!session) return {false, "no renderer headless"};
+        if (!session->SaveScreenshot(c.args[0])) return {false, "cannot save " + c.args[0]};
+        return {};
+    }});
+}
+
+}  // namespace vd

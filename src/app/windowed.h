@@ -1,0 +1,39 @@
+#pragma once
+// The program with a window: the window, the renderer, event pumping, real-time frames.
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace vd {
+
+class Engine;
+class ScriptRunner;
+class RenderSystem;
+class DrawList2D;
+
+class WindowedSession {
+public:
+    // Opens the window at --size and adds the event pump and the renderer to the engine;
+    // nullptr (and a log line) when no window can be had.
+    static std::unique_ptr<WindowedSession> Open(Engine& engine, const CommandLine& options);
+    ~WindowedSession();
+
+    // Frames at real time (unscaled dt from a steady clock) until the window closes, the game
+    // quits, or --frames / --seconds run out. Logs the frame rate it reached.
+    int Run(const CommandLine& options);
+    bool SaveScreenshot(const std::string& path);
+    RenderSystem& renderer();
+    // What the user interface draws over the scene each frame.
+    DrawList2D& overlay();
+
+private:
+    struct State;
+    explicit WindowedSession(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+// "screenshot FILE": a PNG of the current frame; headless it fails with "no renderer headless".
+void AddScreenshotCommand(ScriptRunner& runner, WindowedSession* session);
+
+}  // namespace vd

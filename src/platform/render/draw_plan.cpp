@@ -1,0 +1,113 @@
+#include "platform/render/draw_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+
+namespace vd {
+
+Frustum Frustum::FromMatrix(const Mat4& m) {
+    // Rows of the matrix combined (Gribb and Hartmann): w + x, w - x, w + y, w - y, w + z, w - z.
+    auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+    Vec4 w = row(3);
+    const Vec4 p[6] = {w + row(0), w - row(0), w + row(1), w - row(1), w + row(2), w - row(2)};
+    Frustum f;
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vec3(p[i]));
+        if (len < 1e-12f) len = 1;
+        f.planes[i] = {Vec3(p[i]) / len, p[i].w / len};
+    }
+    return f;
+}
+
+CullResult Frustum::Test(const Bounds& box) const {
+    Vec3 c = box.center(), e = box.extents();
+    CullResult result = CullResult::Inside;
+    for (const FrustumPlane& pl : planes) {
+        float dist = glm::dot(pl.normal, c) + pl.d;
+        float reach = std::fabs(pl.normal.x) * e.x + std::fabs(pl.normal.y) * e.y + std::fabs(pl.normal.z) * e.z;
+        if (dist + reach < 0) return CullResult::Outside;
+        if (dist - reach < 0) result = CullResult::Intersects;
+    }
+    return result;
+}
+
+void CollectDrawItems(World& world, std::vector<DrawItem>& out) {
+    out.clear();
+    auto add = [&](const Mesh* mesh, int sub, const Material* mat, const Mat4& model, const Bounds& wb,
+                   const GameObject& o, bool cast, bool receive) {
+        if (!mat) return;
+        SubMesh range = mesh->subMesh(sub);
+        if (range.indexCount == 0) return;
+        out.push_back({mesh, mat, sub, model, wb, o.layer(), cast, receive});
+    };
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+        const Mat4& model = r->transform().localToWorld();
+        Bounds wb = r->mesh->bounds.Transformed(model);
+        for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
+            add(r->mesh.get(), s, r->MaterialFor(s), model, wb, r->gameObject(), r->castShadows, r->receiveShadows);
+        }
+    }
+    for (TextMesh* t : world.FindObjectsOfType<TextMesh>()) {
+        if (!t->enabled()) continue;
+        const auto& mesh = t->mesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        const Mat4& model = t->transform().localToWorld();
+        add(mesh.get(), 0, t->material().get(), model, mesh->bounds.Transformed(model), t->gameObject(), t->castShadows, true);
+    }
+}
+
+void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const Vec3& eye, std::uint32_t cullingMask,
+               bool shadowCasters, DrawPlan& out) {
+    out.Clear();
+    std::vector<const DrawItem*> solid, glass;
+    solid.reserve(items.size());
+    for (const DrawItem& it : items) {
+        if (it.layer >= 0 && it.layer < 32 && !(cullingMask & (1u << it.layer))) continue;
+        MaterialKind kind = it.material->kind();
+        if (shadowCasters && (!it.castShadows || kind == MaterialKind::Transparent || kind == MaterialKind::Emissive)) continue;
+        if (!frustum.Visible(it.worldBounds)) {
+            ++out.culled;
+            continue;
+        }
+        (kind == MaterialKind::Transparent ? glass : solid).push_back(&it);
+    }
+    // Kind first (opaque before cutout before emissive keeps state changes rare), then
+    // material, then mesh: equal neighbours become one instanced draw.
+    std::sort(solid.begin(), solid.end(), [](const DrawItem* a, const DrawItem* b) {
+        auto key = [](const DrawItem* i) {
+            return std::make_tuple(static_cast<int>(i->material->kind()), i->material->id(), i->mesh->id, i->subMesh, i->receiveShadows);
+        };
+        return key(a) < key(b);
+    });
+    out.instances.reserve(solid.size() + glass.size());
+    for (const DrawItem* it : solid) {
+        DrawBatch* last = out.opaque.empty() ? nullptr : &out.opaque.back();
+        if (!last || last->mesh != it->mesh || last->material != it->material || last->subMesh != it->subMesh ||
+            last->receiveShadows != it->receiveShadows) {
+            out.opaque.push_back({it->mesh, it->material, it->subMesh, it->receiveShadows,
+                                  static_cast<std::uint32_t>(out.instances.size()), 0});
+            last = &out.opaque.back();
+        }
+        out.instances.push_back(it->model);
+        ++last->instanceCount;
+    }
+    auto distance2 = [&](const DrawItem* i) {
+        Vec3 d = i->worldBounds.center() - eye;
+        return glm::dot(d, d);
+    };
+    std::stable_sort(glass.begin(), glass.end(), [&](const DrawItem* a, const DrawItem* b) { return distance2(a) > distance2(b); });
+    for (const DrawItem* it : glass) {
+        out.transparent.push_back({it->mesh, it->material, it->subMesh, it->receiveShadows,
+                                   static_cast<std::uint32_t>(out.instances.size()), 1});
+        out.instances.push_back(it->model);
+    }
+}
+
+}  // namespace vd

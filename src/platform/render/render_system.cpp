@@ -1,0 +1,852 @@
+#include "platform/render/render_system.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_plan.h"
+#include "platform/render/gpu_cache.h"
+#include "platform/render/light.h"
+#include "platform/render/overlay_plan.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/window.h"
+#include "platform/resources/image_codec.h"
+
+namespace vd {
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vShadow;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vUv = aUv;
+    vShadow = (uShadowMatrix * world).xyz;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vShadow;
+uniform int uKind;
+uniform vec4 uColor;
+uniform vec4 uTint;
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform float uIntensity;
+uniform sampler2D uMainTex;
+uniform int uFlipV;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uEye;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 oColor;
+
+float SunShadow(float ndl) {
+    if (uShadows == 0 || vShadow.z >= 1.0 || any(lessThan(vShadow.xy, vec2(0.0))) || any(greaterThan(vShadow.xy, vec2(1.0))))
+        return 1.0;
+    // Steep faces need more bias; four bilinear taps give the soft edge.
+    float z = vShadow.z - (0.0008 + 0.0025 * (1.0 - ndl));
+    float t = uShadowTexel;
+    float lit = texture(uShadowMap, vec3(vShadow.xy + vec2(-t, -t), z)) +
+                texture(uShadowMap, vec3(vShadow.xy + vec2(t, -t), z)) +
+                texture(uShadowMap, vec3(vShadow.xy + vec2(-t, t), z)) +
+                texture(uShadowMap, vec3(vShadow.xy + vec2(t, t), z));
+    return 1.0 - uShadowStrength * (1.0 - lit * 0.25);
+}
+
+void main() {
+    // Mesh uvs run up from the bottom left; Images are stored top row first, render targets
+    // bottom row first.
+    vec2 uv = uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv;
+    vec4 base = uColor * texture(uMainTex, uv);
+    if (uKind == 1 && base.a < 0.5) discard;
+    vec3 color;
+    float alpha = 1.0;
+    if (uKind == 3) {
+        color = base.rgb * uIntensity + uEmission;
+    } else {
+        vec3 n = normalize(vNormal);
+        vec3 toEye = normalize(uEye - vWorld);
+        vec3 l = -uSunDir;
+        float ndl = max(dot(n, l), 0.0);
+        float shadow = SunShadow(ndl);
+        vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColor * ndl * shadow;
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPos[i].xyz - vWorld;
+            float dist = length(d);
+            float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+            light += uPointColor[i] * (fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0));
+        }
+        float spec = pow(max(dot(n, normalize(l + toEye)), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * shadow;
+        color = base.rgb * light + uSunColor * (spec * step(0.0001, ndl)) + uEmission;
+        if (uKind == 2) {
+            color *= uTint.rgb;
+            alpha = base.a * uTint.a;
+        }
+    }
+    float dist = length(uEye - vWorld);
+    float fog = 1.0;
+    if (uFogMode == 1) fog = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    else if (uFogMode == 2) fog = exp(-uFog.z * dist);
+    oColor = vec4(mix(uFogColor, color, fog), alpha);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 oColor;
+void main() {
+    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, pow(-dir.y, 0.4));
+    oColor = vec4(c, 1.0);
+}
+)";
+
+const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uFlipV;
+out vec4 oColor;
+void main() { oColor = vColor * texture(uTexture, uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv); }
+)";
+
+GLuint Compile(GLenum type, const char* source, const char* label) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("shader ") + label + " does not compile: " + log);
+    }
+    return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, const char* label) {
+    GLuint p = glCreateProgram();
+    GLuint v = Compile(GL_VERTEX_SHADER, vertex, label), f = Compile(GL_FRAGMENT_SHADER, fragment, label);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("shader ") + label + " does not link: " + log);
+    }
+    return p;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    std::int64_t lastUsed = 0;
+};
+
+struct PointLightData {
+    Vec4 positionRange;
+    Vec3 color;
+};
+
+int KindIndex(MaterialKind k) {
+    switch (k) {
+    case MaterialKind::Opaque: return 0;
+    case MaterialKind::Cutout: return 1;
+    case MaterialKind::Transparent: return 2;
+    case MaterialKind::Emissive: return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+struct RenderSystem::Gpu {
+    GLuint lit = 0, depth = 0, sky = 0, overlay = 0;
+    struct {
+        GLint viewProj, shadowMatrix, kind, color, tint, emission, gloss, intensity, mainTex, flipV, shadowMap, shadows,
+            shadowStrength, shadowTexel, sunDir, sunColor, ambientSky, ambientGround, eye, pointCount, pointPos,
+            pointColor, fogMode, fogColor, fog;
+    } u{};
+    GLint depthViewProj = -1, skyInverse = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
+    GLint overlayScreen = -1, overlayTexture = -1, overlayFlip = -1;
+    GLuint emptyVao = 0, instanceBuffer = 0, white = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    bool anisotropy = false;
+    float maxAnisotropy = 1;
+
+    GpuCache<GpuMesh> meshes;
+    GpuCache<GLuint> textures;
+    std::unordered_map<std::uint32_t, RenderTarget> targets;
+
+    std::vector<DrawItem> items;
+    DrawPlan plan;
+    std::int64_t frame = 0;
+    bool drewAny = false;
+
+    // This frame's lighting.
+    Environment env;
+    Vec3 sunDir{0.3f, -0.8f, 0.5f};
+    Vec3 sunColor{0.0f};
+    bool shadows = false;
+    float shadowStrength = 0.75f;
+    Mat4 shadowMatrix{1.0f};
+    std::vector<Light*> pointLights;
+
+    GLuint Texture(const TextureRef& ref, bool& isTarget);
+    const GpuMesh& MeshBuffers(const Mesh& m);
+    RenderTarget* Target(const Camera& c);
+    void UploadInstances(const std::vector<Mat4>& instances);
+    void BindInstances(std::uint32_t first);
+    void PrepareLighting(World& world, float aspectHint);
+    void ShadowPass(RenderStats& stats);
+    void DrawCamera(Camera& cam, int fbWidth, int fbHeight, RenderStats& stats);
+    void DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats);
+    void Sweep();
+    ~Gpu();
+};
+
+RenderSystem::Gpu::~Gpu() {
+    meshes.Clear([](GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    });
+    textures.Clear([](GLuint& t) { glDeleteTextures(1, &t); });
+    for (auto& [id, t] : targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    GLuint buffers[] = {instanceBuffer, overlayVbo, overlayIbo};
+    glDeleteBuffers(3, buffers);
+    GLuint vaos[] = {emptyVao, overlayVao};
+    glDeleteVertexArrays(2, vaos);
+    GLuint texturesToFree[] = {white, shadowTexture};
+    glDeleteTextures(2, texturesToFree);
+    glDeleteFramebuffers(1, &shadowFbo);
+    for (GLuint p : {lit, depth, sky, overlay}) glDeleteProgram(p);
+}
+
+GLuint RenderSystem::Gpu::Texture(const TextureRef& ref, bool& isTarget) {
+    isTarget = false;
+    if (ref.renderTarget) {
+        auto it = targets.find(ref.renderTarget);
+        if (it == targets.end()) return white;
+        isTarget = true;
+        return it->second.color;
+    }
+    if (!ref.image || ref.image->empty() ||
+        ref.image->rgba.size() < static_cast<std::size_t>(ref.image->width) * ref.image->height * 4) {
+        return white;
+    }
+    const Image& img = *ref.image;
+    bool stale = false;
+    auto& e = textures.Use(img.id, img.version, frame, stale);
+    if (stale) {
+        if (!e.filled) glGenTextures(1, &e.gpu);
+        glBindTexture(GL_TEXTURE_2D, e.gpu);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        GLint wrap = img.wrapRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (img.linearFilter) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            if (anisotropy) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(4.0f, maxAnisotropy));
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        GpuCache<GLuint>::MarkFilled(e, img.version);
+    }
+    return e.gpu;
+}
+
+const GpuMesh& RenderSystem::Gpu::MeshBuffers(const Mesh& m) {
+    bool stale = false;
+    auto& e = meshes.Use(m.id, m.version, frame, stale);
+    if (stale) {
+        GpuMesh& g = e.gpu;
+        if (!e.filled) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+            for (int i = 0; i < 4; ++i) {
+                glEnableVertexAttribArray(3 + i);
+                glVertexAttribDivisor(3 + i, 1);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        } else {
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+        GpuCache<GpuMesh>::MarkFilled(e, m.version);
+    }
+    return e.gpu;
+}
+
+RenderTarget* RenderSystem::Gpu::Target(const Camera& c) {
+    RenderTarget& t = targets[c.targetTexture()];
+    t.lastUsed = frame;
+    if (t.fbo && t.width == c.targetWidth() && t.height == c.targetHeight()) return &t;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.width = c.targetWidth();
+    t.height = c.targetHeight();
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("render target " + std::to_string(c.targetTexture()) + " is incomplete");
+    }
+    return &t;
+}
+
+void RenderSystem::Gpu::UploadInstances(const std::vector<Mat4>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    // A fresh store each pass lets the driver keep the last pass's data while it still reads it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(instances.size(), 1) * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
+    if (!instances.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Mat4)), instances.data());
+}
+
+void RenderSystem::Gpu::BindInstances(std::uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (int i = 0; i < 4; ++i) {
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(Mat4) + i * sizeof(Vec4)));
+    }
+}
+
+void RenderSystem::Gpu::PrepareLighting(World& world, float aspectHint) {
+    env = RenderSettings::Current();
+    sunColor = Vec3(0.0f);
+    shadows = false;
+    pointLights.clear();
+    bool haveSun = false;
+    for (Light* l : world.FindObjectsOfType<Light>()) {
+        if (!l->enabled()) continue;
+        if (l->type == LightType::Directional) {
+            if (haveSun) continue;
+            haveSun = true;
+            sunDir = glm::normalize(l->transform().forward());
+            sunColor = Vec3(l->color) * l->intensity;
+            shadows = l->shadows;
+            shadowStrength = l->shadowStrength;
+        } else {
+            pointLights.push_back(l);
+        }
+    }
+    if (!shadows) return;
+    // The shadow box follows the main camera: a sphere around the part of its view within
+    // shadowDistance, in the sun's frame, moved only in whole texels so edges do not crawl.
+    Camera* main = Camera::main();
+    Vec3 eye(0.0f), forward(0, 0, 1);
+    float fov = 60, aspect = aspectHint;
+    if (main) {
+        eye = main->transform().position();
+        forward = main->transform().forward();
+        fov = main->fieldOfView;
+    }
+    float dist = std::max(env.shadowDistance, 1.0f);
+    float hh = dist * std::tan(glm::radians(fov) * 0.5f), hw = hh * aspect;
+    float along = std::min(dist, (dist * dist + hw * hw + hh * hh) / (2 * dist));
+    float radius = std::sqrt((dist - along) * (dist - along) + hw * hw + hh * hh);
+    radius = std::max(radius, along);
+    Vec3 centre = eye + forward * along;
+    Mat4 rot = glm::mat4_cast(LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0)));
+    Mat4 view = glm::transpose(rot);  // inverse of a pure rotation
+    Vec3 c = Vec3(view * Vec4(centre, 1.0f));
+    float texel = 2 * radius / RenderSystem::kShadowMapSize;
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 150.0f, c.z + radius);
+    Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    Mat4 lightViewProj = proj * view;
+    shadowMatrix = bias * lightViewProj;
+    // Planned here, drawn by ShadowPass, before any camera reuses the plan.
+    PlanDraws(items, Frustum::FromMatrix(lightViewProj), centre, 0xFFFFFFFFu, true, plan);
+}
+
+void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, RenderSystem::kShadowMapSize, RenderSystem::kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depth);
+    Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+    Mat4 lightViewProj = glm::inverse(bias) * shadowMatrix;
+    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    UploadInstances(plan.instances);
+    for (const DrawBatch& b : plan.opaque) {
+        const GpuMesh& g = MeshBuffers(*b.mesh);
+        glBindVertexArray(g.vao);
+        BindInstances(b.firstInstance);
+        SubMesh range = b.mesh->subMesh(b.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * 4),
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats) {
+    const Material* bound = nullptr;
+    for (const DrawBatch& b : batches) {
+        const Material& m = *b.material;
+        if (&m != bound) {
+            bound = &m;
+            glUniform1i(u.kind, KindIndex(m.kind()));
+            glUniform4fv(u.color, 1, glm::value_ptr(m.GetColor("_Color")));
+            glUniform4fv(u.tint, 1, glm::value_ptr(m.GetColor("_TintColor")));
+            glUniform3fv(u.emission, 1, glm::value_ptr(Vec3(m.GetColor("_EmissionColor"))));
+            glUniform1f(u.gloss, m.GetFloat("_Glossiness"));
+            glUniform1f(u.intensity, m.GetFloat("_Intensity"));
+            bool target = false;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, Texture(m.mainTexture(), target));
+            glUniform1i(u.flipV, target ? 0 : 1);
+        }
+        glUniform1i(u.shadows, shadows && b.receiveShadows ? 1 : 0);
+        const GpuMesh& g = MeshBuffers(*b.mesh);
+        glBindVertexArray(g.vao);
+        BindInstances(b.firstInstance);
+        SubMesh range = b.mesh->subMesh(b.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * 4),
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(b.instanceCount);
+    }
+}
+
+void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, RenderStats& stats) {
+    int w = fbWidth, h = fbHeight;
+    if (cam.targetTexture()) {
+        RenderTarget* t = Target(cam);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        w = t->width;
+        h = t->height;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const ViewportRect& r = cam.rect;
+    int vx = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * w));
+    int vw = static_cast<int>(std::lround(std::clamp(r.x + r.width, 0.0f, 1.0f) * w)) - vx;
+    int top = static_cast<int>(std::lround(std::clamp(r.y, 0.0f, 1.0f) * h));
+    int vh = static_cast<int>(std::lround(std::clamp(r.y + r.height, 0.0f, 1.0f) * h)) - top;
+    if (vw <= 0 || vh <= 0) return;
+    int vy = h - top - vh;
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClear::Color) {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    float aspect = float(vw) / float(vh);
+    Mat4 viewProj = cam.ViewProjection(aspect);
+    Vec3 eye = cam.transform().position();
+    PlanDraws(items, Frustum::FromMatrix(viewProj), eye, cam.cullingMask, false, plan);
+    stats.culled += static_cast<int>(plan.culled);
+    UploadInstances(plan.instances);
+
+    glUseProgram(lit);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(u.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform1f(u.shadowStrength, shadowStrength);
+    glUniform1f(u.shadowTexel, 0.75f / RenderSystem::kShadowMapSize);
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(env.ambientSky));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(env.ambientGround));
+    glUniform1i(u.fogMode, env.fog == FogMode::Off ? 0 : env.fog == FogMode::Linear ? 1 : 2);
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(env.fogColor));
+    glUniform3f(u.fog, env.fogStart, env.fogEnd, env.fogDensity);
+    // The nearest lamps that can reach the view's eye region; the rest wait until the camera nears.
+    std::vector<PointLightData> lamps;
+    for (Light* l : pointLights) {
+        Vec3 p = l->transform().position();
+        lamps.push_back({Vec4(p, std::max(l->range, 0.01f)), Vec3(l->color) * l->intensity});
+    }
+    std::sort(lamps.begin(), lamps.end(), [&](const PointLightData& a, const PointLightData& b) {
+        return glm::length(Vec3(a.positionRange) - eye) - a.positionRange.w < glm::length(Vec3(b.positionRange) - eye) - b.positionRange.w;
+    });
+    if (lamps.size() > static_cast<std::size_t>(RenderSystem::kMaxPointLights)) lamps.resize(RenderSystem::kMaxPointLights);
+    Vec4 pos[RenderSystem::kMaxPointLights];
+    Vec3 col[RenderSystem::kMaxPointLights];
+    for (std::size_t i = 0; i < lamps.size(); ++i) {
+        pos[i] = lamps[i].positionRange;
+        col[i] = lamps[i].color;
+    }
+    glUniform1i(u.pointCount, static_cast<GLint>(lamps.size()));
+    if (!lamps.empty()) {
+        glUniform4fv(u.pointPos, static_cast<GLsizei>(lamps.size()), glm::value_ptr(pos[0]));
+        glUniform3fv(u.pointColor, static_cast<GLsizei>(lamps.size()), glm::value_ptr(col[0]));
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    DrawBatches(plan.opaque, stats);
+
+    if (cam.clearFlags == CameraClear::Sky) {
+        // Last among the solids, so it only shades the pixels nothing else covered.
+        glUseProgram(sky);
+        Mat4 rotationOnly = cam.ProjectionMatrix(aspect) * Mat4(glm::mat3(cam.ViewMatrix()));
+        glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(glm::inverse(rotationOnly)));
+        glUniform3fv(skyZenith, 1, glm::value_ptr(env.skyZenith));
+        glUniform3fv(skyHorizon, 1, glm::value_ptr(env.skyHorizon));
+        glUniform3fv(skyGround, 1, glm::value_ptr(env.skyGround));
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);  // the full-screen triangle winds the other way
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_CULL_FACE);
+        ++stats.drawCalls;
+        glUseProgram(lit);
+    }
+
+    if (!plan.transparent.empty()) {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        DrawBatches(plan.transparent, stats);
+        glDisable(GL_BLEND);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    ++stats.cameras;
+}
+
+void RenderSystem::Gpu::Sweep() {
+    // Every few seconds: forget GPU copies of meshes and pictures that nobody drew for a while.
+    constexpr std::int64_t kMaxAge = 600;
+    if (frame % 300 != 0) return;
+    meshes.Sweep(frame, kMaxAge, [](GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    });
+    textures.Sweep(frame, kMaxAge, [](GLuint& t) { glDeleteTextures(1, &t); });
+    for (auto it = targets.begin(); it != targets.end();) {
+        if (frame - it->second.lastUsed > kMaxAge) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.color);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+RenderSystem::RenderSystem(Window& window) : window_(window), gpu_(std::make_unique<Gpu>()) {
+    Gpu& g = *gpu_;
+    g.lit = Link(kLitVertex, kLitFragment, "lit");
+    g.depth = Link(kDepthVertex, kDepthFragment, "depth");
+    g.sky = Link(kSkyVertex, kSkyFragment, "sky");
+    g.overlay = Link(kOverlayVertex, kOverlayFragment, "overlay");
+    auto loc = [&](const char* name) { return glGetUniformLocation(g.lit, name); };
+    g.u = {loc("uViewProj"), loc("uShadowMatrix"), loc("uKind"), loc("uColor"), loc("uTint"), loc("uEmission"),
+           loc("uGloss"), loc("uIntensity"), loc("uMainTex"), loc("uFlipV"), loc("uShadowMap"), loc("uShadows"),
+           loc("uShadowStrength"), loc("uShadowTexel"), loc("uSunDir"), loc("uSunColor"), loc("uAmbientSky"),
+           loc("uAmbientGround"), loc("uEye"), loc("uPointCount"), loc("uPointPos"), loc("uPointColor"),
+           loc("uFogMode"), loc("uFogColor"), loc("uFog")};
+    glUseProgram(g.lit);
+    glUniform1i(g.u.mainTex, 0);
+    glUniform1i(g.u.shadowMap, 1);
+    g.depthViewProj = glGetUniformLocation(g.depth, "uViewProj");
+    g.skyInverse = glGetUniformLocation(g.sky, "uInverseViewProj");
+    g.skyZenith = glGetUniformLocation(g.sky, "uZenith");
+    g.skyHorizon = glGetUniformLocation(g.sky, "uHorizon");
+    g.skyGround = glGetUniformLocation(g.sky, "uGround");
+    g.overlayScreen = glGetUniformLocation(g.overlay, "uScreen");
+    g.overlayTexture = glGetUniformLocation(g.overlay, "uTexture");
+    g.overlayFlip = glGetUniformLocation(g.overlay, "uFlipV");
+    glUseProgram(g.overlay);
+    glUniform1i(g.overlayTexture, 0);
+
+    glGenVertexArrays(1, &g.emptyVao);
+    glGenBuffers(1, &g.instanceBuffer);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g.white);
+    glBindTexture(GL_TEXTURE_2D, g.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &g.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &g.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("shadow map framebuffer is incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenVertexArrays(1, &g.overlayVao);
+    glGenBuffers(1, &g.overlayVbo);
+    glGenBuffers(1, &g.overlayIbo);
+    glBindVertexArray(g.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, rgba)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.overlayIbo);
+    glBindVertexArray(0);
+
+    g.anisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && AllowsAnisotropy(window.glRenderer().c_str());
+    if (g.anisotropy) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &g.maxAnisotropy);
+
+    // The game's faces wind clockwise on screen (see mesh.h).
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::DrawScene() {
+    Gpu& g = *gpu_;
+    stats_ = {};
+    World* world = World::Current();
+    int fbw = window_.drawableWidth(), fbh = window_.drawableHeight();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, fbw, fbh);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!world) return;
+    CollectDrawItems(*world, g.items);
+    g.PrepareLighting(*world, fbh > 0 ? float(fbw) / float(fbh) : 1.0f);
+    if (g.shadows) g.ShadowPass(stats_);
+    std::vector<Camera*> cams;
+    for (Camera* c : world->FindObjectsOfType<Camera>()) {
+        if (c->enabled()) cams.push_back(c);
+    }
+    // Cameras into textures first at equal depth, so the screen shows this frame's mirror.
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return (a->targetTexture() != 0) > (b->targetTexture() != 0);
+    });
+    for (Camera* c : cams) g.DrawCamera(*c, fbw, fbh, stats_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.drewAny = true;
+}
+
+void RenderSystem::DrawOverlay() {
+    if (!overlay_ || overlay_->batches.empty() || overlay_->vertices.empty()) return;
+    Gpu& g = *gpu_;
+    int fbw = window_.drawableWidth(), fbh = window_.drawableHeight();
+    std::vector<OverlayDraw> draws = PlanOverlay(*overlay_, window_.width(), window_.height(), fbw, fbh);
+    if (draws.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, fbw, fbh);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.overlay);
+    glUniform2f(g.overlayScreen, float(window_.width()), float(window_.height()));
+    glBindVertexArray(g.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_->vertices.size() * sizeof(Vertex2D)), overlay_->vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_->indices.size() * sizeof(std::uint32_t)), overlay_->indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const OverlayDraw& d : draws) {
+        if (d.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(d.x, d.y, d.width, d.height);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        bool flip = false;
+        glBindTexture(GL_TEXTURE_2D, g.Texture(d.texture, flip));
+        glUniform1i(g.overlayFlip, flip ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::size_t>(d.firstIndex) * 4));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void RenderSystem::Render() {
+    ++gpu_->frame;
+    DrawScene();
+}
+
+void RenderSystem::Present() {
+    DrawOverlay();
+    window_.Swap();
+    ++framesPresented_;
+    gpu_->Sweep();
+}
+
+Image RenderSystem::CaptureFrame() {
+    Image img;
+    if (!gpu_->drewAny) return img;
+    DrawScene();
+    DrawOverlay();
+    int w = window_.drawableWidth(), h = window_.drawableHeight();
+    img = Image(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows run bottom up; pictures top down.
+    std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) std::copy_n(&raw[static_cast<std::size_t>(h - 1 - y) * row], row, &img.rgba[static_cast<std::size_t>(y) * row]);
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
+    Image img = CaptureFrame();
+    if (img.empty()) {
+        if (error) *error = "no frame drawn yet";
+        return false;
+    }
+    return WriteImageFile(path, img, error);
+}
+
+}  // namespace vd

@@ -1,0 +1,61 @@
+#pragma once
+// Draws the current world through OpenGL: every camera by depth (sun shadows, lit and shadowed
+// meshes in instanced batches, emissive lamps, sky, fog, glass back to front), then the user
+// interface's draw list over it, then swaps. Only made when there is a window; headless the
+// scene's renderers, cameras and lights are plain data and nothing draws them.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/draw_list_2d.h"
+#include "platform/resources/image.h"
+
+namespace vd {
+
+class Window;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;     // scene draws of the last frame, shadow pass included
+    int instances = 0;     // meshes drawn, summed over the batches
+    int culled = 0;        // items the cameras' frusta left out
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    static constexpr int kShadowMapSize = 1024;
+    static constexpr int kMaxPointLights = 8;
+
+    explicit RenderSystem(Window& window);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // The user interface's list, in window points; drawn over the scene in every Present.
+    void SetOverlay(const DrawList2D* list) { overlay_ = list; }
+
+    void Render() override;   // every camera
+    void Present() override;  // the overlay, then swap
+
+    // The frame as last drawn: the scene and overlay are drawn again into the back buffer and
+    // read back, so the picture matches the last presented frame without a copy every frame.
+    Image CaptureFrame();
+    bool SaveScreenshot(const std::string& path, std::string* error);
+
+    std::int64_t framesPresented() const { return framesPresented_; }
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Gpu;
+    void DrawScene();
+    void DrawOverlay();
+
+    Window& window_;
+    std::unique_ptr<Gpu> gpu_;
+    const DrawList2D* overlay_ = nullptr;
+    std::int64_t framesPresented_ = 0;
+    RenderStats stats_;
+};
+
+}  // namespace vd

@@ -1,0 +1,68 @@
+#pragma once
+// The game's one window: SDL2 with an OpenGL 3.3 core context (loaded through libepoxy).
+#include <functional>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace vd {
+
+struct WindowOptions {
+    std::string title = "Velmora Drive";
+    int width = 1280;   // window size in screen points
+    int height = 720;
+    bool vsync = true;  // off to measure how fast frames can go
+    bool fullscreen = false;
+    bool resizable = true;
+};
+
+class Window {
+public:
+    using EventSink = std::function<void(const SDL_Event&)>;
+    using FocusCallback = std::function<void(bool focused)>;
+
+    // nullptr and a reason when there is no display or no OpenGL 3.3.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles quit, resize, focus and F11 (fullscreen) itself, then hands every event to sink.
+    void PumpEvents(const EventSink& sink);
+    void SetFocusCallback(FocusCallback callback) { onFocus_ = std::move(callback); }
+    bool closeRequested() const { return closeRequested_; }
+    bool focused() const { return focused_; }
+
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // Returns false when the driver refuses the change.
+    bool SetVsync(bool on);
+
+    // Screen points (input coordinates) and drawable pixels (what GL draws); they differ on
+    // high-DPI screens.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+
+    void Swap();
+    const std::string& glRenderer() const { return glRenderer_; }
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    Window() = default;
+    void RefreshSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    FocusCallback onFocus_;
+    std::string glRenderer_;
+    int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
+    bool closeRequested_ = false;
+    bool focused_ = true;
+    bool fullscreen_ = false;
+};
+
+}  // namespace vd
