@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 #include "scenes/gallery_3d.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/showroom_scene.h"
 
 namespace vd {
 
@@ -22,6 +23,7 @@ void RegisterScenes() {
     // Diagnostic scenes: loaded with --scene NAME, never by the game itself.
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
     SceneManager::Register("Gallery3D", SceneManager::kNoBuildIndex, BuildGallery3D);
+    RegisterCarScenes();
 }
 
 }  // namespace vd
