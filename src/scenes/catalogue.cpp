@@ -8,6 +8,7 @@
 #include "scenes/gallery_3d.h"
 #include "scenes/proving_scene.h"
 #include "scenes/sandbox_scene.h"
+#include "scenes/showroom_scene.h"
 
 namespace vd {
 
@@ -30,6 +31,7 @@ void RegisterScenes() {
     SceneManager::Register("GalleryUi", SceneManager::kNoBuildIndex, BuildGalleryUi);
     SceneManager::Register("Gallery3D", SceneManager::kNoBuildIndex, BuildGallery3D);
     SceneManager::Register("Proving", SceneManager::kNoBuildIndex, BuildProvingScene);
+    RegisterCarScenes();
 }
 
 }  // namespace vd

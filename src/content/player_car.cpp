@@ -1,0 +1,306 @@
+#include "content/player_car.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/mesh_kit.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "progress/keys.h"
+
+namespace vd {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kArchRadius = 0.42f;
+constexpr float kAxle = 1.3f;
+
+struct CarMeshes {
+    std::shared_ptr<Mesh> body, glass, trim, interior, headlights, taillights, stop, reverse, signalL, signalR,
+        tyre, plate, gaugeFace, needle, wiperArm, mirror;
+};
+
+// Wheel arches cut into the side profile so the tyres show.
+void Arch(std::vector<Vec2>& out, float z, float bottom) {
+    const float cy = -0.06f;
+    const float a0 = std::asin((bottom - cy) / kArchRadius);  // where the arch meets the sill
+    for (int i = 0; i <= 10; ++i) {
+        float a = (kPi - a0) + (2 * a0 - kPi) * i / 10.0f;
+        out.push_back({z + std::cos(a) * kArchRadius, cy + std::sin(a) * kArchRadius});
+    }
+}
+
+CarMeshes BuildMeshes() {
+    CarMeshes m;
+    const float sill = -0.12f;
+    {
+        std::vector<Vec2> side{{-2.1f, sill}};
+        Arch(side, -kAxle, sill);
+        Arch(side, kAxle, sill);
+        side.insert(side.end(), {{2.05f, sill}, {2.2f, 0.0f}, {2.22f, 0.3f}, {2.12f, 0.5f}, {1.55f, 0.6f}, {1.0f, 0.62f},
+                                 {-1.95f, 0.68f}, {-2.12f, 0.62f}, {-2.2f, 0.35f}, {-2.18f, 0.0f}});
+        MeshKit body;
+        body.Add(*SideProfile(side, 1.8f), Mat4(1.0f));
+        // Shoulders: a softer top edge than the bare extrusion gives.
+        body.Add(Mesh::RoundedBox({1.74f, 0.12f, 3.0f}, 0.05f, 2), Pose({0, 0.61f, -0.45f}, {-1.2f, 0, 0}));
+        body.Add(Mesh::RoundedBox({1.56f, 0.06f, 1.62f}, 0.03f, 2), Pose({0, 1.14f, -0.65f}));
+        const float aLen = std::hypot(0.88f, 0.5f), aTilt = std::atan2(0.5f, 0.88f) * 180 / kPi;
+        const float cLen = std::hypot(0.53f, 0.44f), cTilt = std::atan2(0.44f, 0.53f) * 180 / kPi;
+        for (float side : {-1.0f, 1.0f}) {
+            body.Add(Mesh::Box({0.06f, 0.05f, aLen}), Pose({side * 0.745f, 0.87f, 0.56f}, {aTilt, 0, 0}));
+            body.Add(Mesh::Box({0.05f, 0.48f, 0.09f}), Pose({side * 0.745f, 0.88f, -0.45f}));
+            body.Add(Mesh::Box({0.06f, 0.05f, cLen}), Pose({side * 0.745f, 0.9f, -1.68f}, {-cTilt, 0, 0}));
+            body.Add(Mesh::Box({0.06f, 0.3f, 0.3f}), Pose({side * 0.745f, 0.84f, -1.55f}, {-cTilt * 0.5f, 0, 0}));
+        }
+        m.body = body.Build();
+    }
+    m.glass = SideProfile({{1.0f, 0.6f}, {0.12f, 1.12f}, {-1.42f, 1.12f}, {-1.96f, 0.66f}}, 1.48f);
+    {
+        MeshKit trim;
+        trim.Add(Mesh::RoundedBox({1.84f, 0.24f, 0.26f}, 0.08f, 2), Pose({0, 0.0f, 2.1f}));
+        trim.Add(Mesh::RoundedBox({1.84f, 0.24f, 0.26f}, 0.08f, 2), Pose({0, 0.02f, -2.1f}));
+        trim.Add(Mesh::Box({0.9f, 0.14f, 0.04f}), Pose({0, 0.3f, 2.2f}));
+        trim.Add(Mesh::Box({1.7f, 0.05f, 3.6f}), Pose({0, -0.11f, 0}));
+        for (float side : {-1.0f, 1.0f}) {
+            trim.Add(Mesh::RoundedBox({0.16f, 0.1f, 0.12f}, 0.04f, 2), Pose({side * 0.95f, 0.74f, 0.88f}));
+            trim.Add(Mesh::Box({0.02f, 0.03f, 0.14f}), Pose({side * 0.905f, 0.5f, 0.1f}));
+            trim.Add(Mesh::Box({0.02f, 0.03f, 0.14f}), Pose({side * 0.905f, 0.52f, -0.8f}));
+        }
+        m.trim = trim.Build();
+    }
+    {
+        MeshKit in;
+        for (float x : {-0.38f, 0.38f}) {
+            in.Add(Mesh::RoundedBox({0.48f, 0.14f, 0.5f}, 0.05f, 2), Pose({x, 0.3f, -0.25f}));
+            in.Add(Mesh::RoundedBox({0.48f, 0.62f, 0.14f}, 0.05f, 2), Pose({x, 0.62f, -0.55f}, {-12, 0, 0}));
+        }
+        in.Add(Mesh::RoundedBox({1.4f, 0.5f, 0.4f}, 0.06f, 2), Pose({0, 0.5f, -1.2f}, {-8, 0, 0}));
+        in.Add(Mesh::RoundedBox({1.46f, 0.16f, 0.34f}, 0.05f, 2), Pose({0, 0.68f, 0.78f}));
+        in.Add(Mesh::Torus(0.17f, 0.02f, 16, 5), Pose({-0.38f, 0.82f, 0.42f}, {-65, 0, 0}));
+        in.Add(Mesh::Box({0.3f, 0.02f, 0.03f}), Pose({-0.38f, 0.82f, 0.42f}, {-65, 0, 0}));
+        in.Add(Mesh::Cylinder(0.03f, 0.3f, 6), Pose({-0.38f, 0.76f, 0.55f}, {-65, 0, 0}));
+        m.interior = in.Build();
+    }
+    auto pair = [](Vec3 size, Vec3 p) {
+        MeshKit k;
+        k.Add(Mesh::Box(size), Pose(p));
+        k.Add(Mesh::Box(size), Pose({-p.x, p.y, p.z}));
+        return k.Build();
+    };
+    m.headlights = pair({0.36f, 0.1f, 0.06f}, {0.6f, 0.42f, 2.14f});
+    m.taillights = pair({0.3f, 0.1f, 0.06f}, {0.62f, 0.5f, -2.15f});
+    m.stop = pair({0.3f, 0.1f, 0.02f}, {0.62f, 0.5f, -2.185f});
+    {
+        MeshKit k;
+        k.Add(Mesh::Box({0.14f, 0.06f, 0.02f}), Pose({-0.35f, 0.04f, -2.235f}));
+        m.reverse = k.Build();
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        MeshKit k;
+        k.Add(Mesh::Box({0.1f, 0.07f, 0.06f}), Pose({side * 0.84f, 0.42f, 2.1f}));
+        k.Add(Mesh::Box({0.1f, 0.06f, 0.03f}), Pose({side * 0.84f, 0.5f, -2.165f}));
+        k.Add(Mesh::Box({0.02f, 0.03f, 0.08f}), Pose({side * 0.905f, 0.36f, 1.62f}));
+        (side < 0 ? m.signalL : m.signalR) = k.Build();
+    }
+    {
+        MeshKit k;
+        k.Add(Mesh::Cylinder(0.33f, 0.22f, 18), Pose(Vec3(0.0f), {0, 0, 90}));
+        m.tyre = k.Build();
+    }
+    m.plate = Mesh::RoundedBox({0.52f, 0.13f, 0.02f}, 0.01f, 1);
+    {
+        MeshKit k;
+        k.Add(Mesh::Cylinder(0.065f, 0.01f, 16), Pose(Vec3(0.0f), {90, 0, 0}));
+        m.gaugeFace = k.Build();
+    }
+    {
+        // Points down and to the right before the needle's half turn about its vertical,
+        // so at zero it rests at the lower left of the dial as the driver sees it.
+        MeshKit k;
+        k.Add(Mesh::Box({0.006f, 0.05f, 0.004f}), Pose(Vec3(0.707f, -0.707f, 0) * 0.022f, {0, 0, 225}));
+        m.needle = k.Build();
+    }
+    {
+        MeshKit k;
+        k.Add(Mesh::Box({0.55f, 0.012f, 0.012f}), Pose({0.275f, 0, 0.02f}));
+        k.Add(Mesh::Box({0.5f, 0.02f, 0.02f}), Pose({0.3f, 0, 0.03f}));
+        m.wiperArm = k.Build();
+    }
+    m.mirror = Mesh::RoundedBox({0.22f, 0.07f, 0.03f}, 0.012f, 1);
+    return m;
+}
+
+const CarMeshes& Meshes() {
+    static const CarMeshes meshes = BuildMeshes();
+    return meshes;
+}
+
+GameObject* Child(GameObject* parent, const char* name, const Vec3& p, const Vec3& euler = Vec3(0.0f)) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPose(p, EulerDegrees(euler));
+    return o;
+}
+
+MeshRenderer* Draw(GameObject* o, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat, bool shadows = true) {
+    auto* r = o->AddComponent<MeshRenderer>(mesh, mat);
+    r->castShadows = shadows;
+    return r;
+}
+
+GameObject* Lamp(GameObject* car, const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat) {
+    GameObject* o = Child(car, name, Vec3(0.0f));
+    Draw(o, mesh, mat, false);
+    o->SetActive(false);
+    return o;
+}
+
+TextMesh* Plate(GameObject* car, const char* name, const Vec3& p, float yaw) {
+    const CarMeshes& m = Meshes();
+    GameObject* board = Child(car, name, p, {0, yaw, 0});
+    Draw(board, m.plate, PartMaterial("PlateBoard", MaterialKind::Opaque, {0.95f, 0.95f, 0.92f, 1}, 0.2f), false);
+    GameObject* text = Child(board, (std::string(name) + "_text").c_str(), {0, 0, -0.012f});
+    auto* t = text->AddComponent<TextMesh>(std::string(Keys::plaka.def));
+    t->SetCharacterSize(0.075f);
+    t->SetColor({0.05f, 0.07f, 0.2f, 1});
+    return t;
+}
+
+}  // namespace
+
+GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
+    const CarMeshes& m = Meshes();
+    GameObject* car = world.CreateObject("Car_0");
+    car->SetTag("Player");
+    car->transform().SetPose(position, EulerDegrees(Vec3(0, heading, 0)));
+    auto* parts = car->AddComponent<CarParts>();
+    PlayerCarParts& p = parts->parts;
+    p.car = car->handle();
+
+    car->AddComponent<Rigidbody>();
+    auto* hull = car->AddComponent<BoxCollider>();
+    hull->size = Vec3(1.8f, 0.74f, 4.35f);
+    hull->center = Vec3(0, 0.27f, 0);
+    auto* cabin = car->AddComponent<BoxCollider>();
+    cabin->size = Vec3(1.5f, 0.5f, 2.1f);
+    cabin->center = Vec3(0, 0.88f, -0.45f);
+    auto* controller = car->AddComponent<VehicleController>();
+    controller->mass = 1250.0f;
+    controller->maxSteerAngle = 34.0f;
+    for (Wheel& w : controller->wheels) {
+        w.radius = 0.33f;
+        w.suspensionDistance = Keys::susOn.def;
+    }
+    p.vehicle = controller->HandleAs<VehicleController>();
+
+    // Three materials shared by every part that wears them, so a repaint reaches them all.
+    p.bodyMaterial = Material::Make("CarBody", MaterialKind::Opaque, {1, 1, 1, 1});
+    p.bodyMaterial->SetFloat("_Glossiness", 0.65f);
+    p.glassMaterial = Material::Make("CarGlass", MaterialKind::Transparent, {1, 1, 1, 20 / 255.0f});
+    p.glassMaterial->SetFloat("_Glossiness", 0.9f);
+    // Underglow: a transparent quad lit from within, so its colour and strength come from the
+    // tint alone and a zero tint leaves nothing on the ground.
+    p.neonMaterial = Material::Make("CarNeon", MaterialKind::Transparent, {1, 1, 1, 1});
+    p.neonMaterial->SetColor("_EmissionColor", {1, 1, 1, 1});
+    p.neonMaterial->SetColor("_TintColor", {0, 0, 0, 0});
+
+    GameObject* body = Child(car, "body", Vec3(0.0f));
+    Draw(body, m.body, p.bodyMaterial);
+    Draw(Child(car, "glass", Vec3(0.0f)), m.glass, p.glassMaterial, false);
+    Draw(Child(car, "trim", Vec3(0.0f)), m.trim, PartMaterial("CarTrim", MaterialKind::Opaque, {0.07f, 0.07f, 0.08f, 1}, 0.3f));
+    Draw(Child(car, "interior", Vec3(0.0f)), m.interior, PartMaterial("CarInterior", MaterialKind::Opaque, {0.16f, 0.15f, 0.15f, 1}, 0.1f), false);
+    Draw(Child(car, "headlights", Vec3(0.0f)), m.headlights, PartMaterial("CarHeadlight", MaterialKind::Emissive, {1.0f, 0.97f, 0.86f, 1}), false);
+    Draw(Child(car, "taillights", Vec3(0.0f)), m.taillights, PartMaterial("CarTaillight", MaterialKind::Opaque, {0.5f, 0.04f, 0.04f, 1}, 0.9f), false);
+
+    auto amber = PartMaterial("LampAmber", MaterialKind::Emissive, {1.0f, 0.6f, 0.05f, 1});
+    p.stop = Lamp(car, "stop", m.stop, PartMaterial("LampStop", MaterialKind::Emissive, {1.0f, 0.08f, 0.05f, 1}))->handle();
+    p.reverseLight = Lamp(car, "reverseLight", m.reverse, PartMaterial("LampReverse", MaterialKind::Emissive, {1, 1, 1, 1}))->handle();
+    p.leftSignal = Lamp(car, "leftSignal", m.signalL, amber)->handle();
+    p.rightSignal = Lamp(car, "rightSignal", m.signalR, amber)->handle();
+
+    // Wheels: the vehicle package poses these visuals; tyres and rims ride on them.
+    const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
+    std::array<GameObject*, 4> visuals{};
+    auto tyreMat = PartMaterial("CarTyre", MaterialKind::Opaque, {0.05f, 0.05f, 0.05f, 1}, 0.05f);
+    for (int i = 0; i < 4; ++i) {
+        GameObject* wheel = Child(car, wheelNames[i], controller->wheels[i].position - Vec3(0, 0.06f, 0));
+        controller->wheels[i].visual = wheel->handle();
+        Draw(Child(wheel, "tyre", Vec3(0.0f)), m.tyre, tyreMat);
+        visuals[i] = wheel;
+        p.wheels[i] = wheel->handle();
+    }
+    p.rims = AddRims(visuals);
+    p.spoilers = AddSpoilers(*car, p.bodyMaterial);
+    p.decals = AddDecals(*car);
+    p.details = AddDetails(*car, p.bodyMaterial);
+    p.detailOns = AddDetailOns(*car);
+    p.exhausts = AddExhausts(*car);
+    p.covers = CoverTextures();
+
+    GameObject* neon = Child(car, "neon", {0, -0.34f, 0});
+    Draw(neon, Mesh::Plane(2.6f, 5.0f), p.neonMaterial, false)->receiveShadows = false;
+    neon->SetActive(false);
+    p.neon = neon->handle();
+
+    TextMesh* front = Plate(car, "plate_front", {0, 0.02f, 2.235f}, 180);
+    TextMesh* back = Plate(car, "plate_back", {0, 0.28f, -2.215f}, 0);
+    p.plateFront = front->gameObject().transform().parent()->gameObject().handle();
+    p.plateBack = back->gameObject().transform().parent()->gameObject().handle();
+    p.plateFrontText = front->HandleAs<TextMesh>();
+    p.plateBackText = back->HandleAs<TextMesh>();
+
+    // Wipers rest along the foot of the windscreen; each mount lays its arm's pivot plane on
+    // the glass for the rest angles the in-car buttons use.
+    auto black = PartMaterial("PartBlack", MaterialKind::Opaque, {0.06f, 0.06f, 0.07f, 1}, 0.35f);
+    GameObject* mountL = Child(car, "wiperMountL", {-0.62f, 0.64f, 0.97f}, {-28.4f, 0, 0});
+    GameObject* mountR = Child(car, "wiperMountR", {0.02f, 0.64f, 0.97f}, {-16.4f, 0, 0});
+    GameObject* wiperL = Child(mountL, "wiperL", Vec3(0.0f), {-32, -10, 0});
+    GameObject* wiperR = Child(mountR, "wiperR", Vec3(0.0f), {-44, -10, 0});
+    Draw(wiperL, m.wiperArm, black, false);
+    Draw(wiperR, m.wiperArm, black, false);
+    p.wiperL = wiperL->handle();
+    p.wiperR = wiperR->handle();
+
+    // The dashboard faces the driver (looking along +Z); needles turn about their own z.
+    auto dial = PartMaterial("CarDial", MaterialKind::Emissive, {0.12f, 0.13f, 0.16f, 1});
+    auto needleMat = PartMaterial("CarNeedle", MaterialKind::Emissive, {1.0f, 0.35f, 0.1f, 1});
+    GameObject* cluster = Child(car, "dashboard", {-0.38f, 0.81f, 0.66f}, {-10, 0, 0});
+    const float dialX[] = {-0.08f, 0.08f};
+    const char* needleNames[] = {"ibre_gaz", "ibre_hiz"};
+    for (int i = 0; i < 2; ++i) {
+        Draw(Child(cluster, "dial", {dialX[i], 0, 0.006f}), m.gaugeFace, dial, false);
+        GameObject* needle = Child(cluster, needleNames[i], {dialX[i], 0, 0}, {0, 180, 0});
+        Draw(needle, m.needle, needleMat, false);
+        (i == 0 ? p.ibreGaz : p.ibreHiz) = needle->handle();
+    }
+
+    p.interiorView = Child(car, "interiorView", {-0.38f, 0.98f, -0.22f})->handle();
+    p.driverSeat = Child(car, "driverSeat", {-0.38f, 0.37f, -0.28f})->handle();
+
+    GameObject* mirror = Child(car, "rearMirror", {0, 1.05f, 0.18f});
+    Draw(mirror, m.mirror, black, false);
+    GameObject* mirrorCam = Child(car, "cam_Mirror", {0, 1.05f, 0.14f}, {0, 180, 0});
+    auto* cam = mirrorCam->AddComponent<Camera>();
+    cam->fieldOfView = 30.0f;
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 120.0f;
+    cam->depth = -1;
+    p.mirrorTexture = cam->SetTargetTexture(256, 96);
+    p.camMirror = mirrorCam->handle();
+    GameObject* image = Child(car, "image_Mirror", Vec3(0.0f));
+    image->AddComponent<MirrorScreen>()->texture = TextureRef{nullptr, p.mirrorTexture};
+    p.imageMirror = image->handle();
+    return car;
+}
+
+PlayerCarParts* FindCarParts(GameObject* car) {
+    CarParts* c = car ? car->GetComponent<CarParts>() : nullptr;
+    return c ? &c->parts : nullptr;
+}
+
+}  // namespace vd

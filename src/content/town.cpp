@@ -1,0 +1,266 @@
+#include "content/town.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/car_parts.h"
+#include "content/mesh_kit.h"
+#include "content/props.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+
+namespace vd {
+namespace {
+
+// Street centre lines. The four spawn points sit on them.
+const float kAvenues[] = {-85, -10, 65, 140, 215, 290, 365, 440};  // running along Z
+const float kStreets[] = {40, 115, 190, 290, 365};                 // running along X
+constexpr float kRoadWidth = 12.0f;
+constexpr float kKerbHeight = 0.15f;
+constexpr float kMinX = -125, kMaxX = 480, kMinZ = 0, kMaxZ = 405;
+constexpr float kFieldMinX = 490, kFieldMaxX = 690;
+
+struct Lcg {
+    std::uint32_t state;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+};
+
+std::shared_ptr<Material> Mat(const char* name, const Vec3& c, float gloss = 0.1f, MaterialKind kind = MaterialKind::Opaque) {
+    return PartMaterial(name, kind, Vec4(c, 1), gloss);
+}
+
+GameObject* Draw(GameObject* parent, const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat,
+                 const Vec3& p, const Vec3& scale = Vec3(1.0f), float yaw = 0) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPose(p, EulerDegrees(Vec3(0, yaw, 0)));
+    o->transform().SetLocalScale(scale);
+    o->AddComponent<MeshRenderer>(mesh, mat);
+    return o;
+}
+
+GameObject* GroundQuad(GameObject* parent, const char* name, float x0, float z0, float x1, float z1, GroundKind kind) {
+    GameObject* g = GameObject::Create(name, parent);
+    auto* c = g->AddComponent<MeshCollider>();
+    c->vertices = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+    c->indices = {0, 2, 1, 0, 3, 2};
+    c->groundKind = kind;
+    c->friction = kind == GroundKind::OffRoad ? 0.75f : 1.0f;
+    return g;
+}
+
+GameObject* Ramp(GameObject* parent, const Vec3& p, float yaw, const Vec3& size, const std::shared_ptr<Material>& mat) {
+    auto mesh = Mesh::Wedge(size);
+    GameObject* r = Draw(parent, "ramp", mesh, mat, p, Vec3(1.0f), yaw);
+    auto* c = r->AddComponent<MeshCollider>();
+    for (const MeshVertex& v : mesh->vertices) c->vertices.push_back(v.position);
+    for (std::uint32_t i : mesh->indices) c->indices.push_back(static_cast<int>(i));
+    return r;
+}
+
+// A few building shapes shared by the whole town; walls and window bands are separate meshes
+// so the bands can share one glass material.
+struct BuildingKind {
+    Vec3 size;
+    std::shared_ptr<Mesh> walls, windows;
+};
+
+std::vector<BuildingKind> BuildingKinds() {
+    const Vec3 sizes[] = {{14, 9, 12}, {10, 15, 10}, {18, 6, 14}, {12, 24, 12}, {16, 12, 10}, {9, 7, 9}, {20, 33, 16}};
+    std::vector<BuildingKind> out;
+    for (const Vec3& s : sizes) {
+        BuildingKind k{s, nullptr, nullptr};
+        MeshKit walls, windows;
+        walls.Add(Mesh::Box(s), Pose({0, s.y * 0.5f, 0}));
+        walls.Add(Mesh::Box({s.x + 0.4f, 0.5f, s.z + 0.4f}), Pose({0, s.y + 0.25f, 0}));  // parapet
+        walls.Add(Mesh::Box({2.5f, 1.4f, 2.5f}), Pose({s.x * 0.2f, s.y + 0.7f, -s.z * 0.15f}));  // roof plant
+        const int floors = std::max(1, static_cast<int>((s.y - 1.5f) / 3.0f));
+        for (int f = 0; f < floors; ++f) {
+            float y = 2.0f + f * 3.0f;
+            windows.Add(Mesh::Box({s.x * 0.86f, 1.3f, s.z + 0.06f}), Pose({0, y, 0}));
+            windows.Add(Mesh::Box({s.x + 0.06f, 1.3f, s.z * 0.86f}), Pose({0, y, 0}));
+        }
+        k.walls = walls.Build();
+        k.windows = windows.Build();
+        out.push_back(k);
+    }
+    return out;
+}
+
+void AddSun(World& w, float fogEnd) {
+    auto& env = w.CreateObject("RenderSettings")->AddComponent<RenderSettings>()->environment;
+    env.fog = FogMode::Linear;
+    env.fogStart = 90;
+    env.fogEnd = fogEnd;
+    env.shadowDistance = 60;
+    GameObject* sun = w.CreateObject("Sun");
+    sun->transform().SetEulerAngles({48, -35, 0});
+    Light* l = sun->AddComponent<Light>();
+    l->shadows = true;
+    l->intensity = 1.05f;
+}
+
+}  // namespace
+
+std::array<SpawnPoint, 4> BuildTown(World& w) {
+    AddSun(w, 420);
+    GameObject* root = w.CreateObject("FreeMap");
+    Lcg rng{20261222u};
+
+    auto grass = Mat("TownGrass", {0.36f, 0.52f, 0.28f});
+    auto asphalt = Mat("Asphalt", {0.2f, 0.2f, 0.22f}, 0.15f);
+    auto pavement = Mat("Pavement", {0.66f, 0.64f, 0.6f});
+    auto kerbMat = Mat("KerbStone", {0.78f, 0.77f, 0.74f});
+    auto paint = Mat("RoadPaint", {0.95f, 0.95f, 0.9f});
+    auto dirt = Mat("Dirt", {0.55f, 0.43f, 0.3f});
+    auto rampMat = Mat("RampConcrete", {0.7f, 0.68f, 0.62f}, 0.2f);
+
+    // The grass reaches past the fog; the town's ground is asphalt, the field off-road.
+    Draw(root, "grass", Mesh::Plane(1600, 1400), grass, {280, -0.02f, 200})->GetComponent<MeshRenderer>()->castShadows = false;
+    GroundQuad(root, "townGround", kMinX - 400, kMinZ - 400, kFieldMinX, kMaxZ + 400, GroundKind::Asphalt);
+    GroundQuad(root, "fieldGround", kFieldMinX, kMinZ - 400, kFieldMaxX + 400, kMaxZ + 400, GroundKind::OffRoad);
+
+    // Streets: one shared unit plane, stretched; dashes merged per street.
+    auto unitPlane = Mesh::Plane(1, 1);
+    auto unitBox = Mesh::Box({1, 1, 1});
+    auto dash = Mesh::Box({0.15f, 0.01f, 3.0f});
+    GameObject* roads = GameObject::Create("roads", root);
+    const float lenZ = kMaxZ - kMinZ, lenX = kMaxX - kMinX;
+    for (float x : kAvenues) {
+        Draw(roads, "avenue", unitPlane, asphalt, {x, 0.005f, (kMinZ + kMaxZ) * 0.5f}, {kRoadWidth, 1, lenZ});
+        MeshKit marks;
+        for (float z = kMinZ + 4; z < kMaxZ - 4; z += 8) marks.Add(*dash, Pose({x, 0.012f, z}));
+        Draw(roads, "marks", marks.Build(), paint, Vec3(0.0f))->GetComponent<MeshRenderer>()->castShadows = false;
+    }
+    for (float z : kStreets) {
+        Draw(roads, "street", unitPlane, asphalt, {(kMinX + kMaxX) * 0.5f, 0.007f, z}, {lenX, 1, kRoadWidth});
+        MeshKit marks;
+        for (float x = kMinX + 4; x < kMaxX - 4; x += 8) marks.Add(*dash, Pose({x, 0.014f, z}, {0, 90, 0}));
+        Draw(roads, "marks", marks.Build(), paint, Vec3(0.0f))->GetComponent<MeshRenderer>()->castShadows = false;
+    }
+
+    // Blocks: a raised pavement slab (its edge is the kerb) with buildings, trees and lamps.
+    const std::vector<BuildingKind> kinds = BuildingKinds();
+    std::shared_ptr<Material> wallMats[] = {
+        Mat("WallCream", {0.86f, 0.8f, 0.66f}), Mat("WallBrick", {0.66f, 0.33f, 0.24f}), Mat("WallGrey", {0.6f, 0.62f, 0.64f}),
+        Mat("WallBlue", {0.45f, 0.56f, 0.7f}), Mat("WallOchre", {0.8f, 0.6f, 0.3f}), Mat("WallWhite", {0.92f, 0.92f, 0.9f}),
+    };
+    auto windowMat = Mat("TownWindows", {0.16f, 0.22f, 0.3f}, 0.9f);
+    auto trunk = Mesh::Cylinder(0.18f, 2.4f, 6);
+    auto crown = Mesh::Cone(1.6f, 4.2f, 7);
+    auto trunkMat = Mat("TreeTrunk", {0.38f, 0.27f, 0.18f});
+    auto crownMat = Mat("TreeCrown", {0.2f, 0.45f, 0.22f});
+    auto pole = Mesh::Cylinder(0.09f, 6.0f, 6);
+    auto lampHead = Mesh::Box({0.35f, 0.15f, 1.1f});
+    auto poleMat = Mat("LampPole", {0.3f, 0.32f, 0.34f}, 0.5f);
+    auto lampMat = Mat("LampGlow", {1.0f, 0.92f, 0.7f}, 0, MaterialKind::Emissive);
+
+    GameObject* blocks = GameObject::Create("blocks", root);
+    int parkedColour = 0;
+    const int nx = sizeof kAvenues / sizeof kAvenues[0], nz = sizeof kStreets / sizeof kStreets[0];
+    for (int i = 0; i + 1 < nx; ++i) {
+        for (int j = 0; j + 1 < nz; ++j) {
+            const float x0 = kAvenues[i] + kRoadWidth * 0.5f, x1 = kAvenues[i + 1] - kRoadWidth * 0.5f;
+            const float z0 = kStreets[j] + kRoadWidth * 0.5f, z1 = kStreets[j + 1] - kRoadWidth * 0.5f;
+            const Vec3 centre((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f);
+            const Vec3 size(x1 - x0, kKerbHeight, z1 - z0);
+            GameObject* block = GameObject::Create("block", blocks);
+            GameObject* slab = Draw(block, "pavement", unitBox, pavement, centre + Vec3(0, kKerbHeight * 0.5f, 0), size);
+            slab->AddComponent<BoxCollider>();
+            Draw(block, "kerb", unitBox, kerbMat, centre + Vec3(0, kKerbHeight * 0.5f - 0.01f, 0), size + Vec3(0.3f, 0, 0.3f));
+
+            // One block in the middle is a park: trees only.
+            const bool park = i == 3 && j == 1;
+            if (!park) {
+                // Buildings in a ring set back 4 m from the kerb, facing the street.
+                for (int side = 0; side < 4; ++side) {
+                    const bool alongX = side % 2 == 0;
+                    const float span = alongX ? size.x : size.z;
+                    // The sides along Z start past the corner buildings of the sides along X.
+                    float t = alongX ? 4.0f : 26.0f;
+                    const float end = alongX ? span - 4.0f : span - 26.0f;
+                    while (true) {
+                        const BuildingKind& k = kinds[static_cast<int>(rng.Next() * kinds.size()) % kinds.size()];
+                        float wdt = alongX ? k.size.x : k.size.z, dep = alongX ? k.size.z : k.size.x;
+                        if (t + wdt > end) break;
+                        float along = (alongX ? x0 : z0) + t + wdt * 0.5f;
+                        float off = 4.0f + dep * 0.5f;
+                        Vec3 p = side == 0 ? Vec3(along, kKerbHeight, z0 + off)
+                               : side == 2 ? Vec3(along, kKerbHeight, z1 - off)
+                               : side == 1 ? Vec3(x0 + off, kKerbHeight, along)
+                                           : Vec3(x1 - off, kKerbHeight, along);
+                        float yaw = alongX ? 0.0f : 90.0f;
+                        auto mat = wallMats[static_cast<int>(rng.Next() * 6) % 6];
+                        GameObject* b = Draw(block, "building", k.walls, mat, p, Vec3(1.0f), yaw);
+                        Draw(b, "windows", k.windows, windowMat, Vec3(0.0f))->GetComponent<MeshRenderer>()->castShadows = false;
+                        auto* c = b->AddComponent<BoxCollider>();
+                        c->size = k.size;
+                        c->center = {0, k.size.y * 0.5f, 0};
+                        t += wdt + rng.Range(2.0f, 6.0f);
+                    }
+                }
+            }
+            // Street trees and lamps along the pavement edges facing the avenues.
+            for (float z = z0 + 6; z < z1 - 4; z += park ? 7.0f : 14.0f) {
+                for (float x : {x0 + 1.6f, x1 - 1.6f}) {
+                    Draw(block, "trunk", trunk, trunkMat, {x, kKerbHeight + 1.2f, z});
+                    Draw(block, "crown", crown, crownMat, {x, kKerbHeight + 1.8f, z});
+                }
+            }
+            if (park) {
+                for (int n = 0; n < 30; ++n) {
+                    Vec3 p(rng.Range(x0 + 6, x1 - 6), kKerbHeight, rng.Range(z0 + 6, z1 - 6));
+                    Draw(block, "trunk", trunk, trunkMat, p + Vec3(0, 1.2f, 0));
+                    Draw(block, "crown", crown, crownMat, p + Vec3(0, 1.8f, 0), Vec3(rng.Range(0.8f, 1.4f)));
+                }
+            }
+            for (float x = x0 + 10; x < x1 - 5; x += 25) {
+                for (float z : {z0 + 0.6f, z1 - 0.6f}) {
+                    Draw(block, "lampPole", pole, poleMat, {x, kKerbHeight + 3.0f, z});
+                    float toRoad = z < centre.z ? -0.5f : 0.5f;
+                    Draw(block, "lampHead", lampHead, lampMat, {x, kKerbHeight + 6.0f, z + toRoad}, Vec3(1.0f), 0)
+                        ->GetComponent<MeshRenderer>()->castShadows = false;
+                }
+            }
+            // Parked cars along the kerb of the street on the block's south side.
+            if ((i + j) % 2 == 0) {
+                for (float x = x0 + 8; x < x1 - 8; x += rng.Range(9.0f, 16.0f)) {
+                    MakeParkedCar(block, {x, 0, z0 - 1.5f}, 90, parkedColour++);
+                }
+            }
+        }
+    }
+
+    // The open field east of town: dirt tracks and ramps.
+    GameObject* field = GameObject::Create("field", root);
+    Draw(field, "dirt", unitPlane, dirt, {(kFieldMinX + kFieldMaxX) * 0.5f, 0.003f, 200}, {kFieldMaxX - kFieldMinX, 1, 360})
+        ->GetComponent<MeshRenderer>()->castShadows = false;
+    Ramp(field, {560, 0, 120}, 180, {8, 1.6f, 10}, rampMat);
+    Ramp(field, {620, 0, 220}, 180, {8, 2.6f, 14}, rampMat);
+    Ramp(field, {540, 0, 300}, 90, {8, 1.2f, 8}, rampMat);
+    Ramp(field, {650, 0, 80}, -90, {10, 3.2f, 18}, rampMat);
+    for (int n = 0; n < 60; ++n) {
+        Vec3 p(rng.Range(kFieldMaxX + 10, kFieldMaxX + 120), 0, rng.Range(-40, 440));
+        Draw(field, "trunk", trunk, trunkMat, p + Vec3(0, 1.2f, 0));
+        Draw(field, "crown", crown, crownMat, p + Vec3(0, 1.8f, 0), Vec3(rng.Range(0.9f, 1.6f)));
+    }
+    // A kicker on a quiet street for the brave.
+    Ramp(roads, {-10, 0, 330}, 0, {6, 0.8f, 6}, rampMat);
+
+    return {{
+        {{-85, 0, 190}, 0, true},
+        {{65, 0, 115}, 0, true},
+        {{440, 0, 280}, 0, true},
+        {{295, 0, 290}, -90, false},
+    }};
+}
+
+}  // namespace vd

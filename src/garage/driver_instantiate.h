@@ -1,0 +1,27 @@
+#pragma once
+// The driver figure in the level car: the stored figure is copied onto the seat when the
+// scene is created.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/world.h"
+
+namespace vd {
+
+// Figure templates by catalogue index.
+struct Drivers {
+    std::vector<Prefab> drivers;
+};
+
+// The eleven seated figures of the garage's driver catalogue.
+const Drivers& DefaultDrivers();
+
+class DriverInstantiate : public Component {
+public:
+    Drivers drivers = DefaultDrivers();
+    int driverIndex = 0;
+
+    void Awake() override;
+};
+
+}  // namespace vd

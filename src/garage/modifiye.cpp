@@ -1,0 +1,69 @@
+#include "garage/modifiye.h"
+
+#include "garage/car_dressing.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/store/settings_store.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "progress/keys.h"
+
+namespace vd {
+
+PlayerCarParts* Modifiye::Parts() const {
+    CarParts* c = GetComponent<CarParts>();
+    return c ? &c->parts : nullptr;
+}
+
+void Modifiye::Start() {
+    CarSelection s = CarSelection::FromPrefs();
+    plakaString = s.plaka;
+    slid_right = s.susArka;
+    slid_left = s.susOn;
+    renk_str = s.renk;
+    neon_str = s.neon;
+    cover_str = s.cover;
+    camRenk_str = s.renkCam;
+    jant_str = s.jant;
+    spoyler_str = s.spoyler;
+    decal_str = s.decal;
+    detail_str = s.detail;
+    detailon_str = s.detailon;
+    egzoz_str = s.egzoz;
+    PlayerCarParts* parts = Parts();
+    if (!parts) return;
+    // The car comes with its stock parts shown, so each category hides the rest as it shows
+    // the stored one: a bought spoiler replaces the stock lip rather than joining it.
+    DressCar(*parts, s, WindowTable::Level);
+}
+
+void Modifiye::Slider_Left() {
+    PlayerCarParts* parts = Parts();
+    VehicleController* car = parts ? parts->vehicle.get() : nullptr;
+    if (car) SetSuspension(*parts, slid_left, car->wheels[2].suspensionDistance);
+}
+
+void Modifiye::Slider_Right() {
+    PlayerCarParts* parts = Parts();
+    VehicleController* car = parts ? parts->vehicle.get() : nullptr;
+    if (car) SetSuspension(*parts, car->wheels[0].suspensionDistance, slid_right);
+}
+
+void CarPosition::Awake() {
+    GameObject* o = GameObject::Find("Car_0");
+    car = o ? o->handle() : Handle<GameObject>();
+}
+
+void CarPosition::Start() {
+    GameObject* o = car.get();
+    if (!o) return;
+    Quat q = EulerDegrees(Vec3(0, static_cast<float>(rot), 0));
+    o->transform().SetPose(carPos, q);
+    if (auto* body = o->GetComponent<Rigidbody>(); body && body->isActiveAndEnabled()) {
+        body->MovePosition(carPos);
+        body->MoveRotation(q);
+        body->SetVelocity(Vec3(0.0f));
+        body->SetAngularVelocity(Vec3(0.0f));
+    }
+}
+
+}  // namespace vd

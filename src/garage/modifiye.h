@@ -1,0 +1,40 @@
+#pragma once
+// The level car's dresser: when a level starts it reads every stored selection and puts it on
+// the car, with the level's lighter window tints.
+#include <string>
+
+#include "content/car_parts.h"
+#include "platform/core/component.h"
+
+namespace vd {
+
+class Modifiye : public Component {
+public:
+    std::string plakaString;
+    int jant_str = 0, spoyler_str = 0, decal_str = 0, detail_str = 0, detailon_str = 0, egzoz_str = 0, renk_str = 0,
+        neon_str = 0, camRenk_str = 0, cover_str = 0;
+    // The suspension sliders' values (front, rear); the level's sliders write them and call
+    // the handlers below.
+    float slid_left = 0.15f;
+    float slid_right = 0.15f;
+
+    void Start() override;
+    void Slider_Left();   // front pair's suspension distance <- slid_left
+    void Slider_Right();  // rear pair's <- slid_right
+
+private:
+    PlayerCarParts* Parts() const;
+};
+
+// Places "Car_0" at carPos facing rot degrees when the scene starts.
+class CarPosition : public Component {
+public:
+    Handle<GameObject> car;
+    Vec3 carPos{0.0f};
+    int rot = 0;
+
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace vd
