@@ -4,6 +4,12 @@
 
 #include "content/level_data.h"
 #include "content/parking_content.h"
+#include "content/player_car.h"
+#include "content/props.h"
+#include "garage/driver_instantiate.h"
+#include "garage/modifiye.h"
+#include "platform/store/settings_store.h"
+#include "progress/keys.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/game_manager.h"
 #include "levels/level_buttons.h"
@@ -21,7 +27,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/sprites.h"
-#include "platform/vehicle/road_car.h"
 #include "platform/vehicle/vehicle_camera_rig.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/level_ui.h"
@@ -69,27 +74,6 @@ void Lot(World& w) {
         o->transform().SetPose({out.x, 0.45f, out.z}, EulerDegrees({0, a, 0}));
         o->AddComponent<BoxCollider>()->size = {240, 0.9f, 0.5f};
         o->AddComponent<MeshRenderer>(wall, edge);
-    }
-}
-
-// A plain body and four wheels on the road car until the garage's car takes its place.
-void CarLooks(GameObject* car) {
-    auto paint = Material::Make("CarBody", MaterialKind::Opaque, {0.85f, 0.12f, 0.10f, 1});
-    auto glass = Material::Make("CarGlass", MaterialKind::Transparent, {0.55f, 0.70f, 0.85f, 0.55f});
-    auto tyre = Material::Make("Tyre", MaterialKind::Opaque, {0.08f, 0.08f, 0.09f, 1});
-    GameObject* body = car->world().CreateObject("Body", car);
-    body->transform().SetLocalPosition({0, 0.35f, 0});
-    body->AddComponent<MeshRenderer>(Mesh::RoundedBox({1.8f, 0.6f, 4.3f}, 0.18f), paint);
-    GameObject* cabin = car->world().CreateObject("Cabin", car);
-    cabin->transform().SetLocalPosition({0, 0.88f, -0.2f});
-    cabin->AddComponent<MeshRenderer>(Mesh::RoundedBox({1.5f, 0.55f, 2.2f}, 0.2f), glass);
-    auto wheel = Mesh::Cylinder(0.33f, 0.24f, 18);
-    for (const char* name : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"}) {
-        if (Transform* w = car->transform().Find(name)) {
-            GameObject* tyreObj = car->world().CreateObject("Tyre", &w->gameObject());
-            tyreObj->transform().SetLocalEulerAngles({0, 0, 90});
-            tyreObj->AddComponent<MeshRenderer>(wheel, tyre);
-        }
     }
 }
 
@@ -172,12 +156,13 @@ void BuildParkingScene(World& w) {
     int chosen = Level_Park::selectedLeveL_park;
     std::optional<ParkingLevel> level = chosen >= 0 ? LoadParkingLevel(chosen + 1) : std::nullopt;
     PlacedItem start = level ? level->start : PlacedItem{};
-    GameObject* car = MakeRoadCar(w, "Car_0", {start.x, 0.45f, start.z}, start.heading);
-    car->SetTag("Player");
+    GameObject* car = MakePlayerCar(w, {start.x, 0.45f, start.z}, start.heading);
     car->AddComponent<VehicleInputBridge>();
     car->AddComponent<CollisionDetect>();
     car->AddComponent<mission_failed>();
-    CarLooks(car);
+    car->AddComponent<Modifiye>();
+    car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    PlayerCarParts* parts = FindCarParts(car);
 
     GameObject* cam = w.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -185,15 +170,7 @@ void BuildParkingScene(World& w) {
     auto* rig = cam->AddComponent<VehicleCameraRig>();
     rig->SetTarget(car->GetComponent<VehicleController>());
 
-    // The rear-view mirror: a camera looking back from the roof into a small picture.
-    GameObject* mirror = w.CreateObject("cam_Mirror", car);
-    mirror->transform().SetLocalPose({0, 1.05f, -2.3f}, EulerDegrees({4, 180, 0}));
-    auto* mirrorCam = mirror->AddComponent<Camera>();
-    mirrorCam->fieldOfView = 50;
-    mirrorCam->nearClipPlane = 0.1f;
-    mirrorCam->farClipPlane = 150;
-    std::uint32_t mirrorTexture = mirrorCam->SetTargetTexture(320, 96);
-
+    InstallPropLooks();
     auto* spawner = w.CreateObject("Spawner")->AddComponent<level_secim_park>();
     spawner->lvl_park = ParkingLevelPrefabs();
     w.CreateObject("Arrows")->AddComponent<OkManager>();
@@ -201,14 +178,14 @@ void BuildParkingScene(World& w) {
     GameObject* managerObj = w.CreateObject("GameManager");
     auto* gm = managerObj->AddComponent<GameManager>();
     gm->car = H(car);
-    gm->cam_Mirror = H(mirror);
+    gm->cam_Mirror = parts ? parts->camMirror : Handle<GameObject>();
     BuildParkingUi(w, gm);
     GameObject* canvas = w.FindPath("ParkingUi", true);
     RawImage* mirrorImage = nullptr;
     {
         GameObject* o = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
         mirrorImage = o->AddComponent<RawImage>();
-        mirrorImage->texture.renderTarget = mirrorTexture;
+        mirrorImage->texture.renderTarget = parts ? parts->mirrorTexture : 0;
         mirrorImage->raycastTarget = false;
         mirrorImage->uvMin = {1, 0};  // a mirror shows the view flipped left to right
         mirrorImage->uvMax = {0, 1};
