@@ -155,6 +155,7 @@ public:
 
 private:
     int CaretAt(Vec2 screen);
+    void KeepCaretInView();
     void DeleteSelection();
     void Changed();
     void Refresh();

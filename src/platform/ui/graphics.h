@@ -71,6 +71,10 @@ public:
     float lineSpacing = 1.0f;
     bool bestFit = false;
     int minSize = 10, maxSize = 40;
+    // Letters outside the rectangle are cut off (a text field's line); needs an unrotated
+    // element, as the cut is a screen rectangle.
+    bool clipToRect = false;
+    float scrollX = 0;  // pixels the line is shifted left (a text field keeps its caret in view)
 
     Text() { raycastTarget = false; }
     const std::string& text() const { return text_; }

@@ -182,3 +182,31 @@ TEST_F(InputFieldTest, DraggingAcrossTheTextSelectsIt) {
     Type("x");
     EXPECT_EQ(field->text(), "AxEF");
 }
+
+TEST_F(InputFieldTest, ALongLineScrollsToKeepTheCaretInViewAndIsCutAtTheEdges) {
+    field->characterLimit = 0;
+    Tap(&field->gameObject());
+    Type("Çok uzun bir plaka yazısı: bu satır alana sığmaz, kaydırılır");
+    Text* text = field->textComponent.get();
+    auto* rt = text->GetComponent<RectTransform>();
+    const TextLayout& L = text->Layout(*rt);
+    float box = rt->rect().size().x;
+    ASSERT_GT(L.extent.x, box);
+    EXPECT_GT(text->scrollX, 0);
+    EXPECT_LE(L.carets.back().x - text->scrollX, box);
+    EXPECT_GE(L.carets.back().x - text->scrollX, box - 10) << "the end of the line sits at the right edge";
+
+    ui.BuildFrame();
+    bool clipped = false;
+    for (const DrawBatch2D& b : ui.drawList().batches) clipped = clipped || b.clip.width >= 0;
+    EXPECT_TRUE(clipped);
+    // The field spans x 660 to 1260; letters scrolled out of it are not drawn at all (a letter
+    // cut by the edge may stick out by its width until the renderer clips it).
+    for (const Vertex2D& v : ui.drawList().vertices) {
+        EXPECT_GT(v.position.x, 660 - 40);
+        EXPECT_LT(v.position.x, 1260 + 40);
+    }
+
+    Press(Key::Home);
+    EXPECT_EQ(text->scrollX, 0) << "back at the start";
+}
