@@ -19,9 +19,10 @@ struct UiPainter {
     DrawList2D& list;
     const Affine2& toScreen;
     float screenHeight;
+    Vec2 snap{0.0f};  // added in drawing coordinates (texts land on whole pixels)
     Vec2 ToDraw(Vec2 local) const {
         Vec2 p = toScreen.Apply(local);
-        return {p.x, screenHeight - p.y};
+        return Vec2(p.x, screenHeight - p.y) + snap;
     }
     // uvMin is the picture's top left; local rectangles are y-up.
     void Rect(const TextureRef& tex, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, std::uint32_t rgba);
