@@ -173,6 +173,8 @@ void Slider::OnPointerDown(const PointerEventData& e) {
     FollowPointer(e.position);
 }
 
+void Slider::OnPointerUp(const PointerEventData& e) { RemovePresser(e.pointerId); }
+
 void Slider::OnDrag(const PointerEventData& e) {
     if (!interactable) return;
     FollowPointer(e.position);

@@ -19,7 +19,9 @@ TEST_F(WidgetTest, SliderJumpsToAPressFollowsADragAndReportsEveryChange) {
     EXPECT_NEAR(s->value(), 7.5f, 1e-4) << "follows at once, no drag threshold";
     Move(1, {5000, 540});
     EXPECT_EQ(s->value(), 10) << "clamped at the end";
+    EXPECT_TRUE(s->pressed());
     Up(1, {5000, 540});
+    EXPECT_FALSE(s->pressed()) << "the handle's pressed look ends with the finger";
     EXPECT_EQ(heard, (std::vector<float>{2.5f, 7.5f, 10}));
 
     s->SetValue(-3);
