@@ -83,7 +83,6 @@ public:
     void Paint(UiPainter& painter, const RectTransform& rect) override;
     // Lays the text out for the element's current size (cached until something changes).
     const TextLayout& Layout(const RectTransform& rect);
-    const std::vector<char32_t>& codepoints() const { return codepoints_; }
     static Font& font() { return Font::Default(); }
 
 private:
