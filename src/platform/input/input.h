@@ -88,6 +88,7 @@ public:
     static Vec3 acceleration();
     static void SetTiltOverride(float x);
     static void SetSensorAcceleration(const Vec3& g);
+    static void ClearSensorAcceleration() { hasSensor_ = false; }
 
     static bool gamepadConnected() { return gamepadCount_ > 0; }
     static void SetGamepadCount(int n) { gamepadCount_ = n; }
