@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/font.h"
-#include "platform/ui/utf8.h"
+#include "platform/resources/font.h"
+#include "platform/resources/utf8.h"
 #include "ui_fixture.h"
 
 using namespace vd;
