@@ -66,7 +66,6 @@ void BuildGallery3D(World& w) {
     sunLight->intensity = 1.0f;
 
     auto ground = Material::Make("Ground", MaterialKind::Opaque, {0.46f, 0.58f, 0.40f, 1});
-    ground->SetFloat("_Glossiness", 0.0f);
     // Tiles rather than one sheet: the ones out of view are culled and only the few near the
     // lamps pay for point lights.
     auto tile = Mesh::Plane(40, 40);
@@ -93,7 +92,9 @@ void BuildGallery3D(World& w) {
         {"Star", Mesh::Extrude(Star(5, 1.3f, 0.55f), 0.5f), {0.90f, 0.35f, 0.55f, 1}, {12, 1.4f, 0}, {0, 10, 0}},
     };
     for (const Shape& s : shapes) {
-        Place(w, s.name, s.mesh, Material::Make(s.name, MaterialKind::Opaque, s.color), s.position, s.euler);
+        auto mat = Material::Make(s.name, MaterialKind::Opaque, s.color);
+        mat->SetFloat("_Glossiness", 0.35f);
+        Place(w, s.name, s.mesh, mat, s.position, s.euler);
     }
 
     // Tinted glass in front of the row: two panes share one material.

@@ -308,6 +308,7 @@ struct RenderSystem::Gpu {
     bool shadows = false;
     float shadowStrength = 0.75f;
     Mat4 shadowMatrix{1.0f};
+    Vec4 shadowSphere{0.0f};  // centre and radius the shadow map covers
     std::vector<Light*> pointLights;
 
     // This camera pass.
@@ -570,6 +571,7 @@ void RenderSystem::Gpu::PrepareLighting(World& world, float aspectHint) {
     float radius = std::sqrt((dist - along) * (dist - along) + hw * hw + hh * hh);
     radius = std::max(radius, along);
     Vec3 centre = eye + forward * along;
+    shadowSphere = Vec4(centre, radius);
     Mat4 rot = glm::mat4_cast(LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0)));
     Mat4 view = glm::transpose(rot);  // inverse of a pure rotation
     Vec3 c = Vec3(view * Vec4(centre, 1.0f));
@@ -692,7 +694,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
         lampColor[i] = lamps[static_cast<std::size_t>(i)].color;
     }
     PlanDraws(items, Frustum::FromMatrix(viewProj), eye, cam.cullingMask, false, plan,
-              std::vector<Vec4>(lampPos, lampPos + lampCount));
+              std::vector<Vec4>(lampPos, lampPos + lampCount), shadows ? &shadowSphere : nullptr);
     stats.culled += static_cast<int>(plan.culled);
     UploadInstances(plan.instances);
 

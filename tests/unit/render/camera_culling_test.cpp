@@ -235,3 +235,18 @@ TEST_F(CameraTest, CollectSkipsDisabledRenderersAndInactiveObjects) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].mesh, box.get());
 }
+
+TEST(DrawPlan, ItemsBeyondTheShadowMapDrawAsNotReceivingShadows) {
+    auto box = Mesh::Box({1, 1, 1});
+    auto solid = Material::Make("Solid", MaterialKind::Opaque, Vec4(1));
+    std::vector<DrawItem> items = {Item(box.get(), solid.get(), {0, 0, 10}), Item(box.get(), solid.get(), {0, 0, 150}),
+                                   Item(box.get(), solid.get(), {0, 0, 12})};
+    items[2].receiveShadows = false;
+    const Vec4 shadowSphere(0, 0, 20, 30);
+    DrawPlan plan;
+    PlanDraws(items, LookingDownZ(), Vec3(0.0f), ~0u, false, plan, {}, &shadowSphere);
+    ASSERT_EQ(plan.opaque.size(), 2u);
+    for (const DrawBatch& b : plan.opaque) EXPECT_EQ(b.instanceCount, b.receiveShadows ? 1u : 2u);
+    PlanDraws(items, LookingDownZ(), Vec3(0.0f), ~0u, false, plan);
+    ASSERT_EQ(plan.opaque.size(), 2u) << "without a shadow map only the renderer's own flag splits";
+}

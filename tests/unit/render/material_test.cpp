@@ -39,7 +39,7 @@ TEST(Material, UnsetPropertiesReadTheirDefaults) {
     EXPECT_EQ(m.GetColor("_Color"), Vec4(1.0f));
     EXPECT_EQ(m.GetColor("_TintColor"), Vec4(1.0f));
     EXPECT_EQ(m.GetColor("_EmissionColor"), Vec4(0, 0, 0, 1));
-    EXPECT_FLOAT_EQ(m.GetFloat("_Glossiness"), 0.2f);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Glossiness"), 0.0f);
     EXPECT_FLOAT_EQ(m.GetFloat("_Intensity"), 1.0f);
     EXPECT_EQ(m.mainTexture(), TextureRef{});
     EXPECT_FALSE(m.HasProperty("_Color"));
