@@ -36,10 +36,10 @@ public:
             Log::Info("First frame drawn after " + std::to_string(static_cast<long>(SecondsSince(kProcessStart) * 1000 + 0.5)) + " ms");
         }
     }
-    // The input layer's feed goes here once it reads SDL events.
-    Window::EventSink sink_;
+    void SetSink(Window::EventSink sink) { sink_ = std::move(sink); }
 
 private:
+    Window::EventSink sink_;
     Window& window_;
     RenderSystem& renderer_;
     bool firstFrameLogged_ = false;
@@ -77,6 +77,7 @@ std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const Com
         Log::Error("No window: " + error + " (run with --headless to play without one)");
         return nullptr;
     }
+    // Until the audio layer listens, a focus change is at least in the log.
     state->window->SetFocusCallback([](bool focused) { Log::Info(focused ? "Window focus gained" : "Window focus lost"); });
     state->renderer = std::make_unique<RenderSystem>(*state->window);
     state->renderer->SetOverlay(&state->overlay);
@@ -120,6 +121,9 @@ bool WindowedSession::SaveScreenshot(const std::string& path) {
 }
 
 RenderSystem& WindowedSession::renderer() { return *state_->renderer; }
+Window& WindowedSession::window() { return *state_->window; }
+void WindowedSession::SetEventSink(Window::EventSink sink) { state_->events->SetSink(std::move(sink)); }
+void WindowedSession::SetFocusCallback(Window::FocusCallback callback) { state_->window->SetFocusCallback(std::move(callback)); }
 DrawList2D& WindowedSession::overlay() { return state_->overlay; }
 
 void AddScreenshotCommand(ScriptRunner& runner, WindowedSession* session) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "platform/render/window.h"
 
 namespace vd {
 
@@ -24,6 +25,11 @@ public:
     int Run(const CommandLine& options);
     bool SaveScreenshot(const std::string& path);
     RenderSystem& renderer();
+    Window& window();
+    // Where every SDL event goes after the window has looked at it (the input layer's feed).
+    void SetEventSink(Window::EventSink sink);
+    // Told when the window loses or regains focus (audio pauses with it).
+    void SetFocusCallback(Window::FocusCallback callback);
     // What the user interface draws over the scene each frame.
     DrawList2D& overlay();
 

@@ -149,7 +149,7 @@ void BuildGallery3D(World& w) {
     tm->SetColor({0.05f, 0.08f, 0.25f, 1});
 
     // Props: few meshes and materials, many copies, so they go down in a handful of batches.
-    auto tree = Mesh::Cone(0.9f, 2.8f, 6);
+    auto tree = Mesh::Cone(0.9f, 2.8f, 6, false);
     auto crate = Mesh::Box({1, 1, 1});
     std::shared_ptr<Material> propMats[] = {
         Material::Make("PropGreen", MaterialKind::Opaque, {0.22f, 0.52f, 0.28f, 1}),

@@ -41,6 +41,7 @@ const BuilderCase kCases[] = {
     {"RoundedBoxRadiusClamped", [] { return Mesh::RoundedBox({1, 1, 1}, 5.0f, 2); }, 6 * 6 * 6, 6 * 5 * 5 * 6, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, Origin},
     {"Cylinder", [] { return Mesh::Cylinder(1, 2, 12); }, 2 * 13 + 2 * 13, 12 * 6 + 2 * 12 * 3, {-1, -1, -1}, {1, 1, 1}, Origin},
     {"Cone", [] { return Mesh::Cone(1, 3, 8); }, 8 * 3 + 9, 8 * 3 + 8 * 3, {-1, 0, -1}, {1, 3, 1}, [](const Vec3&) { return Vec3(0, 0.75f, 0); }},
+    {"ConeWithoutBase", [] { return Mesh::Cone(1, 3, 8, false); }, 8 * 3, 8 * 3, {-1, 0, -1}, {1, 3, 1}, [](const Vec3&) { return Vec3(0, 0.75f, 0); }},
     {"Wedge", [] { return Mesh::Wedge({2, 1, 4}); }, 18, 24, {-1, 0, -2}, {1, 1, 2}, [](const Vec3&) { return Vec3(0, 0.3f, -0.6f); }},
     {"Torus", [] { return Mesh::Torus(2, 0.5f, 16, 8); }, 17 * 9, 16 * 8 * 6, {-2.5f, -0.5f, -2.5f}, {2.5f, 0.5f, 2.5f},
      [](const Vec3& p) { Vec3 flat(p.x, 0, p.z); return glm::normalize(flat) * 2.0f; }},
