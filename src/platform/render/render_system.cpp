@@ -330,7 +330,7 @@ struct RenderSystem::Gpu {
     void PrepareLighting(World& world, float aspectHint);
     void ShadowPass(RenderStats& stats);
     void DrawCamera(Camera& cam, int fbWidth, int fbHeight, RenderStats& stats);
-    void DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats);
+    void DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats);
     void Sweep();
     ~Gpu();
 };
@@ -612,11 +612,14 @@ void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats) {
+void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats) {
     const Material* bound = nullptr;
     LitProgram* program = nullptr;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
+        // A screen showing a camera's picture is left out of that camera's own picture: reading
+        // a texture while drawing into it is undefined, and the endless mirror costs a flush.
+        if (drawingInto && m.mainTexture().renderTarget == drawingInto) continue;
         LitProgram& p = Lit(FlagsFor(b));
         if (&p != program) {
             program = &p;
@@ -705,7 +708,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    DrawBatches(plan.opaque, stats);
+    DrawBatches(plan.opaque, cam.targetTexture(), stats);
 
     if (cam.clearFlags == CameraClear::Sky) {
         // Last among the solids, so it only shades the pixels nothing else covered.
@@ -729,7 +732,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawBatches(plan.transparent, stats);
+        DrawBatches(plan.transparent, cam.targetTexture(), stats);
         glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);
