@@ -18,7 +18,7 @@ struct Environment {
     float fogStart = 60.0f;
     float fogEnd = 400.0f;
     float fogDensity = 0.008f;                // exponential fog
-    float shadowDistance = 50.0f;             // sun shadows reach this far from the camera
+    float shadowDistance = 40.0f;             // sun shadows reach this far from the camera
 };
 
 // One per scene; without it the scene gets the default daylight.

@@ -45,8 +45,10 @@ void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     // The cofactor matrix: the inverse transpose up to a scale, which normalizing removes.
+    // A mirroring scale flips the cofactors, so the sign of the determinant flips them back.
     mat3 m = mat3(aModel);
-    vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
+    vec3 c0 = cross(m[1], m[2]);
+    vNormal = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * aNormal * sign(dot(m[0], c0));
     vUv = aUv;
 #ifdef SHADOWS
     vShadow = (uShadowMatrix * world).xyz;
