@@ -291,6 +291,7 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     cam->farClipPlane = 120.0f;
     cam->depth = -1;
     p.mirrorTexture = cam->SetTargetTexture(256, 96);
+    cam->SetEnabled(false);
     p.camMirror = mirrorCam->handle();
     GameObject* image = Child(car, "image_Mirror", Vec3(0.0f));
     image->AddComponent<MirrorScreen>()->texture = TextureRef{nullptr, p.mirrorTexture};

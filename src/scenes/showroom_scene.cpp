@@ -110,7 +110,7 @@ void BuildTownPreview(World& w) {
     GameObject* car = MakePlayerCar(w, s.position + Vec3(0, 0.6f, 0), s.heading);
     car->AddComponent<Modifiye>();
     SeatDriver(car);
-    FixedCamera(w, s.position + Vec3(6, 14, -22), s.position + Vec3(0, 0, 30), 55);
+    FixedCamera(w, s.position + Vec3(1, 14, -24), s.position + Vec3(0, 0, 30), 55);
 }
 
 void BuildDriftPreview(World& w) {
