@@ -243,7 +243,7 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     p.covers = CoverTextures();
 
     GameObject* neon = Child(car, "neon", {0, -0.34f, 0});
-    Draw(neon, Mesh::Plane(2.6f, 5.0f), p.neonMaterial, false)->receiveShadows = false;
+    Draw(neon, Mesh::Plane(2.1f, 4.5f), p.neonMaterial, false)->receiveShadows = false;
     neon->SetActive(false);
     p.neon = neon->handle();
 
