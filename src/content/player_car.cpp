@@ -67,8 +67,12 @@ CarMeshes BuildMeshes() {
         trim.Add(Mesh::RoundedBox({1.84f, 0.24f, 0.26f}, 0.08f, 2), Pose({0, 0.02f, -2.1f}));
         trim.Add(Mesh::Box({0.9f, 0.14f, 0.04f}), Pose({0, 0.3f, 2.2f}));
         trim.Add(Mesh::Box({1.7f, 0.05f, 3.6f}), Pose({0, -0.11f, 0}));
+        trim.Add(Mesh::Box({1.46f, 0.035f, 0.05f}), Pose({0, 0.67f, -1.95f}));  // hatch glass foot
+        trim.Add(Mesh::Box({1.46f, 0.035f, 0.05f}), Pose({0, 0.62f, 1.0f}));   // windscreen foot
         for (float side : {-1.0f, 1.0f}) {
             trim.Add(Mesh::RoundedBox({0.16f, 0.1f, 0.12f}, 0.04f, 2), Pose({side * 0.95f, 0.74f, 0.88f}));
+            // Window rubber along the beltline.
+            trim.Add(Mesh::Box({0.04f, 0.035f, 2.9f}), Pose({side * 0.74f, 0.63f, -0.48f}, {-1.2f, 0, 0}));
             trim.Add(Mesh::Box({0.02f, 0.03f, 0.14f}), Pose({side * 0.905f, 0.5f, 0.1f}));
             trim.Add(Mesh::Box({0.02f, 0.03f, 0.14f}), Pose({side * 0.905f, 0.52f, -0.8f}));
         }

@@ -157,6 +157,7 @@ TEST_F(CarTest, MirrorCameraLooksBackIntoASmallTarget) {
     EXPECT_EQ(cam->targetHeight(), 96);
     EXPECT_NE(parts->mirrorTexture, 0u);
     EXPECT_EQ(cam->targetTexture(), parts->mirrorTexture);
+    EXPECT_FALSE(cam->enabled());  // switched on by whoever shows the mirror image
     EXPECT_LT(glm::dot(parts->camMirror->transform().forward(), car->transform().forward()), -0.99f);
     auto* screen = parts->imageMirror->GetComponent<MirrorScreen>();
     ASSERT_NE(screen, nullptr);
