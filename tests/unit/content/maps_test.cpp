@@ -8,6 +8,7 @@
 #include "content/town.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_plan.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 using namespace vd;
 
@@ -106,4 +107,22 @@ TEST_F(MapTest, DriftAreaIsWalledAsphaltWithConesAndCheapToDraw) {
     std::printf("drift overview: %zu batches, %zu triangles\n", view.opaque.size() + view.transparent.size(), Triangles(view));
     EXPECT_LT(view.opaque.size() + view.transparent.size(), 60u);
     EXPECT_LT(Triangles(view), 120000u);
+}
+
+TEST_F(MapTest, PlayerCarDrivesDownTheAvenueFromTheFirstSpawn) {
+    std::array<SpawnPoint, 4> spawns = BuildTown(world);
+    GameObject* car = MakePlayerCar(world, spawns[0].position + Vec3(0, 0.6f, 0), 0);
+    auto* controller = car->GetComponent<VehicleController>();
+    Seconds(1.0);
+    controller->throttleInput = 0.6f;
+    Seconds(4.0);
+    Vec3 p = car->transform().position();
+    EXPECT_GT(p.z - spawns[0].position.z, 15.0f);
+    EXPECT_NEAR(p.x, spawns[0].position.x, 3.0f);  // straight down the street, nothing in the way
+    EXPECT_GT(p.y, 0.2f);
+    EXPECT_LT(p.y, 0.9f);
+    for (const Wheel& w : controller->wheels) {
+        EXPECT_TRUE(w.grounded);
+        EXPECT_EQ(w.groundKind, GroundKind::Asphalt);
+    }
 }
