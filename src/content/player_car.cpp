@@ -283,7 +283,8 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
         (i == 0 ? p.ibreGaz : p.ibreHiz) = needle->handle();
     }
 
-    p.interiorView = Child(car, "interiorView", {-0.38f, 0.98f, -0.22f})->handle();
+    // Just ahead of the driver figure's face, so the interior view does not look out of its head.
+    p.interiorView = Child(car, "interiorView", {-0.38f, 1.0f, -0.14f})->handle();
     p.driverSeat = Child(car, "driverSeat", {-0.38f, 0.37f, -0.28f})->handle();
 
     GameObject* mirror = Child(car, "rearMirror", {0, 1.05f, 0.18f});
