@@ -182,3 +182,28 @@ TEST_F(CarTest, NeedlesAndWipersTurnAboutTheirOwnZ) {
     EXPECT_LT(local0.x, 0.0f);
     EXPECT_LT(local0.y, 0.0f);
 }
+
+TEST_F(CarTest, WiperArmsSweepAcrossTheWindscreen) {
+    MakeCar();
+    // The windscreen's plane in the car's frame: from its foot (y 0.6, z 1.0) up to the roof.
+    const Vec3 foot(0, 0.6f, 1.0f);
+    const Vec3 normal = glm::normalize(Vec3(0, 0.88f, 0.52f));
+    const struct {
+        GameObject* arm;
+        Vec3 rest;
+    } wipers[] = {{parts->wiperL.get(), {-32, -10, 0}}, {parts->wiperR.get(), {-44, -10, 0}}};
+    for (const auto& w : wipers) {
+        float restHeight = 0;
+        for (float sweep : {0.0f, 40.0f, 80.0f}) {
+            // The in-car buttons turn the arm's local z from its rest angles.
+            w.arm->transform().SetLocalEulerAngles(Vec3(w.rest.x, w.rest.y, sweep));
+            Vec3 tip = car->transform().InverseTransformPoint(w.arm->transform().TransformPoint({0.5f, 0, 0.02f}));
+            float aboveGlass = glm::dot(tip - foot, normal);
+            EXPECT_GT(aboveGlass, -0.02f) << w.arm->name() << " at " << sweep << " sinks into the glass";
+            EXPECT_LT(aboveGlass, 0.12f) << w.arm->name() << " at " << sweep << " floats off the glass";
+            EXPECT_LT(std::abs(tip.x), 0.8f) << w.arm->name() << " at " << sweep;
+            if (sweep == 0) restHeight = tip.y;
+            if (sweep == 80) EXPECT_GT(tip.y - restHeight, 0.2f) << w.arm->name() << " does not sweep up";
+        }
+    }
+}
