@@ -218,8 +218,9 @@ std::vector<DecalStyle> DecalStyles() {
     std::vector<DecalStyle> d(CarCatalogue::kDecals);
     d[1] = {{Rect(-1.9f, 0.44f, 1.95f, 0.52f)}, "DecalBlack", {0.05f, 0.05f, 0.05f}};
     d[2] = {{Rect(-1.9f, 0.47f, 1.95f, 0.53f), Rect(-1.9f, 0.40f, 1.95f, 0.44f)}, "DecalWhite", {0.96f, 0.96f, 0.96f}};
-    d[3] = {{{{1.75f, 0.05f}, {1.75f, 0.5f}, {0.9f, 0.52f}, {0.5f, 0.38f}, {0.2f, 0.48f}, {-0.2f, 0.3f}, {-0.5f, 0.42f},
-              {-0.9f, 0.22f}, {-0.4f, 0.16f}, {-0.6f, 0.05f}, {0.2f, 0.12f}, {0.4f, 0.05f}}},
+    // Door-side shapes keep between the arches (z -0.85..0.85) or above them (y over 0.38).
+    d[3] = {{{{0.8f, 0.08f}, {0.8f, 0.5f}, {0.3f, 0.52f}, {0.05f, 0.4f}, {-0.15f, 0.48f}, {-0.4f, 0.3f}, {-0.6f, 0.4f},
+              {-0.85f, 0.2f}, {-0.5f, 0.16f}, {-0.7f, 0.06f}, {0.0f, 0.12f}, {0.2f, 0.06f}}},
             "DecalOrange", {1.0f, 0.45f, 0.05f}};
     d[4] = {{{{0.6f, 0.52f}, {0.0f, 0.3f}, {0.2f, 0.3f}, {-0.5f, 0.04f}, {-0.05f, 0.22f}, {-0.25f, 0.22f}, {0.3f, 0.52f}}},
             "DecalYellow", {1.0f, 0.85f, 0.05f}};
@@ -260,15 +261,15 @@ std::vector<DecalStyle> DecalStyles() {
     }
     {
         std::vector<Vec2> wave;
-        for (int i = 0; i <= 16; ++i) wave.push_back({-1.8f + i * 0.225f, 0.42f + 0.05f * std::sin(i * 0.9f)});
-        for (int i = 16; i >= 0; --i) wave.push_back({-1.8f + i * 0.225f, 0.34f + 0.05f * std::sin(i * 0.9f)});
+        for (int i = 0; i <= 16; ++i) wave.push_back({-1.8f + i * 0.225f, 0.5f + 0.04f * std::sin(i * 0.9f)});
+        for (int i = 16; i >= 0; --i) wave.push_back({-1.8f + i * 0.225f, 0.43f + 0.04f * std::sin(i * 0.9f)});
         d[11] = {{wave}, "DecalCyan", {0.1f, 0.8f, 0.9f}};
     }
     d[12] = {{Poly({0.0f, 0.28f}, 0.22f, 4)}, "DecalYellow", {1.0f, 0.85f, 0.05f}};
     {
-        std::vector<Vec2> saw{{-1.7f, 0.05f}};
-        for (int i = 0; i < 7; ++i) saw.push_back({-1.4f + i * 0.45f, i % 2 ? 0.14f : 0.22f});
-        saw.push_back({1.7f, 0.05f});
+        std::vector<Vec2> saw{{-0.85f, 0.05f}};
+        for (int i = 0; i < 7; ++i) saw.push_back({-0.75f + i * 0.25f, i % 2 ? 0.14f : 0.24f});
+        saw.push_back({0.85f, 0.05f});
         d[13] = {{saw}, "DecalBlack", {0.05f, 0.05f, 0.05f}};
     }
     d[14] = {{Star({-0.1f, 0.28f}, 0.25f, 0.14f, 8)}, "DecalRed", {0.85f, 0.05f, 0.05f}};

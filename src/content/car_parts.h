@@ -53,6 +53,8 @@ struct PlayerCarParts {
     Handle<GameObject> wiperL, wiperR;
     Handle<GameObject> interiorView, driverSeat;
     Handle<GameObject> ibreGaz, ibreHiz;
+    // The mirror camera's Camera starts disabled, since a second view of the map costs a
+    // software renderer dearly: whoever shows image_Mirror enables it.
     Handle<GameObject> camMirror, imageMirror;
     std::uint32_t mirrorTexture = 0;  // render-target id the mirror camera draws into
 

@@ -44,12 +44,21 @@ Vec3 BuildDriftArea(World& w) {
     l->shadows = true;
 
     GameObject* root = w.CreateObject("Drift");
-    Draw(root, "grass", Mesh::Plane(1200, 1200), Mat("DriftGrass", {0.4f, 0.55f, 0.3f}), {0, -0.02f, 0})
-        ->GetComponent<MeshRenderer>()->castShadows = false;
-    Draw(root, "pad", Mesh::Plane(2 * kHalf + 10, 2 * kHalf + 10), Mat("DriftAsphalt", {0.22f, 0.22f, 0.24f}, 0.2f), {0, 0.004f, 0})
-        ->GetComponent<MeshRenderer>()->castShadows = false;
-    GameObject* ground = GameObject::Create("padGround", root);
-    auto* gc = ground->AddComponent<MeshCollider>();
+    // The pad and the grass ring meet edge to edge, so no ground pixel is drawn twice.
+    const float pad = kHalf + 5, far = 600;
+    auto grass = Mat("DriftGrass", {0.4f, 0.55f, 0.3f});
+    auto plane = Mesh::Plane(1, 1);
+    auto ground = [&](const char* name, const std::shared_ptr<Material>& mat, float x0, float z0, float x1, float z1) {
+        Draw(root, name, plane, mat, {(x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f}, {x1 - x0, 1, z1 - z0})
+            ->GetComponent<MeshRenderer>()->castShadows = false;
+    };
+    ground("pad", Mat("DriftAsphalt", {0.22f, 0.22f, 0.24f}, 0.2f), -pad, -pad, pad, pad);
+    ground("grassWest", grass, -far, -far, -pad, far);
+    ground("grassEast", grass, pad, -far, far, far);
+    ground("grassSouth", grass, -pad, -far, pad, -pad);
+    ground("grassNorth", grass, -pad, pad, pad, far);
+    GameObject* padGround = GameObject::Create("padGround", root);
+    auto* gc = padGround->AddComponent<MeshCollider>();
     const float e = 600;
     gc->vertices = {{-e, 0, -e}, {e, 0, -e}, {e, 0, e}, {-e, 0, e}};
     gc->indices = {0, 2, 1, 0, 3, 2};
@@ -85,7 +94,9 @@ Vec3 BuildDriftArea(World& w) {
     for (Vec2 c : {Vec2(-45, 40), Vec2(45, 40)}) addCone(c.x, c.y);
 
     // The tyre wall: stacks merged per side for drawing, one long solid box per side.
-    auto tyre = Mesh::Torus(0.42f, 0.18f, 12, 6);
+    // One short cylinder per stack of three tyres keeps the wall at a few thousand triangles.
+    auto tyre = Mesh::Cylinder(0.55f, 1.08f, 8);
+    auto groove = Mesh::Cylinder(0.5f, 0.04f, 8);
     auto tyreMat = Mat("WallTyre", {0.07f, 0.07f, 0.08f}, 0.1f);
     auto tyreWhite = Mat("WallTyreWhite", {0.92f, 0.92f, 0.9f}, 0.1f);
     GameObject* wall = GameObject::Create("tyreWall", root);
@@ -95,7 +106,8 @@ Vec3 BuildDriftArea(World& w) {
         for (int i = 0; i < n; ++i) {
             float t = -kHalf + 0.55f + i * 1.1f;
             Vec3 p = side == 0 ? Vec3(t, 0, kHalf) : side == 1 ? Vec3(t, 0, -kHalf) : side == 2 ? Vec3(kHalf, 0, t) : Vec3(-kHalf, 0, t);
-            for (int h = 0; h < 3; ++h) ((i / 4 + h) % 2 ? white : black).Add(*tyre, Pose(p + Vec3(0, 0.18f + h * 0.36f, 0)));
+            (i / 4 % 2 ? white : black).Add(*tyre, Pose(p + Vec3(0, 0.54f, 0)));
+            for (int h = 1; h < 3; ++h) black.Add(*groove, Pose(p + Vec3(0, h * 0.36f, 0), Vec3(0.0f), {1.12f, 1, 1.12f}));
         }
         GameObject* s = GameObject::Create("wallSide", wall);
         s->SetTag("engel");

@@ -67,8 +67,12 @@ CarMeshes BuildMeshes() {
         trim.Add(Mesh::RoundedBox({1.84f, 0.24f, 0.26f}, 0.08f, 2), Pose({0, 0.02f, -2.1f}));
         trim.Add(Mesh::Box({0.9f, 0.14f, 0.04f}), Pose({0, 0.3f, 2.2f}));
         trim.Add(Mesh::Box({1.7f, 0.05f, 3.6f}), Pose({0, -0.11f, 0}));
+        trim.Add(Mesh::Box({1.46f, 0.035f, 0.05f}), Pose({0, 0.67f, -1.95f}));  // hatch glass foot
+        trim.Add(Mesh::Box({1.46f, 0.035f, 0.05f}), Pose({0, 0.62f, 1.0f}));   // windscreen foot
         for (float side : {-1.0f, 1.0f}) {
             trim.Add(Mesh::RoundedBox({0.16f, 0.1f, 0.12f}, 0.04f, 2), Pose({side * 0.95f, 0.74f, 0.88f}));
+            // Window rubber along the beltline.
+            trim.Add(Mesh::Box({0.04f, 0.035f, 2.9f}), Pose({side * 0.74f, 0.63f, -0.48f}, {-1.2f, 0, 0}));
             trim.Add(Mesh::Box({0.02f, 0.03f, 0.14f}), Pose({side * 0.905f, 0.5f, 0.1f}));
             trim.Add(Mesh::Box({0.02f, 0.03f, 0.14f}), Pose({side * 0.905f, 0.52f, -0.8f}));
         }
@@ -243,7 +247,7 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     p.covers = CoverTextures();
 
     GameObject* neon = Child(car, "neon", {0, -0.34f, 0});
-    Draw(neon, Mesh::Plane(2.6f, 5.0f), p.neonMaterial, false)->receiveShadows = false;
+    Draw(neon, Mesh::Plane(2.1f, 4.5f), p.neonMaterial, false)->receiveShadows = false;
     neon->SetActive(false);
     p.neon = neon->handle();
 
@@ -279,7 +283,8 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
         (i == 0 ? p.ibreGaz : p.ibreHiz) = needle->handle();
     }
 
-    p.interiorView = Child(car, "interiorView", {-0.38f, 0.98f, -0.22f})->handle();
+    // Just ahead of the driver figure's face, so the interior view does not look out of its head.
+    p.interiorView = Child(car, "interiorView", {-0.38f, 1.0f, -0.14f})->handle();
     p.driverSeat = Child(car, "driverSeat", {-0.38f, 0.37f, -0.28f})->handle();
 
     GameObject* mirror = Child(car, "rearMirror", {0, 1.05f, 0.18f});
@@ -291,6 +296,7 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     cam->farClipPlane = 120.0f;
     cam->depth = -1;
     p.mirrorTexture = cam->SetTargetTexture(256, 96);
+    cam->SetEnabled(false);
     p.camMirror = mirrorCam->handle();
     GameObject* image = Child(car, "image_Mirror", Vec3(0.0f));
     image->AddComponent<MirrorScreen>()->texture = TextureRef{nullptr, p.mirrorTexture};

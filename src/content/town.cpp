@@ -22,7 +22,8 @@ const float kAvenues[] = {-85, -10, 65, 140, 215, 290, 365, 440};  // running al
 const float kStreets[] = {40, 115, 190, 290, 365};                 // running along X
 constexpr float kRoadWidth = 12.0f;
 constexpr float kKerbHeight = 0.15f;
-constexpr float kMinX = -125, kMaxX = 480, kMinZ = 0, kMaxZ = 405;
+// The asphalt reaches just past the outer streets; grass lies beyond.
+constexpr float kMinX = -85 - 6, kMaxX = 440 + 6, kMinZ = 40 - 6, kMaxZ = 365 + 6;
 constexpr float kFieldMinX = 490, kFieldMaxX = 690;
 
 struct Lcg {
@@ -123,27 +124,39 @@ std::array<SpawnPoint, 4> BuildTown(World& w) {
     auto dirt = Mat("Dirt", {0.55f, 0.43f, 0.3f});
     auto rampMat = Mat("RampConcrete", {0.7f, 0.68f, 0.62f}, 0.2f);
 
-    // The grass reaches past the fog; the town's ground is asphalt, the field off-road.
-    Draw(root, "grass", Mesh::Plane(1600, 1400), grass, {280, -0.02f, 200})->GetComponent<MeshRenderer>()->castShadows = false;
-    GroundQuad(root, "townGround", kMinX - 400, kMinZ - 400, kFieldMinX, kMaxZ + 400, GroundKind::Asphalt);
-    GroundQuad(root, "fieldGround", kFieldMinX, kMinZ - 400, kFieldMaxX + 400, kMaxZ + 400, GroundKind::OffRoad);
-
-    // Streets: one shared unit plane, stretched; dashes merged per street.
+    // Ground planes meet edge to edge instead of stacking: every pixel of ground is drawn
+    // once, which is most of what a software renderer spends on a frame.
     auto unitPlane = Mesh::Plane(1, 1);
     auto unitBox = Mesh::Box({1, 1, 1});
+    auto ground = [&](const char* name, const std::shared_ptr<Material>& mat, float x0, float z0, float x1, float z1) {
+        Draw(root, name, unitPlane, mat, {(x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f}, {x1 - x0, 1, z1 - z0})
+            ->GetComponent<MeshRenderer>()->castShadows = false;
+    };
+    const float far = 700;
+    ground("townAsphalt", asphalt, kMinX, kMinZ, kMaxX, kMaxZ);
+    ground("grassGap", grass, kMaxX, kMinZ, kFieldMinX, kMaxZ);
+    ground("field", dirt, kFieldMinX, kMinZ, kFieldMaxX, kMaxZ);
+    ground("grassWest", grass, kMinX - far, kMinZ - far, kMinX, kMaxZ + far);
+    ground("grassEast", grass, kFieldMaxX, kMinZ - far, kFieldMaxX + far, kMaxZ + far);
+    ground("grassSouth", grass, kMinX, kMinZ - far, kFieldMaxX, kMinZ);
+    ground("grassNorth", grass, kMinX, kMaxZ, kFieldMaxX, kMaxZ + far);
+    // Everything off the streets is rough going; the town's asphalt lies a hair above it, so
+    // a wheel's ray meets the asphalt first where both are.
+    GroundQuad(root, "townGround", kMinX, kMinZ, kMaxX, kMaxZ, GroundKind::Asphalt);
+    GroundQuad(root, "roughGround", kMinX - far, kMinZ - far, kFieldMaxX + far, kMaxZ + far, GroundKind::OffRoad)
+        ->transform().SetPosition({0, -0.002f, 0});
+
+    // Streets are the asphalt between the blocks; only their dashes are drawn, merged per street.
     auto dash = Mesh::Box({0.15f, 0.01f, 3.0f});
     GameObject* roads = GameObject::Create("roads", root);
-    const float lenZ = kMaxZ - kMinZ, lenX = kMaxX - kMinX;
     for (float x : kAvenues) {
-        Draw(roads, "avenue", unitPlane, asphalt, {x, 0.005f, (kMinZ + kMaxZ) * 0.5f}, {kRoadWidth, 1, lenZ});
         MeshKit marks;
-        for (float z = kMinZ + 4; z < kMaxZ - 4; z += 8) marks.Add(*dash, Pose({x, 0.012f, z}));
+        for (float z = kMinZ + 4; z < kMaxZ - 4; z += 8) marks.Add(*dash, Pose({x, 0.006f, z}));
         Draw(roads, "marks", marks.Build(), paint, Vec3(0.0f))->GetComponent<MeshRenderer>()->castShadows = false;
     }
     for (float z : kStreets) {
-        Draw(roads, "street", unitPlane, asphalt, {(kMinX + kMaxX) * 0.5f, 0.007f, z}, {lenX, 1, kRoadWidth});
         MeshKit marks;
-        for (float x = kMinX + 4; x < kMaxX - 4; x += 8) marks.Add(*dash, Pose({x, 0.014f, z}, {0, 90, 0}));
+        for (float x = kMinX + 4; x < kMaxX - 4; x += 8) marks.Add(*dash, Pose({x, 0.006f, z}, {0, 90, 0}));
         Draw(roads, "marks", marks.Build(), paint, Vec3(0.0f))->GetComponent<MeshRenderer>()->castShadows = false;
     }
 
@@ -175,7 +188,12 @@ std::array<SpawnPoint, 4> BuildTown(World& w) {
             GameObject* block = GameObject::Create("block", blocks);
             GameObject* slab = Draw(block, "pavement", unitBox, pavement, centre + Vec3(0, kKerbHeight * 0.5f, 0), size);
             slab->AddComponent<BoxCollider>();
-            Draw(block, "kerb", unitBox, kerbMat, centre + Vec3(0, kKerbHeight * 0.5f - 0.01f, 0), size + Vec3(0.3f, 0, 0.3f));
+            // Kerb stones ring the slab rather than lying under it.
+            const float k = 0.3f, kh = kKerbHeight + 0.02f;
+            for (float side : {-1.0f, 1.0f}) {
+                Draw(block, "kerb", unitBox, kerbMat, centre + Vec3(0, kh * 0.5f, side * (size.z + k) * 0.5f), {size.x + 2 * k, kh, k});
+                Draw(block, "kerb", unitBox, kerbMat, centre + Vec3(side * (size.x + k) * 0.5f, kh * 0.5f, 0), {k, kh, size.z});
+            }
 
             // One block in the middle is a park: trees only.
             const bool park = i == 3 && j == 1;
@@ -241,14 +259,12 @@ std::array<SpawnPoint, 4> BuildTown(World& w) {
 
     // The open field east of town: dirt tracks and ramps.
     GameObject* field = GameObject::Create("field", root);
-    Draw(field, "dirt", unitPlane, dirt, {(kFieldMinX + kFieldMaxX) * 0.5f, 0.003f, 200}, {kFieldMaxX - kFieldMinX, 1, 360})
-        ->GetComponent<MeshRenderer>()->castShadows = false;
     Ramp(field, {560, 0, 120}, 180, {8, 1.6f, 10}, rampMat);
     Ramp(field, {620, 0, 220}, 180, {8, 2.6f, 14}, rampMat);
     Ramp(field, {540, 0, 300}, 90, {8, 1.2f, 8}, rampMat);
     Ramp(field, {650, 0, 80}, -90, {10, 3.2f, 18}, rampMat);
     for (int n = 0; n < 60; ++n) {
-        Vec3 p(rng.Range(kFieldMaxX + 10, kFieldMaxX + 120), 0, rng.Range(-40, 440));
+        Vec3 p(rng.Range(kFieldMaxX + 10, kFieldMaxX + 120), 0, rng.Range(kMinZ - 40, kMaxZ + 40));
         Draw(field, "trunk", trunk, trunkMat, p + Vec3(0, 1.2f, 0));
         Draw(field, "crown", crown, crownMat, p + Vec3(0, 1.8f, 0), Vec3(rng.Range(0.9f, 1.6f)));
     }

@@ -42,13 +42,23 @@ void ShowOnly(const std::vector<Handle<GameObject>>& items, int index) {
     }
 }
 
-void ShowRimStyle(PlayerCarParts& parts, int style) {
-    int k = style >= 1 && style < CarCatalogue::kRimStyles ? style : 0;
-    for (int s = 0; s < CarCatalogue::kRimStyles; ++s) {
-        for (const auto& rim : parts.rims[s].jant) {
-            if (GameObject* o = rim.get()) o->SetActive(s == k);
+void ResetJant(PlayerCarParts& parts) {
+    for (const FourJants& style : parts.rims) {
+        for (const auto& rim : style.jant) {
+            if (GameObject* o = rim.get()) o->SetActive(false);
         }
     }
+}
+
+void SetJant(const FourJants& rims) {
+    for (const auto& rim : rims.jant) {
+        if (GameObject* o = rim.get()) o->SetActive(true);
+    }
+}
+
+void ShowRimStyle(PlayerCarParts& parts, int style) {
+    ResetJant(parts);
+    SetJant(parts.rims[style >= 1 && style < CarCatalogue::kRimStyles ? style : 0]);
 }
 
 void SetBodyColour(PlayerCarParts& parts, int row) {

@@ -22,7 +22,11 @@ enum class WindowTable { Garage, Level };
 
 // Hides every item but `index` (a stored index outside the list shows item 0).
 void ShowOnly(const std::vector<Handle<GameObject>>& items, int index);
-// Hides every rim of every style, then shows the four of `style` (outside 1..20: style 0).
+// The garage's rim steps: hide every rim of every style; show the four of one style (a
+// preview shows a style without hiding the applied one first).
+void ResetJant(PlayerCarParts& parts);
+void SetJant(const FourJants& rims);
+// ResetJant, then SetJant with `style` (outside 1..20: style 0).
 void ShowRimStyle(PlayerCarParts& parts, int style);
 void SetBodyColour(PlayerCarParts& parts, int row);
 void SetWindowTint(PlayerCarParts& parts, int row, WindowTable table);

@@ -3,6 +3,8 @@
 #include "content/player_car.h"
 #include "content/props.h"
 #include "content/drift_area.h"
+#include "content/level_data.h"
+#include "content/parking_content.h"
 #include "content/town.h"
 #include "garage/car_dressing.h"
 #include "garage/driver_instantiate.h"
@@ -17,6 +19,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/store/settings_store.h"
 
 namespace vd {
 namespace {
@@ -110,7 +113,7 @@ void BuildTownPreview(World& w) {
     GameObject* car = MakePlayerCar(w, s.position + Vec3(0, 0.6f, 0), s.heading);
     car->AddComponent<Modifiye>();
     SeatDriver(car);
-    FixedCamera(w, s.position + Vec3(6, 14, -22), s.position + Vec3(0, 0, 30), 55);
+    FixedCamera(w, s.position + Vec3(1, 14, -24), s.position + Vec3(0, 0, 30), 55);
 }
 
 void BuildDriftPreview(World& w) {
@@ -121,6 +124,31 @@ void BuildDriftPreview(World& w) {
     FixedCamera(w, start + Vec3(0, 22, -30), start + Vec3(0, 0, 55), 60);
 }
 
+// A parking level's props on a plain lot, to judge their looks: level 1, or the level whose
+// number is stored under "previewLevel".
+void BuildParkingPreview(World& w) {
+    auto& env = w.CreateObject("RenderSettings")->AddComponent<RenderSettings>()->environment;
+    env.fogStart = 80;
+    env.fogEnd = 300;
+    GameObject* sun = w.CreateObject("Sun");
+    sun->transform().SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>()->shadows = true;
+    GameObject* lot = w.CreateObject("lot");
+    lot->AddComponent<MeshRenderer>(Mesh::Plane(400, 400), Material::Make("LotAsphalt", MaterialKind::Opaque, {0.24f, 0.24f, 0.26f, 1}));
+    auto* ground = lot->AddComponent<MeshCollider>();
+    ground->vertices = {{-200, 0, -200}, {200, 0, -200}, {200, 0, 200}, {-200, 0, 200}};
+    ground->indices = {0, 2, 1, 0, 3, 2};
+    int number = Prefs::GetInt("previewLevel", 1);
+    std::optional<ParkingLevel> level = LoadParkingLevel(number >= 1 && number <= 40 ? number : 1);
+    if (!level) return;
+    w.Instantiate(ParkingLevelPrefab(*level), nullptr, Vec3(0.0f), QuatIdentity());
+    GameObject* car = MakePlayerCar(w, {level->start.x, 0.6f, level->start.z}, level->start.heading);
+    car->AddComponent<Modifiye>();
+    Vec3 c(level->start.x, 0, level->start.z);
+    Vec3 f(level->finish.x, 0, level->finish.z);
+    FixedCamera(w, c + (c - f) * 0.25f + Vec3(0, 22, 0) + glm::normalize(c - f + Vec3(0.01f)) * 12.0f, (c + f) * 0.5f, 60);
+}
+
 }  // namespace
 
 void RegisterCarScenes() {
@@ -128,6 +156,7 @@ void RegisterCarScenes() {
     SceneManager::Register("Showroom", SceneManager::kNoBuildIndex, BuildShowroom);
     SceneManager::Register("TownPreview", SceneManager::kNoBuildIndex, BuildTownPreview);
     SceneManager::Register("DriftPreview", SceneManager::kNoBuildIndex, BuildDriftPreview);
+    SceneManager::Register("ParkingPreview", SceneManager::kNoBuildIndex, BuildParkingPreview);
 }
 
 }  // namespace vd

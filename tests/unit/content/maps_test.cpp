@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "../physics/physics_fixture.h"
+#include "content/drift_area.h"
+#include "content/player_car.h"
+#include "content/town.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_plan.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+using namespace vd;
+
+class MapTest : public PhysicsTest {
+protected:
+    // What lies straight below a point, from well above any roof.
+    bool GroundAt(float x, float z, RaycastHit& hit) { return physics.Raycast({x, 60, z}, {0, -1, 0}, 100, hit); }
+
+    // Batches a camera at `from` looking at `at` would draw, shadows left out.
+    DrawPlan Plan(const Vec3& from, const Vec3& at) {
+        GameObject* cam = world.CreateObject("probeCamera");
+        cam->transform().SetPosition(from);
+        cam->transform().LookAt(at);
+        Camera* c = cam->AddComponent<Camera>();
+        c->farClipPlane = 600;
+        std::vector<DrawItem> items;
+        CollectDrawItems(world, items);
+        DrawPlan plan;
+        PlanDraws(items, Frustum::FromMatrix(c->ViewProjection(1280.0f / 720.0f)), from, 0xFFFFFFFFu, false, plan);
+        return plan;
+    }
+    static std::size_t Triangles(const DrawPlan& plan) {
+        std::size_t n = 0;
+        for (const auto* list : {&plan.opaque, &plan.transparent}) {
+            for (const DrawBatch& b : *list) n += b.mesh->subMesh(b.subMesh).indexCount / 3 * b.instanceCount;
+        }
+        return n;
+    }
+};
+
+TEST_F(MapTest, TownSpawnPointsLieOnOpenAsphalt) {
+    std::array<SpawnPoint, 4> spawns = BuildTown(world);
+    Frames(1);
+    const Vec3 expected[] = {{-85, 0, 190}, {65, 0, 115}, {440, 0, 280}, {295, 0, 290}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(spawns[i].position, expected[i]) << i;
+        RaycastHit hit;
+        ASSERT_TRUE(GroundAt(spawns[i].position.x, spawns[i].position.z, hit)) << i;
+        EXPECT_NEAR(hit.point.y, 0.0f, 0.01f) << "spawn " << i << " is under something";
+        EXPECT_EQ(hit.collider->groundKind, GroundKind::Asphalt) << i;
+        EXPECT_TRUE(physics.OverlapSphere(spawns[i].position + Vec3(0, 3.0f, 0), 2.5f).empty()) << "spawn " << i << " is crowded";
+    }
+    EXPECT_TRUE(spawns[0].keepRotation && spawns[1].keepRotation && spawns[2].keepRotation);
+    EXPECT_FALSE(spawns[3].keepRotation);
+    EXPECT_FLOAT_EQ(spawns[3].heading, -90.0f);
+}
+
+TEST_F(MapTest, TownHasOffRoadFieldSolidParkedCarsAndRaisedPavements) {
+    BuildTown(world);
+    Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(GroundAt(600, 200, hit));
+    EXPECT_EQ(hit.collider->groundKind, GroundKind::OffRoad);
+    // Inside a block, off the street: the pavement slab stands a kerb's height proud.
+    ASSERT_TRUE(GroundAt(-10 + 10, 40 + 8, hit));
+    EXPECT_NEAR(hit.point.y, 0.15f, 0.02f);
+    auto parked = world.FindAllWithTag("engel");
+    EXPECT_GT(parked.size(), 20u);
+    for (GameObject* o : parked) EXPECT_NE(o->GetComponent<Collider>(), nullptr) << o->name();
+}
+
+TEST_F(MapTest, TownDrawsInAFewInstancedBatches) {
+    std::array<SpawnPoint, 4> spawns = BuildTown(world);
+    MakePlayerCar(world, spawns[0].position + Vec3(0, 0.6f, 0), 0);
+    Frames(1);
+    const Vec3 s = spawns[0].position;
+    DrawPlan street = Plan(s + Vec3(0, 3, -7), s + Vec3(0, 1, 20));
+    DrawPlan overview = Plan(s + Vec3(1, 14, -24), s + Vec3(0, 0, 30));
+    std::printf("town street view: %zu batches, %zu triangles; overview: %zu batches, %zu triangles\n",
+                street.opaque.size() + street.transparent.size(), Triangles(street),
+                overview.opaque.size() + overview.transparent.size(), Triangles(overview));
+    for (const DrawPlan* p : {&street, &overview}) {
+        EXPECT_LT(p->opaque.size() + p->transparent.size(), 120u);
+        EXPECT_LT(Triangles(*p), 250000u);
+    }
+}
+
+TEST_F(MapTest, DriftAreaIsWalledAsphaltWithConesAndCheapToDraw) {
+    Vec3 start = BuildDriftArea(world);
+    Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(GroundAt(start.x, start.z, hit));
+    EXPECT_EQ(hit.collider->groundKind, GroundKind::Asphalt);
+    // Driving off any side meets a solid wall tagged as an obstacle.
+    const Vec3 dirs[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& d : dirs) {
+        // From the start box, which no cone line crosses.
+        ASSERT_TRUE(physics.Raycast(Vec3(0, 0.5f, -60), d, 250, hit)) << d.x << "," << d.z;
+        EXPECT_EQ(hit.collider->gameObject().tag(), "engel");
+        EXPECT_NEAR(glm::dot(hit.point, d), 99.4f, 1.0f) << d.x << "," << d.z;
+    }
+    int cones = 0;
+    for (GameObject* o : world.FindAllWithTag("engel")) cones += o->name() == "cone";
+    EXPECT_GE(cones, 30);
+    DrawPlan view = Plan(start + Vec3(0, 22, -30), start + Vec3(0, 0, 55));
+    std::printf("drift overview: %zu batches, %zu triangles\n", view.opaque.size() + view.transparent.size(), Triangles(view));
+    EXPECT_LT(view.opaque.size() + view.transparent.size(), 60u);
+    EXPECT_LT(Triangles(view), 120000u);
+}
+
+TEST_F(MapTest, PlayerCarDrivesDownTheAvenueFromTheFirstSpawn) {
+    std::array<SpawnPoint, 4> spawns = BuildTown(world);
+    GameObject* car = MakePlayerCar(world, spawns[0].position + Vec3(0, 0.6f, 0), 0);
+    auto* controller = car->GetComponent<VehicleController>();
+    Seconds(1.0);
+    controller->throttleInput = 0.6f;
+    Seconds(4.0);
+    Vec3 p = car->transform().position();
+    EXPECT_GT(p.z - spawns[0].position.z, 15.0f);
+    EXPECT_NEAR(p.x, spawns[0].position.x, 3.0f);  // straight down the street, nothing in the way
+    EXPECT_GT(p.y, 0.2f);
+    EXPECT_LT(p.y, 0.9f);
+    for (const Wheel& w : controller->wheels) {
+        EXPECT_TRUE(w.grounded);
+        EXPECT_EQ(w.groundKind, GroundKind::Asphalt);
+    }
+}
