@@ -148,11 +148,9 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     // Pedals, brake, handbrake.
     Button* gas = CreateButton(control, "Gaz", {pedalAnchor, side(-140, 190), {190, 300}}, "", kPedal);
     gas->GetComponent<UiImage>()->sprite = Sprites::Pedal();
-    Caption(&gas->gameObject(), TextKeys::car_gas, {{0.5f, 0}, {0, 40}, {180, 50}}, 30)->color = {0.1f, 0.1f, 0.12f, 1};
     OnHold(gas, bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
     Button* brake = CreateButton(control, "Fren", {pedalAnchor, side(-360, 160), {200, 240}}, "", kBrakePedal);
     brake->GetComponent<UiImage>()->sprite = Sprites::Pedal();
-    Caption(&brake->gameObject(), TextKeys::car_brake, {{0.5f, 0}, {0, 36}, {190, 50}}, 30)->color = {0.1f, 0.1f, 0.12f, 1};
     OnHold(brake, bi, &button_ic::Fren, &button_ic::Fren_Cek);
     Button* hand = GlassButton(control, "El_Fren", {pedalAnchor, side(-360, 355), {200, 110}});
     Caption(&hand->gameObject(), TextKeys::car_handbrake, {{0.5f, 0.5f}, {0, 0}, {190, 100}}, 30);
@@ -162,6 +160,7 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     OnClick(horn_, bi, &button_ic::CarHorn);
 
     // The automatic selector: D on screen while driving forwards; tapping it selects reverse.
+    // Both start shown, since the level start finds them by tag and then hides R.
     Button* d = GlassButton(control, "Vites_D", {pedalAnchor, side(-580, 120), {150, 150}});
     d->gameObject().SetTag("vitesd");
     Caption(&d->gameObject(), TextKeys::car_drive, {{0.5f, 0.5f}, {0, 0}, {150, 150}}, 80)->color = kSignalLit;
@@ -170,7 +169,6 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     r->gameObject().SetTag("vitesr");
     Caption(&r->gameObject(), TextKeys::car_reverse, {{0.5f, 0.5f}, {0, 0}, {150, 150}}, 80)->color = kHazardLit;
     OnClick(r, bi, &button_ic::Vites_R);
-    r->gameObject().SetActive(false);
     p.vitesD = H(&d->gameObject());
     p.vitesR = H(&r->gameObject());
 

@@ -73,7 +73,7 @@ void steer::Update() {
 }
 
 void steer::OnGUI() {
-    GUI::DrawTextureRotated(wheelPosition, wheelTexture, -wheelAngle, wheelPosition.center() + deltaPivot);
+    GUI::DrawTextureRotated(wheelPosition, wheelTexture, -wheelAngle, wheelPosition.center() + deltaPivot, wheelColor);
 }
 
 }  // namespace vd

@@ -18,6 +18,7 @@ public:
 
     float maximumAngle = 500;
     Sprite wheelTexture = Sprites::SteeringWheel();
+    Vec4 wheelColor{1, 1, 1, 0.85f};  // a little of the road shows through
     Vec2 deltaPivot{0, 0};     // pivot offset from the square's centre, pixels
     GuiRect wheelPosition;     // drawing coordinates: origin top left, y down
     Vec2 wheelCenter{0, 0};    // touch coordinates: origin bottom left, y up
