@@ -4,8 +4,12 @@
 #include <map>
 
 #include "ads/ad_manager.h"
+#include "controls/button_ic.h"
+#include "controls/gear_box.h"
+#include "controls/ok_kontrol.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
+#include "levels/free_roam.h"
 #include "levels/level_buttons.h"
 #include "menu/menu.h"
 #include "platform/core/game_object.h"
@@ -106,6 +110,50 @@ void RegisterGameProbes() {
     value("Level_Ramps.selectedLeveL_ramps", &Level_Ramps::selectedLeveL_ramps);
     value("Menu.career", &Menu::career);
     value("Menu.checkpoint", &Menu::checkpoint);
+    value("button_ic.frenDurumu", &button_ic::frenDurumu);
+    value("steer.wheelBeingHeld", &steer::wheelBeingHeld);
+    value("ok_kontrol.sol_deger", &ok_kontrol::sol_deger);
+    value("ok_kontrol.sag_deger", &ok_kontrol::sag_deger);
+    value("ok_kontrol.sol_deger2", &ok_kontrol::sol_deger2);
+    value("ok_kontrol.sag_deger2", &ok_kontrol::sag_deger2);
+    value("GearBox.manuelGear", &GearBox::manuelGear);
+
+    // Fields of the first such component in the scene.
+    auto field = [](const char* name, auto read) {
+        Probes::Register(name, [read]() -> std::optional<std::string> { return read(); });
+    };
+    auto buttons = [](auto member) {
+        return [member]() -> std::optional<std::string> {
+            button_ic* b = FindObjectOfType<button_ic>();
+            if (!b) return std::nullopt;
+            return ProbeText(b->*member);
+        };
+    };
+    field("button_ic.vitesDurumu", buttons(&button_ic::vitesDurumu));
+    field("button_ic.isManuel", buttons(&button_ic::isManuel));
+    field("button_ic.pause_degeri", buttons(&button_ic::pause_degeri));
+    field("button_ic.timer", buttons(&button_ic::timer));
+    field("button_ic.buttonPressedRight", buttons(&button_ic::buttonPressedRight));
+    field("button_ic.buttonPressedLeft", buttons(&button_ic::buttonPressedLeft));
+    field("button_ic.buttonPressedAll", buttons(&button_ic::buttonPressedAll));
+    field("Free_menu.ran", []() -> std::optional<std::string> {
+        Free_menu* f = FindObjectOfType<Free_menu>();
+        if (!f) return std::nullopt;
+        return ProbeText(f->ran);
+    });
+    // The player car's driving aids.
+    auto aid = [](bool VehicleController::*member) {
+        return [member]() -> std::optional<std::string> {
+            VehicleController* car = PlayerCar();
+            if (!car) return std::nullopt;
+            return ProbeText(car->*member);
+        };
+    };
+    field("VehicleController.tractionControl", aid(&VehicleController::tractionControl));
+    field("VehicleController.brakeAssist", aid(&VehicleController::brakeAssist));
+    field("VehicleController.steeringLimit", aid(&VehicleController::steeringLimit));
+    field("VehicleController.steeringAssist", aid(&VehicleController::steeringAssist));
+    field("VehicleController.resetLimiter", aid(&VehicleController::resetLimiter));
 }
 
 }  // namespace vd

@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 #include "scenes/gallery_ui.h"
 #include "scenes/parking_scenes.h"
+#include "scenes/free_roam_scenes.h"
 #include "scenes/gallery_3d.h"
 #include "scenes/gallery_scene.h"
 #include "scenes/proving_scene.h"
@@ -26,6 +27,7 @@ void RegisterCatalogueScene(std::string_view name, SceneBuilder builder) {
 void RegisterScenes() {
     RegisterCatalogueScene("SelectParking", BuildSelectParkingScene);
     RegisterCatalogueScene("Parking", BuildParkingScene);
+    RegisterFreeRoamScenes();
 
     // Diagnostic scenes: loaded with --scene NAME, never by the game itself.
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);

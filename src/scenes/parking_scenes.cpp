@@ -10,6 +10,7 @@
 #include "garage/modifiye.h"
 #include "platform/store/settings_store.h"
 #include "progress/keys.h"
+#include "controls/in_car_panel.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/game_manager.h"
 #include "levels/level_buttons.h"
@@ -30,7 +31,6 @@
 #include "platform/vehicle/vehicle_camera_rig.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/level_ui.h"
-#include "scenes/proving_scene.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
 
@@ -87,11 +87,17 @@ GameObject* StarDisplay(GameObject* panel, int stars) {
 
 void BuildParkingUi(World& w, GameManager* gm) {
     GameObject* canvas = CreateCanvas(w, "ParkingUi");
-
-    GameObject* control = CreateUiObject(canvas, "Control", {});
-    control->GetComponent<RectTransform>()->Stretch();
-    CreateText(control, "KeysHint", {{0.5f, 0}, {0, 60}, {1400, 60}},
-               "W/S or arrows: drive and brake   A/D: steer   Space: handbrake   Return: reset", 28);
+    GameObject* car = gm->car.get();
+    GameObject* camObj = w.FindPath("Main Camera");
+    Handle<VehicleCameraRig> rig =
+        camObj && camObj->GetComponent<VehicleCameraRig>() ? camObj->GetComponent<VehicleCameraRig>()->HandleAs<VehicleCameraRig>()
+                                                           : Handle<VehicleCameraRig>();
+    InCarPanelHooks hooks;
+    hooks.nextCamera = [rig] {
+        if (VehicleCameraRig* r = rig.get()) r->NextMode();
+    };
+    InCarPanel panel = BuildInCarPanel(w, canvas, car, hooks);
+    gm->Control = panel.control;
 
     UiImage* barBack = CreateImage(canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f},
                                    Sprites::RoundedPanel());
@@ -142,8 +148,6 @@ void BuildParkingUi(World& w, GameManager* gm) {
     CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
                         kGrey);
     gm->Gameover = H(lose);
-
-    gm->Control = H(control);
 }
 
 }  // namespace
@@ -191,8 +195,6 @@ void BuildParkingScene(World& w) {
         mirrorImage->uvMax = {0, 1};
     }
     gm->image_Mirror = H(&mirrorImage->gameObject());
-    // Until the in-car panel arrives, the keyboard drives through the same shared values.
-    car->AddComponent<ProvingKeyboard>();
 }
 
 void BuildSelectParkingScene(World& w) {

@@ -1,0 +1,316 @@
+#include "controls/in_car_panel.h"
+
+#include <string>
+
+#include "content/player_car.h"
+#include "controls/button_ic.h"
+#include "controls/keyboard_gamepad.h"
+#include "controls/ok_kontrol.h"
+#include "controls/panel_sprites.h"
+#include "controls/steer.h"
+#include "controls/tilt.h"
+#include "localization/text_keys.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "progress/keys.h"
+#include "scenes/level_ui.h"
+
+namespace vd {
+namespace {
+
+// Dark glass under every button, so the road shows through but the icon always reads.
+constexpr Vec4 kGlass{0.06f, 0.08f, 0.12f, 0.55f};
+constexpr Vec4 kIcon{0.94f, 0.95f, 0.97f, 0.95f};
+constexpr Vec4 kDim{0.62f, 0.66f, 0.72f, 0.75f};
+constexpr Vec4 kAidOn{0.14f, 0.58f, 0.32f, 0.80f};
+constexpr Vec4 kAidOff{0.30f, 0.32f, 0.38f, 0.60f};
+constexpr Vec4 kSignalLit{0.30f, 1.00f, 0.40f, 1};
+constexpr Vec4 kHazardLit{1.00f, 0.55f, 0.10f, 1};
+constexpr Vec4 kPedal{0.80f, 0.82f, 0.86f, 0.92f};
+constexpr Vec4 kBrakePedal{0.95f, 0.45f, 0.38f, 0.92f};
+constexpr Vec4 kPanelColor{0.10f, 0.12f, 0.17f, 0.96f};
+
+Handle<GameObject> H(GameObject* o) { return o ? o->handle() : Handle<GameObject>(); }
+
+Button* GlassButton(GameObject* parent, const std::string& name, const Box& box, const Vec4& bg = kGlass) {
+    Button* b = CreateButton(parent, name, box, "", bg);
+    b->GetComponent<UiImage>()->type = ImageType::Sliced;
+    return b;
+}
+
+UiImage* Icon(GameObject* parent, const std::string& name, const Sprite& sprite, Vec2 size, Vec2 at = {0, 0},
+              const Vec4& color = kIcon) {
+    UiImage* i = CreateImage(parent, name, {{0.5f, 0.5f}, at, size}, color, sprite);
+    i->raycastTarget = false;
+    return i;
+}
+
+Text* Caption(GameObject* parent, const char* key, const Box& box, int size) {
+    Text* t = CreateLabel(parent, "Caption", box, key, size);
+    t->raycastTarget = false;
+    return t;
+}
+
+template <class Fn>
+void OnClick(Button* b, button_ic* bi, Fn fn) {
+    b->onClick.AddListener(bi, [bi, fn] { (bi->*fn)(); });
+}
+
+template <class Fn>
+void OnHold(Button* b, button_ic* bi, Fn press, Fn release) {
+    b->onPress.AddListener(bi, [bi, press] { (bi->*press)(); });
+    b->onRelease.AddListener(bi, [bi, release] { (bi->*release)(); });
+}
+
+// One of an aid's two buttons: lit while the aid is on (the button that switches it off).
+Button* AidButton(GameObject* parent, const std::string& name, const Box& box, const char* caption, bool lit) {
+    Button* b = GlassButton(parent, name, box, lit ? kAidOn : kAidOff);
+    Text* t = Caption(&b->gameObject(), caption, {{0.5f, 0.5f}, {0, 0}, box.size}, 40);
+    t->color = lit ? kIcon : kDim;
+    return b;
+}
+
+// A click runs the handler and swaps which of the pair is on screen.
+void Swap(Button* from, Button* to, button_ic* bi, void (button_ic::*handler)()) {
+    Handle<GameObject> a = from->gameObject().handle(), b = to->gameObject().handle();
+    from->onClick.AddListener(bi, [bi, handler, a, b] {
+        (bi->*handler)();
+        if (GameObject* o = a.get()) o->SetActive(false);
+        if (GameObject* o = b.get()) o->SetActive(true);
+    });
+}
+
+}  // namespace
+
+InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, const InCarPanelHooks& hooks) {
+    InCarPanel p;
+    PlayerCarParts* parts = car ? FindCarParts(car) : nullptr;
+    int scheme = static_cast<int>(button_ic::SchemeFor(Prefs::GetInt(Keys::control.name, Keys::control.def)));
+    // The pedals sit on the side away from the wheel.
+    bool mirrored = scheme == static_cast<int>(button_ic::Scheme::WheelRight);
+    Vec2 pedalAnchor = mirrored ? Vec2{0, 0} : Vec2{1, 0};
+    auto side = [mirrored](float x, float y) { return Vec2{mirrored ? -x : x, y}; };
+
+    // The handlers live beside the panel, not in it: they keep running while it is hidden.
+    GameObject* handlers = world.CreateObject("InCarButtons", canvas);
+    auto* bi = handlers->AddComponent<button_ic>();
+    p.buttons = bi->HandleAs<button_ic>();
+    if (car) {
+        if (auto* vc = car->GetComponent<VehicleController>()) bi->car = vc->HandleAs<VehicleController>();
+    }
+    if (parts) {
+        bi->stop = parts->stop;
+        bi->leftSignal = parts->leftSignal;
+        bi->rightSignal = parts->rightSignal;
+        bi->wiperL = parts->wiperL;
+        bi->wiperR = parts->wiperR;
+    }
+    bi->nextCamera = hooks.nextCamera;
+    auto* horn = handlers->AddComponent<AudioSource>();
+    bi->Horn = horn->HandleAs<AudioSource>();
+    bi->HornClip = AudioClip::Builtin("horn");
+    auto* ticks = handlers->AddComponent<AudioSource>();
+    ticks->clip = AudioClip::Builtin("indicator");
+    ticks->SetLoop(true);
+    bi->signalSource = ticks->HandleAs<AudioSource>();
+
+    GameObject* control = CreateUiObject(canvas, "Control", {});
+    control->GetComponent<RectTransform>()->Stretch();
+    p.control = bi->control = H(control);
+
+    // Steering layouts.
+    GameObject* wheelLeft = CreateUiObject(control, "steer_left", {});
+    wheelLeft->AddComponent<steer>();
+    GameObject* wheelRight = CreateUiObject(control, "steer_right", {});
+    wheelRight->AddComponent<steer>();
+    GameObject* arrows = CreateUiObject(control, "ok", {});
+    arrows->GetComponent<RectTransform>()->Stretch();
+    arrows->AddComponent<ok_kontrol>();
+    Button* left = GlassButton(arrows, "Sol", {{0, 0}, {180, 180}, {250, 250}});
+    Icon(&left->gameObject(), "Icon", PanelSprites::ArrowLeft(), {170, 170});
+    OnHold(left, bi, &button_ic::Sol, &button_ic::Sol_Cek);
+    Button* right = GlassButton(arrows, "Sag", {{0, 0}, {460, 180}, {250, 250}});
+    Icon(&right->gameObject(), "Icon", Sprites::Arrow(), {170, 170});
+    OnHold(right, bi, &button_ic::Sag, &button_ic::Sag_Cek);
+    GameObject* tiltLayout = CreateUiObject(control, "tilt", {{0, 0}, {140, 140}, {150, 150}});
+    tiltLayout->AddComponent<vd::tilt>();
+    Icon(tiltLayout, "Icon", PanelSprites::Phone(), {150, 150}, {0, 0}, {1, 1, 1, 0.45f});
+    p.steer_left = bi->steer_left = H(wheelLeft);
+    p.steer_right = bi->steer_right = H(wheelRight);
+    p.ok = bi->ok = H(arrows);
+    p.tilt = bi->tilt = H(tiltLayout);
+
+    // Pedals, brake, handbrake.
+    Button* gas = CreateButton(control, "Gaz", {pedalAnchor, side(-140, 190), {190, 300}}, "", kPedal);
+    gas->GetComponent<UiImage>()->sprite = Sprites::Pedal();
+    OnHold(gas, bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
+    Button* brake = CreateButton(control, "Fren", {pedalAnchor, side(-360, 160), {200, 240}}, "", kBrakePedal);
+    brake->GetComponent<UiImage>()->sprite = Sprites::Pedal();
+    OnHold(brake, bi, &button_ic::Fren, &button_ic::Fren_Cek);
+    Button* hand = GlassButton(control, "El_Fren", {pedalAnchor, side(-360, 355), {200, 110}});
+    Caption(&hand->gameObject(), TextKeys::car_handbrake, {{0.5f, 0.5f}, {0, 0}, {190, 100}}, 30);
+    OnHold(hand, bi, &button_ic::El_Fren, &button_ic::El_Fren_Cek);
+    Button* horn_ = GlassButton(control, "CarHorn", {pedalAnchor, side(-140, 420), {130, 130}});
+    Icon(&horn_->gameObject(), "Icon", PanelSprites::Horn(), {100, 100});
+    OnClick(horn_, bi, &button_ic::CarHorn);
+
+    // The automatic selector: D on screen while driving forwards; tapping it selects reverse.
+    // Both start shown, since the level start finds them by tag and then hides R.
+    Button* d = GlassButton(control, "Vites_D", {pedalAnchor, side(-580, 120), {150, 150}});
+    d->gameObject().SetTag("vitesd");
+    Caption(&d->gameObject(), TextKeys::car_drive, {{0.5f, 0.5f}, {0, 0}, {150, 150}}, 80)->color = kSignalLit;
+    OnClick(d, bi, &button_ic::Vites_D);
+    Button* r = GlassButton(control, "Vites_R", {pedalAnchor, side(-580, 120), {150, 150}});
+    r->gameObject().SetTag("vitesr");
+    Caption(&r->gameObject(), TextKeys::car_reverse, {{0.5f, 0.5f}, {0, 0}, {150, 150}}, 80)->color = kHazardLit;
+    OnClick(r, bi, &button_ic::Vites_R);
+    p.vitesD = H(&d->gameObject());
+    p.vitesR = H(&r->gameObject());
+
+    // The manual lever: a gate of seven knob places, R at the bottom, 5 at the top, with the
+    // shift buttons on the wheel's side of it. Each layout has its own set of places so the
+    // mirrored gate keeps its track on the outside.
+    UiImage* gate = CreateImage(control, "manuelGear", {pedalAnchor, side(-590, 280), {250, 480}}, kGlass,
+                                Sprites::RoundedPanel());
+    gate->type = ImageType::Sliced;
+    gate->gameObject().SetTag("manuelGear");
+    GameObject* g = &gate->gameObject();
+    p.gearPanel = H(g);
+    static const char* kGears[7] = {"R", "N", "1", "2", "3", "4", "5"};
+    float track = mirrored ? -55.0f : 55.0f;
+    UiImage* slot = CreateImage(g, "Track", {{0.5f, 0.5f}, {track, 0}, {26, 400}}, {0, 0, 0, 0.55f},
+                                Sprites::RoundedPanel());
+    slot->type = ImageType::Sliced;
+    slot->raycastTarget = false;
+    for (int i = 0; i < 7; ++i) {
+        float y = -180.0f + 60.0f * i;
+        p.gearTransforms[static_cast<std::size_t>(i)] =
+            H(CreateUiObject(g, std::string("gear_") + kGears[i], {{0.5f, 0.5f}, {55, y}, {70, 50}}));
+        p.gearTransformsLeft[static_cast<std::size_t>(i)] =
+            H(CreateUiObject(g, std::string("gearL_") + kGears[i], {{0.5f, 0.5f}, {-55, y}, {70, 50}}));
+        Text* mark = CreateText(g, std::string("Mark_") + kGears[i], {{0.5f, 0.5f}, {track * 1.85f, y}, {50, 50}},
+                                kGears[i], 30);
+        mark->color = i == 0 ? kHazardLit : kDim;
+    }
+    const auto& start = mirrored ? p.gearTransformsLeft : p.gearTransforms;
+    Vec2 neutral = start[1]->GetComponent<RectTransform>()->anchoredPosition();
+    UiImage* knob = CreateImage(g, "gearTopuz", {{0.5f, 0.5f}, neutral, {70, 70}}, kIcon, Sprites::Circle());
+    knob->raycastTarget = false;
+    knob->gameObject().SetTag("gearTopuz");
+    p.gearKnob = H(&knob->gameObject());
+    Button* up = GlassButton(g, "ShiftUp", {{0.5f, 0.5f}, {-track * 0.9f, 95}, {110, 170}});
+    Icon(&up->gameObject(), "Icon", Sprites::Arrow(), {80, 80})->transform().SetLocalEulerAngles({0, 0, 90});
+    if (hooks.shiftUp) up->onClick.AddListener(bi, hooks.shiftUp);
+    Button* down = GlassButton(g, "ShiftDown", {{0.5f, 0.5f}, {-track * 0.9f, -95}, {110, 170}});
+    Icon(&down->gameObject(), "Icon", Sprites::Arrow(), {80, 80})->transform().SetLocalEulerAngles({0, 0, -90});
+    if (hooks.shiftDown) down->onClick.AddListener(bi, hooks.shiftDown);
+
+    // Driving aids: the lit button of each pair switches the aid off.
+    VehicleController* vc = bi->car.get();
+    struct Aid {
+        const char* on;
+        const char* off;
+        const char* caption;
+        void (button_ic::*onHandler)();
+        void (button_ic::*offHandler)();
+        Handle<GameObject>* onObj;
+        Handle<GameObject>* offObj;
+        bool active;
+        float y;
+    };
+    Aid aids[] = {
+        {"TCSon", "TCSoff", TextKeys::car_tcs, &button_ic::TCSon, &button_ic::TCSoff, &p.TCSon, &p.TCSoff,
+         !vc || vc->tractionControl, 250},
+        {"ABSon", "ABSoff", TextKeys::car_abs, &button_ic::ABSon, &button_ic::ABSoff, &p.ABSon, &p.ABSoff,
+         !vc || vc->brakeAssist, 140},
+        {"ESPon", "ESPoff", TextKeys::car_esp, &button_ic::ESPon, &button_ic::ESPoff, &p.ESPon, &p.ESPoff,
+         !vc || vc->steeringAssist, 30},
+    };
+    for (const Aid& a : aids) {
+        Box box{{mirrored ? 0.0f : 1.0f, 0.5f}, side(-95, a.y), {160, 95}};
+        Button* on = AidButton(control, a.on, box, a.caption, false);
+        Button* off = AidButton(control, a.off, box, a.caption, true);
+        Swap(on, off, bi, a.onHandler);
+        Swap(off, on, bi, a.offHandler);
+        *a.onObj = H(&on->gameObject());
+        *a.offObj = H(&off->gameObject());
+        on->gameObject().SetActive(!a.active);
+        off->gameObject().SetActive(a.active);
+    }
+
+    // Top row: pause and the lamps on the left, wipers, reset and camera on the right.
+    Button* pause = GlassButton(control, "Pause", {{0, 1}, {85, -85}, {130, 130}});
+    Icon(&pause->gameObject(), "Icon", PanelSprites::Pause(), {90, 90});
+    OnClick(pause, bi, &button_ic::Pause);
+
+    auto signal = [&](const char* name, float x, const Sprite& sprite, const Vec4& lit, void (button_ic::*fn)()) {
+        Button* b = GlassButton(control, name, {{0, 1}, {x, -85}, {130, 130}});
+        Icon(&b->gameObject(), "Icon", sprite, {96, 96}, {0, 0}, kDim);
+        UiImage* on = Icon(&b->gameObject(), "Lit", sprite, {96, 96}, {0, 0}, lit);
+        on->gameObject().SetActive(false);
+        OnClick(b, bi, fn);
+        return std::pair{b, &on->gameObject()};
+    };
+    auto [sl, slLit] = signal("SignalLeft", 245, PanelSprites::ArrowLeft(), kSignalLit, &button_ic::SignalLeft);
+    auto [sa, saLit] = signal("SignalAll", 385, PanelSprites::Hazard(), kHazardLit, &button_ic::SignalAll);
+    auto [sr, srLit] = signal("SignalRight", 525, Sprites::Arrow(), kSignalLit, &button_ic::SignalRight);
+    (void)sl;
+    (void)sr;
+    UiImage* glow = Icon(&sa->gameObject(), "HazardLamp", PanelSprites::Ring(), {130, 130}, {0, 0}, kHazardLit);
+    glow->gameObject().SetActive(false);
+    p.signalLeftImg = bi->signalLeftImg = H(slLit);
+    p.signalRightImg = bi->signalRightImg = H(srLit);
+    p.signalAllImg = bi->signalAllImg = H(saLit);
+    p.signalAllInterior = bi->signalAllInterior = H(&glow->gameObject());
+
+    Button* cam = GlassButton(control, "NextCam", {{1, 1}, {-85, -85}, {130, 130}});
+    Icon(&cam->gameObject(), "Icon", PanelSprites::Camera(), {96, 96});
+    OnClick(cam, bi, &button_ic::NextCam);
+    Button* reset = GlassButton(control, "ResetCar", {{1, 1}, {-225, -85}, {130, 130}});
+    Icon(&reset->gameObject(), "Icon", PanelSprites::Reset(), {92, 92});
+    OnClick(reset, bi, &button_ic::ResetCar);
+    Button* wiperOn = GlassButton(control, "WiperOn", {{1, 1}, {-365, -85}, {130, 130}});
+    Icon(&wiperOn->gameObject(), "Icon", PanelSprites::Wiper(), {96, 96}, {0, 0}, kDim);
+    Button* wiperOff = GlassButton(control, "WiperOff", {{1, 1}, {-365, -85}, {130, 130}}, kAidOn);
+    Icon(&wiperOff->gameObject(), "Icon", PanelSprites::Wiper(), {96, 96});
+    Swap(wiperOn, wiperOff, bi, &button_ic::WiperOn);
+    Swap(wiperOff, wiperOn, bi, &button_ic::WiperOff);
+    wiperOff->gameObject().SetActive(false);
+
+    // The pause menu, outside the panel so it shows while the panel is hidden.
+    GameObject* menu = CreateModalPanel(canvas, "pauseObje", {820, 820}, kPanelColor);
+    GameObject* mp = &menu->transform().Find("Panel")->gameObject();
+    CreateLabel(mp, "Title", {{0.5f, 1}, {0, -95}, {760, 110}}, TextKeys::car_paused, 80);
+    struct Exit {
+        const char* name;
+        const char* caption;
+        void (button_ic::*fn)();
+        Vec4 color;
+    };
+    const Exit exits[] = {
+        {"Continue", TextKeys::car_resume, &button_ic::Continue, {0.16f, 0.62f, 0.34f, 1}},
+        {"Restart_Pause", TextKeys::car_restart, &button_ic::Restart_Pause, {0.20f, 0.45f, 0.85f, 1}},
+        {"Garaj_Pause", TextKeys::car_garage, &button_ic::Garaj_Pause, {0.90f, 0.50f, 0.12f, 1}},
+        {"Ana_Menu_Pause", TextKeys::car_main_menu, &button_ic::Ana_Menu_Pause, {0.32f, 0.36f, 0.44f, 1}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Exit& e = exits[i];
+        auto fn = e.fn;
+        Button* b = CreateHandlerButton(mp, e.name, {{0.5f, 1}, {0, -250.0f - 135.0f * i}, {560, 110}}, e.caption,
+                                        [bi, fn] { (bi->*fn)(); }, e.color);
+        b->GetComponent<UiImage>()->type = ImageType::Sliced;
+    }
+    p.pauseObje = bi->pauseObje = H(menu);
+
+    auto* keys = handlers->AddComponent<keyboard_gamepad>();
+    keys->buttons = p.buttons;
+    p.keys = keys->HandleAs<keyboard_gamepad>();
+    return p;
+}
+
+}  // namespace vd

@@ -1,0 +1,48 @@
+#include "controls/ok_kontrol.h"
+
+#include "controls/steer.h"
+#include "platform/core/time.h"
+
+namespace vd {
+
+void ok_kontrol::Step(float dt) {
+    float& angle = steer::wheelAngle;
+    float d = kRate * dt;
+    if (sol_deger) {
+        angle += d;
+        if (angle > 500) angle = 500;
+    } else if (sol_deger2) {
+        angle -= d;
+        if (angle < 0) {
+            angle = 0;
+            sol_deger2 = false;
+        }
+    }
+    if (sag_deger) {
+        angle -= d;
+        if (angle < -500) angle = -500;
+    } else if (sag_deger2) {
+        angle += d;
+        if (angle > 0) {
+            angle = 0;
+            sag_deger2 = false;
+        }
+    }
+}
+
+void ok_kontrol::StepOncePerFrame() {
+    long long frame = Time::frameCount();
+    if (frame == lastStepFrame_) return;
+    lastStepFrame_ = frame;
+    Step(Time::deltaTime());
+}
+
+void ok_kontrol::Start() {
+    lastStepFrame_ = -1;  // frame numbers start again with a new clock
+    sol_deger = false;
+    sag_deger = false;
+}
+
+void ok_kontrol::Update() { StepOncePerFrame(); }
+
+}  // namespace vd

@@ -1,0 +1,79 @@
+#include "controls/steer.h"
+
+#include <cmath>
+
+#include "controls/ok_kontrol.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/store/settings_store.h"
+#include "progress/keys.h"
+
+namespace vd {
+namespace {
+constexpr float kDeadZone = 20;  // pixels round the centre where the finger turns nothing
+}
+
+GuiRect steer::PlaceWheel(int width, int height, int control) {
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    float side = w * 0.25f;
+    float left = control == 1 ? w - side : (w - side) * 0.01f;
+    return {left, h - side - 5, side, side};
+}
+
+float steer::AngleFromUp(Vec2 offset) {
+    float len = glm::length(offset);
+    if (len < 1e-6f) return 0;
+    float c = std::clamp(offset.y / len, -1.0f, 1.0f);
+    return std::acos(c) * 57.29578f;
+}
+
+void steer::Start() {
+    wheelBeingHeld = false;
+    int h = Input::screenHeight();
+    wheelPosition = PlaceWheel(Input::screenWidth(), h, Prefs::GetInt(Keys::control.name, Keys::control.def));
+    Vec2 c = wheelPosition.center();
+    wheelCenter = {c.x, static_cast<float>(h) - c.y};
+}
+
+void steer::Update() {
+    if (wheelBeingHeld) {
+        const Touch* t = Input::FindTouch(touchId);
+        if (!t) {
+            // The finger vanished without an end (the game's touches were taken away).
+            wheelBeingHeld = false;
+            return;
+        }
+        if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) wheelBeingHeld = false;
+        Vec2 d = t->position - wheelCenter;
+        float a = AngleFromUp(d);
+        if (glm::length(d) > kDeadZone) {
+            if (t->position.x > wheelCenter.x) wheelAngle -= a - wheelTempAngle;
+            else wheelAngle += a - wheelTempAngle;
+        }
+        if (wheelAngle > maximumAngle) wheelAngle = maximumAngle;
+        else if (wheelAngle < -maximumAngle) wheelAngle = -maximumAngle;
+        wheelTempAngle = a;
+        return;
+    }
+    float h = static_cast<float>(Input::screenHeight());
+    for (const Touch& t : Input::touches()) {
+        if (t.phase != TouchPhase::Began) continue;
+        if (wheelPosition.Contains({t.position.x, h - t.position.y})) {
+            wheelBeingHeld = true;
+            wheelTempAngle = AngleFromUp(t.position - wheelCenter);
+            touchId = t.fingerId;
+        }
+    }
+    // Keys or the stick are steering through the arrows' path: they bring the wheel back.
+    if (ok_kontrol::Steering()) return;
+    if (std::fabs(wheelAngle) < 1e-4f) return;
+    float s = wheelFreeSpeed * Time::deltaTime();
+    if (std::fabs(s) > std::fabs(wheelAngle)) wheelAngle = 0;
+    else wheelAngle += wheelAngle > 0 ? -s : s;
+}
+
+void steer::OnGUI() {
+    GUI::DrawTextureRotated(wheelPosition, wheelTexture, -wheelAngle, wheelPosition.center() + deltaPivot, wheelColor);
+}
+
+}  // namespace vd

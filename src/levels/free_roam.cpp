@@ -1,0 +1,90 @@
+#include "levels/free_roam.h"
+
+#include <random>
+
+#include "ads/ad_manager.h"
+#include "controls/steer.h"
+#include "controls/vehicle_input_bridge.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/world.h"
+#include "platform/log/log.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace vd {
+namespace {
+
+void Show(const Handle<GameObject>& o, bool shown) {
+    if (GameObject* g = o.get()) g->SetActive(shown);
+}
+
+void HomeWithAdvert() {
+    Log::Info("返回主页YS");
+    ADManager::ShowAD(ADManager::ADName::ShowHome);
+    SceneManager::LoadScene(0);
+}
+
+void LevelSelectWithAdvert() {
+    Log::Info("选关页YS");
+    ADManager::ShowAD(ADManager::ADName::ShowSelectMode);
+    SceneManager::LoadScene(3);
+}
+
+void RestartWithAdvert() {
+    Log::Info("重新开始YS");
+    ADManager::ShowAD(ADManager::ADName::ShowRestart);
+    SceneManager::LoadScene(SceneManager::activeSceneName());
+}
+
+}  // namespace
+
+void FreeRoamController::Reset() {
+    steer::wheelAngle = 0;
+    VehicleInputBridge::gaz = 0;
+    VehicleInputBridge::fren = 0;
+    VehicleInputBridge::elFreni = 0;
+    Show(Control, false);
+    Show(cam_Mirror, false);
+    Show(image_Mirror, false);
+}
+
+void Drift_Menu::Start() {
+    if (!car) {
+        if (GameObject* player = gameObject().world().FindWithTag("Player")) {
+            if (auto* vc = player->GetComponent<VehicleController>()) car = vc->HandleAs<VehicleController>();
+        }
+    }
+    Show(TCSoff, false);
+    Show(TCSon, true);
+    if (VehicleController* c = car.get()) c->tractionControl = false;
+}
+
+void Drift_Menu::Menu() { HomeWithAdvert(); }
+void Drift_Menu::LevelSelect() { LevelSelectWithAdvert(); }
+void Drift_Menu::Restart() { RestartWithAdvert(); }
+
+void Stunt_Menu::Menu() { HomeWithAdvert(); }
+void Stunt_Menu::LevelSelect() { LevelSelectWithAdvert(); }
+void Stunt_Menu::Restart() { RestartWithAdvert(); }
+
+int Free_menu::DrawSpawn() {
+    std::random_device seed;
+    std::mt19937 rng(seed());
+    return std::uniform_int_distribution<int>(0, 3)(rng);
+}
+
+void Free_menu::Place(GameObject& car, const SpawnPoint& point) {
+    Transform& t = car.transform();
+    t.SetPosition(point.position + Vec3(0, kDropHeight, 0));
+    if (!point.keepRotation) t.SetEulerAngles({0, point.heading, 0});
+}
+
+void Free_menu::Start() {
+    ran = DrawSpawn();
+    if (GameObject* c = car.get()) Place(*c, spawnPoints[static_cast<std::size_t>(ran)]);
+}
+
+void Free_menu::Menu() { SceneManager::LoadScene(0); }
+void Free_menu::Restart() { SceneManager::LoadScene(SceneManager::activeSceneName()); }
+
+}  // namespace vd

@@ -1,0 +1,129 @@
+#include "scenes/free_roam_scenes.h"
+
+#include "content/drift_area.h"
+#include "content/player_car.h"
+#include "content/town.h"
+#include "controls/in_car_panel.h"
+#include "controls/vehicle_input_bridge.h"
+#include "garage/driver_instantiate.h"
+#include "garage/modifiye.h"
+#include "levels/free_roam.h"
+#include "localization/text_keys.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/vehicle/vehicle_camera_rig.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "progress/keys.h"
+#include "scenes/catalogue.h"
+#include "scenes/level_ui.h"
+
+namespace vd {
+namespace {
+
+Handle<GameObject> H(GameObject* o) { return o ? o->handle() : Handle<GameObject>(); }
+
+// The parts every free-roam map shares, ready for its controller.
+struct FreeRoam {
+    GameObject* car = nullptr;
+    GameObject* canvas = nullptr;
+    InCarPanel panel;
+    Handle<GameObject> camMirror, imageMirror;
+    Handle<GameObject> driftText;
+};
+
+FreeRoam Drive(World& w, const Vec3& start, float heading, const char* canvasName, bool driftScore) {
+    FreeRoam f;
+    f.car = MakePlayerCar(w, start, heading);
+    f.car->AddComponent<VehicleInputBridge>();
+    f.car->AddComponent<Modifiye>();
+    f.car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    PlayerCarParts* parts = FindCarParts(f.car);
+
+    GameObject* cam = w.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->farClipPlane = 450;
+    auto* rig = cam->AddComponent<VehicleCameraRig>();
+    rig->SetTarget(f.car->GetComponent<VehicleController>());
+    Handle<VehicleCameraRig> rigH = rig->HandleAs<VehicleCameraRig>();
+
+    // The mirror and the drift score first, so the panel and its pause menu draw over them.
+    f.canvas = CreateCanvas(w, canvasName);
+    GameObject* o = CreateUiObject(f.canvas, "image_Mirror", {{0.5f, 1}, {0, -110}, {480, 144}});
+    auto* mirror = o->AddComponent<RawImage>();
+    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
+    mirror->raycastTarget = false;
+    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
+    mirror->uvMax = {0, 1};
+    f.imageMirror = H(o);
+    f.camMirror = parts ? parts->camMirror : Handle<GameObject>();
+    if (driftScore) {
+        Text* score = CreateText(f.canvas, "DriftText", {{0.5f, 1}, {0, -280}, {900, 110}}, "0", 84);
+        score->color = {1.0f, 0.78f, 0.25f, 1};
+        score->gameObject().SetActive(false);
+        f.driftText = H(&score->gameObject());
+    }
+
+    InCarPanelHooks hooks;
+    hooks.nextCamera = [rigH] {
+        if (VehicleCameraRig* r = rigH.get()) r->NextMode();
+    };
+    f.panel = BuildInCarPanel(w, f.canvas, f.car, hooks);
+    return f;
+}
+
+// The controller's own exits, in a row under the pause menu's.
+template <class C>
+void ControllerExits(FreeRoam& f, C* controller, bool levelSelect) {
+    GameObject* menu = f.panel.pauseObje.get();
+    Transform* panelT = menu ? menu->transform().Find("Panel") : nullptr;
+    if (!panelT) return;
+    GameObject* panel = &panelT->gameObject();
+    panel->GetComponent<RectTransform>()->sizeDelta.y += 150;
+    float x = levelSelect ? -140.0f : 0.0f;
+    CreateHandlerButton(panel, "Menu", {{0.5f, 0}, {x, 95}, {260, 100}}, TextKeys::level_menu,
+                        [controller] { controller->Menu(); }, {0.32f, 0.36f, 0.44f, 1});
+    if constexpr (requires { controller->LevelSelect(); }) {
+        if (levelSelect) {
+            CreateHandlerButton(panel, "LevelSelect", {{0.5f, 0}, {140, 95}, {260, 100}}, TextKeys::level_levels,
+                                [controller] { controller->LevelSelect(); }, {0.32f, 0.36f, 0.44f, 1});
+        }
+    }
+}
+
+void BuildFreeMap(World& w) {
+    std::array<SpawnPoint, 4> spawns = BuildTown(w);
+    FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "FreeMapUi", false);
+    auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
+    fm->car = H(f.car);
+    fm->spawnPoints = spawns;
+    fm->Control = f.panel.control;
+    fm->cam_Mirror = f.camMirror;
+    fm->image_Mirror = f.imageMirror;
+    ControllerExits(f, fm, false);
+}
+
+void BuildDrift(World& w) {
+    Vec3 start = BuildDriftArea(w);
+    FreeRoam f = Drive(w, start, 0, "DriftUi", true);
+    auto* dm = w.CreateObject("Drift_Menu")->AddComponent<Drift_Menu>();
+    if (auto* vc = f.car->GetComponent<VehicleController>()) dm->car = vc->HandleAs<VehicleController>();
+    dm->TCSon = f.panel.TCSon;
+    dm->TCSoff = f.panel.TCSoff;
+    dm->Control = f.panel.control;
+    dm->cam_Mirror = f.camMirror;
+    dm->image_Mirror = f.imageMirror;
+    ControllerExits(f, dm, true);
+}
+
+}  // namespace
+
+void RegisterFreeRoamScenes() {
+    RegisterCatalogueScene("FreeMap", BuildFreeMap);
+    RegisterCatalogueScene("Drift", BuildDrift);
+}
+
+}  // namespace vd
