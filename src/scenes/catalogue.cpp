@@ -6,6 +6,7 @@
 #include "scenes/gallery_ui.h"
 #include "scenes/parking_scenes.h"
 #include "scenes/gallery_3d.h"
+#include "scenes/gauges_test_scene.h"
 #include "scenes/proving_scene.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/showroom_scene.h"
@@ -31,6 +32,7 @@ void RegisterScenes() {
     SceneManager::Register("GalleryUi", SceneManager::kNoBuildIndex, BuildGalleryUi);
     SceneManager::Register("Gallery3D", SceneManager::kNoBuildIndex, BuildGallery3D);
     SceneManager::Register("Proving", SceneManager::kNoBuildIndex, BuildProvingScene);
+    SceneManager::Register("DriveTest", SceneManager::kNoBuildIndex, BuildDriveTestScene);
     RegisterCarScenes();
 }
 
