@@ -7,6 +7,11 @@
 #include "controls/button_ic.h"
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
+#include "cameras/camera_controller.h"
+#include "cameras/mobile_drag.h"
+#include "controls/engine_sound.h"
+#include "controls/gear_box.h"
+#include "controls/manager_audio.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/free_roam.h"
@@ -58,6 +63,15 @@ std::optional<std::string> PlayerCarValue(float (*read)(VehicleController&)) {
     VehicleController* car = PlayerCar();
     if (!car) return std::nullopt;
     return ProbeText(read(*car));
+}
+
+template <class C, class T>
+void Field(const char* name, T C::*member) {
+    Probes::Register(name, [member]() -> std::optional<std::string> {
+        C* c = FindObjectOfType<C>();
+        if (!c) return std::nullopt;
+        return ProbeText(c->*member);
+    });
 }
 }  // namespace
 
@@ -154,6 +168,31 @@ void RegisterGameProbes() {
     field("VehicleController.steeringLimit", aid(&VehicleController::steeringLimit));
     field("VehicleController.steeringAssist", aid(&VehicleController::steeringAssist));
     field("VehicleController.resetLimiter", aid(&VehicleController::resetLimiter));
+    value("GearBox.manuelGear", &GearBox::manuelGear);
+
+    // Fields of the first such component in the scene.
+    Field("GearBox.lastGearValue", &GearBox::lastGearValue);
+    Field("EngineSound.isManuel", &EngineSound::isManuel);
+    Field("EngineSound.tempDrift", &EngineSound::tempDrift);
+    Field("EngineSound.gear", &EngineSound::gear);
+    Field("EngineSound.wheelsSpeed", &EngineSound::wheelsSpeed);
+    Field("EngineSound.engineSpeed", &EngineSound::engineSpeed);
+    Field("EngineSound.currentDampingRate", &EngineSound::currentDampingRate);
+    Field("EngineSound.skidRatio", &EngineSound::skidRatio);
+    Field("EngineSound.exhaustVolumeBoost", &EngineSound::exhaustVolumeBoost);
+    Field("MobileDrag.nextCamIndex", &MobileDrag::nextCamIndex);
+    Field("MobileDrag.orbitX", &MobileDrag::orbitX);
+    Field("MobileDrag.orbitY", &MobileDrag::orbitY);
+    Field("CameraController.orbitX", &CameraController::orbitX);
+    Field("CameraController.orbitY", &CameraController::orbitY);
+    Field("CameraController.TPSTiltAngle", &CameraController::TPSTiltAngle);
+    Field("Manager_Audio.BackGroundAudios", &Manager_Audio::BackGroundAudios);
+    Field("Manager_Audio.vol", &Manager_Audio::vol);
+    Probes::Register("car.maxForwardSpeed", [] { return PlayerCarValue([](VehicleController& c) { return c.maxForwardSpeed; }); });
+    Probes::Register("car.maxReverseSpeed", [] { return PlayerCarValue([](VehicleController& c) { return c.maxReverseSpeed; }); });
+    Probes::Register("car.rollingResistance", [] { return PlayerCarValue([](VehicleController& c) { return c.rollingResistance; }); });
+    Probes::Register("car.wheelsToEngineRatio",
+                     [] { return PlayerCarValue([](VehicleController& c) { return c.engineSound.wheelsToEngineRatio; }); });
 }
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include "scenes/free_roam_scenes.h"
 #include "scenes/gallery_3d.h"
 #include "scenes/gallery_scene.h"
+#include "scenes/gauges_test_scene.h"
 #include "scenes/proving_scene.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/showroom_scene.h"
@@ -35,6 +36,7 @@ void RegisterScenes() {
     SceneManager::Register("Gallery3D", SceneManager::kNoBuildIndex, BuildGallery3D);
     SceneManager::Register("Gallery", SceneManager::kNoBuildIndex, BuildGalleryScene);
     SceneManager::Register("Proving", SceneManager::kNoBuildIndex, BuildProvingScene);
+    SceneManager::Register("DriveTest", SceneManager::kNoBuildIndex, BuildDriveTestScene);
     RegisterCarScenes();
 }
 

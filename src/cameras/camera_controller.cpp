@@ -1,0 +1,140 @@
+#include "cameras/camera_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cameras/mobile_drag.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace vd {
+namespace {
+float LerpClamped(float a, float b, float t) { return Lerp(a, b, Clamp01(t)); }
+Vec3 LerpClamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+// Component-wise, the short way round, normalised.
+Quat LerpClamped(const Quat& a, Quat b, float t) {
+    if (glm::dot(a, b) < 0) b = -b;
+    float k = Clamp01(t);
+    return glm::normalize(Quat(a.w + (b.w - a.w) * k, a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k, a.z + (b.z - a.z) * k));
+}
+}  // namespace
+
+void CameraController::Start() {
+    for (Transform* child : transform().children()) {
+        if (Camera* c = child->gameObject().GetComponentInChildren<Camera>(true)) {
+            m_camera = cam = c->HandleAs<Camera>();
+            pivot = c->gameObject().handle();
+            break;
+        }
+    }
+    if (!m_drag) {
+        if (auto* drag = FindObjectOfType<MobileDrag>()) m_drag = drag->HandleAs<MobileDrag>();
+    }
+    if (!playerCarTransform) {
+        if (VehicleController* car = playerCar.get()) playerCarTransform = car->gameObject().handle();
+    }
+    if (GameObject* car = playerCarTransform.get()) {
+        if (auto* body = car->GetComponent<Rigidbody>()) playerRigid = body->HandleAs<Rigidbody>();
+    }
+}
+
+int CameraController::View() const {
+    MobileDrag* drag = m_drag.get();
+    return drag ? drag->nextCamIndex : 0;
+}
+
+void CameraController::Reset() {
+    TPSTiltAngle = 0;
+    if (GameObject* p = pivot.get()) p->transform().SetLocalPose(Vec3(0.0f), QuatIdentity());
+    orbitX = orbitY = 0;
+    transform().SetParent(nullptr);
+}
+
+void CameraController::LateUpdate() {
+    int view = View();
+    if (Camera* c = cam.get()) {
+        auto slot = static_cast<std::size_t>(std::clamp(view, 0, 2));
+        c->fieldOfView = fieldOfViews[slot];
+        c->farClipPlane = farClipPlanes[slot];
+    }
+    if (view == 2) {
+        Interior();
+    } else if (GameObject* car = playerCarTransform.get()) {
+        Follow(view, car->transform());
+    }
+}
+
+void CameraController::Interior() {
+    if (GameObject* seat = attachTarget.get()) transform().SetPose(seat->transform().position(), seat->transform().rotation());
+}
+
+void CameraController::Follow(int view, Transform& car) {
+    const float dt = Time::deltaTime();
+    Rigidbody* body = playerRigid.get();
+    const Vec3 velocity = body ? body->velocity() : Vec3(0.0f);
+    const float speed = glm::length(velocity);
+    const Vec3 carPos = car.position();
+    const Quat carRot = car.rotation();
+    const Vec3 up(0, 1, 0);
+
+    Quat turn = view == 0 ? AngleAxisDegrees(orbitY, Vec3(1, 0, 0)) : AngleAxisDegrees(180, up);
+    wantedRotation = carRot * AngleAxisDegrees(orbitX, up) * turn;
+    // The first second snaps, so the level opens with the camera already in place.
+    currentRotation = Time::time() <= 1.0 ? wantedRotation
+                                          : LerpClamped(currentRotation, wantedRotation, TPSRotationDamping * dt);
+
+    float sideways = glm::dot(velocity, carRot * Vec3(1, 0, 0));
+    TPSTiltAngle = LerpClamped(0, TPSTiltMaximum * std::clamp(-sideways, -1.0f, 1.0f), std::fabs(sideways) / 50) *
+                   TPSTiltMultiplier;
+
+    float closer = LerpClamped(1, 0.75f, speed * 1.2f / 100);
+    Quat r = TPSFreeRotation ? transform().rotation() : currentRotation;
+    Vec3 placed = carPos - (r * Vec3(0, 0, 1)) * TPSDistance * closer + up * TPSHeight * closer;
+    transform().SetPosition(placed);
+
+    Transform* camera = pivot ? &pivot.get()->transform() : nullptr;
+    if (camera) camera->SetLocalPosition(LerpClamped(camera->localPosition(), Vec3(TPSTiltAngle / 10, 0, 0), 3 * dt));
+
+    transform().LookAt(carPos);
+    float pitch = ToEulerDegrees(currentRotation).x + TPSPitchAngle * LerpClamped(1, 0.75f, speed * 3.6f / 100);
+    float roll = -std::clamp(TPSTiltAngle, -TPSTiltMaximum, TPSTiltMaximum) + TPSYawAngle;
+    transform().SetEulerAngles({pitch, transform().eulerAngles().y, roll});
+
+    if (camera) {
+        camera->SetLocalPose(LerpClamped(camera->localPosition(), Vec3(0.0f), 10 * dt),
+                             LerpClamped(camera->localRotation(), QuatIdentity(), 10 * dt));
+    }
+
+    // Keep the camera out of walls: slide it in along the line from the car until a sphere
+    // the size of the near plane's corners would touch what is in the way.
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    Camera* c = cam.get();
+    if (playerCar && physics && c) {
+        Vec3 origin = carPos + upVector;
+        Vec3 back = placed - carPos;
+        float length = glm::length(back);
+        if (length > 1e-4f) {
+            Vec3 dir = back / length;
+            float nearClip = c->nearClipPlane;
+            float radius = nearClip * std::tan(c->fieldOfView * 0.017453292f * 0.5f) + 0.1f;
+            float reach = std::max(0.0f, length - nearClip);
+            RaycastHit hit;
+            float d = physics->SphereCast(origin, radius, dir, reach, hit, collisionMask, true, body) ? hit.distance : reach;
+            transform().SetPosition(origin + dir * d);
+        }
+    }
+
+    // Per frame, not per second: a drag movement is already a per-frame amount.
+    orbitY = std::clamp(orbitY, minOrbitY, maxOrbitY);
+    if (MobileDrag* drag = m_drag.get()) {
+        orbitX += drag->orbitX * orbitXSpeed * 0.02f;
+        orbitY -= drag->orbitY * orbitYSpeed * 0.02f;
+    }
+}
+
+}  // namespace vd

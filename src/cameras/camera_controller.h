@@ -1,0 +1,63 @@
+#pragma once
+// The level's camera rig: a chase view the player orbits by dragging (0), a front view looking
+// back at the car (1) and the driver's-eye view (2). The follow views lean into slides, pull in
+// at speed and are kept out of walls by a sphere cast. The camera sits on a child of the rig.
+#include <array>
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace vd {
+
+class Camera;
+class GameObject;
+class MobileDrag;
+class Rigidbody;
+class Transform;
+class VehicleController;
+
+class CameraController : public Component {
+public:
+    // Set in the scene.
+    Handle<GameObject> attachTarget;           // the driver's viewpoint, for view 2
+    Handle<VehicleController> playerCar;
+    Handle<GameObject> playerCarTransform;
+    std::uint32_t collisionMask = ~(1u << 2);  // everything but the ignore-raycast layer
+    // Per view: chase, front, interior.
+    std::array<float, 3> fieldOfViews{60, 60, 70};
+    std::array<float, 3> farClipPlanes{500, 500, 500};
+
+    // Found at start.
+    Handle<Camera> m_camera, cam;
+    Handle<GameObject> pivot;
+    Handle<MobileDrag> m_drag;
+    Handle<Rigidbody> playerRigid;
+
+    float orbitX = 0, orbitY = 0;
+    float minOrbitY = -20, maxOrbitY = 80;
+    float orbitXSpeed = 7.5f, orbitYSpeed = 5;
+
+    Quat wantedRotation = QuatIdentity();
+    Quat currentRotation = QuatIdentity();
+    float TPSDistance = 6, TPSHeight = 2;
+    float TPSRotationDamping = 5;
+    float TPSPitchAngle = 7, TPSYawAngle = 0;
+    bool TPSFreeRotation = false;
+    float TPSTiltAngle = 0, TPSTiltMaximum = 15, TPSTiltMultiplier = 2;
+    Vec3 upVector{0, 0.2f, 0};
+
+    // Back to a clean view after a switch: no lean, camera centred, orbit cleared, unparented.
+    void Reset();
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    int View() const;
+    void Interior();
+    void Follow(int view, Transform& car);
+};
+
+}  // namespace vd

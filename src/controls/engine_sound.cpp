@@ -1,0 +1,176 @@
+#include "controls/engine_sound.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/graphics.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "progress/keys.h"
+
+namespace vd {
+namespace {
+float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+float LerpClamped(float a, float b, float t) { return Lerp(a, b, Clamp01(t)); }
+float MoveTowards(float from, float to, float maxStep) {
+    if (std::fabs(to - from) <= maxStep) return to;
+    return from + (to > from ? maxStep : -maxStep);
+}
+}  // namespace
+
+float EngineSound::ExhaustVolumeBoost(int egzozSound) {
+    // Exhausts 16 to 20 came after the first fifteen and are tuned by ear, not by rank.
+    static constexpr std::array<float, 20> kBoost{0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f, 0.5f, 0.55f, 0.6f,
+                                                  0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.7f, 0.8f, 0.6f, 0.8f, 0.85f};
+    if (egzozSound < 1 || egzozSound > 20) return 0;
+    return kBoost[static_cast<std::size_t>(egzozSound - 1)];
+}
+
+void EngineSound::OnEnable() {
+    if (!car) {
+        if (auto* c = GetComponent<VehicleController>()) car = c->HandleAs<VehicleController>();
+    }
+    if (VehicleController* c = car.get()) c->engineSound.gears = std::max(c->engineSound.gears, 2);
+    if (!engineSource) {
+        AudioSource* source = GetComponent<AudioSource>();
+        if (!source) {
+            source = gameObject().AddComponent<AudioSource>();
+            source->clip = AudioClip::Builtin("engine");
+        }
+        engineSource = source->HandleAs<AudioSource>();
+    }
+}
+
+void EngineSound::Start() {
+    sceneName_ = SceneManager::activeSceneName();
+    isManuel = Prefs::GetInt(Keys::manuelGear.name, Keys::manuelGear.def) == 1;
+    exhaustVolumeBoost = ExhaustVolumeBoost(Prefs::GetInt(Keys::egzozSound.name, Keys::egzozSound.def));
+}
+
+void EngineSound::Update() {
+    VehicleController* c = car.get();
+    if (!c) return;
+    float dt = Time::deltaTime();
+    EngineModel(*c, dt);
+    SkidAndDrift(*c, dt);
+    lastGear = gear;
+    lastThrottleInput = c->throttleInput;
+    if (Text* text = DriftText.get()) {
+        if (text->gameObject().activeInHierarchy()) text->fontSize = std::min(text->fontSize + 1, kDriftFontSizeMax);
+        else text->fontSize = kDriftFontSize;
+    }
+}
+
+void EngineSound::EngineModel(VehicleController& c, float dt) {
+    const EngineSoundSettings& s = c.engineSound;
+    shifted = false;
+    float spin = 0;
+    int driven = 0;
+    for (const Wheel& w : c.wheels) {
+        if (!w.driven) continue;
+        spin += w.angularVelocity;
+        ++driven;
+    }
+    AudioSource* source = engineSource.get();
+    if (driven == 0) {
+        if (source) source->Stop();
+        return;
+    }
+    spin /= static_cast<float>(driven);
+
+    if (isManuel && gear == 0) {
+        wheelsSpeed = LerpClamped(wheelsSpeed, c.throttleInput > 0 ? 500.0f : 0.0f, dt);
+    } else {
+        wheelsSpeed = MoveTowards(wheelsSpeed, spin * kRadiansToDegrees / 6.0f, s.wheelsSpeedChangeLimit * dt);
+    }
+
+    float r = wheelsSpeed * s.wheelsToEngineRatio;
+    float target;
+    if (isManuel) {
+        target = s.idleSpeed + std::fabs(r);
+    } else if (std::fabs(wheelsSpeed) < 1) {
+        gear = 0;
+        target = s.idleSpeed + std::fabs(r);
+    } else if (r < 0) {
+        gear = -1;
+        target = s.idleSpeed + std::fabs(r);
+    } else if (r < s.shiftUpSpeed - s.idleSpeed) {
+        gear = 1;
+        target = r + s.idleSpeed;
+    } else {
+        float x = r - (s.shiftUpSpeed - s.idleSpeed);
+        float d = s.shiftUpSpeed - s.shiftDownSpeed;
+        gear = static_cast<int>(std::floor(x / d)) + 2;
+        if (gear > s.gears) {
+            gear = s.gears;
+            target = s.shiftDownSpeed + x - d * static_cast<float>(s.gears - 2);
+        } else {
+            target = s.shiftDownSpeed + std::fmod(x, d);
+        }
+    }
+    target = std::clamp(target, 10.0f, s.maxSpeed);
+
+    if (gear != lastGear) {
+        currentDampingRate = gear > lastGear ? s.shiftUpDampingRate : s.shiftDownDampingRate;
+        shifted = true;
+    }
+    engineSpeed = LerpClamped(engineSpeed, target, currentDampingRate * dt);
+    engineThrottleBoost = LerpClamped(engineThrottleBoost, c.throttleInput * s.throttleSpeedBoost, currentDampingRate * dt);
+
+    if (GameObject* n = ibre_gaz.get()) n->transform().SetLocalEulerAngles({ibreX, 180, engineSpeed / kRadiansToDegrees});
+    if (GameObject* n = ibre_hiz.get()) n->transform().SetLocalEulerAngles({ibreX, 180, std::fabs(c.speed() * 3.6f)});
+
+    if (!source) return;
+    float ratio = InverseLerp(s.idleSpeed, s.maxSpeed, engineSpeed + engineThrottleBoost);
+    source->SetPitch(Lerp(s.idlePitch, s.maxPitch, ratio));
+    if (!source->isPlaying() && !source->isPaused()) {
+        source->SetLoop(true);
+        source->Play();
+    }
+    float wanted = Lerp(s.idleVolume, s.maxVolume + exhaustVolumeBoost, ratio) +
+                   std::fabs(c.throttleInput) * s.throttleVolumeBoost;
+    float rate = source->volume() < wanted ? s.volumeRiseRate : s.volumeFallRate;
+    source->SetVolume(LerpClamped(source->volume(), wanted, dt * rate));
+}
+
+void EngineSound::SkidAndDrift(VehicleController& c, float dt) {
+    const EngineSoundSettings& s = c.engineSound;
+    float sum = 0;
+    for (const Wheel& w : c.wheels) {
+        if (w.groundKind == GroundKind::OffRoad) continue;
+        sum += InverseLerp(s.skidMinSlip, s.skidMaxSlip, w.combinedSlip);
+    }
+    skidRatio = LerpClamped(skidRatio, sum, s.skidRatioChangeRate * dt);
+
+    if (sceneName_ != "Drift") return;
+    if (skidRatio < kDriftSkidRatio) {
+        HideDrift();
+        return;
+    }
+    ++tempDrift;
+    if (tempDrift < kDriftShownFrom) return;
+    if (Text* text = DriftText.get()) {
+        text->gameObject().SetActive(true);
+        text->SetText("POINT: " + std::to_string(tempDrift));
+    }
+}
+
+void EngineSound::HideDrift() {
+    tempDrift = 0;
+    if (Text* text = DriftText.get()) {
+        text->gameObject().SetActive(false);
+        text->fontSize = kDriftFontSize;
+    }
+}
+
+void EngineSound::OnCollisionEnter(Collision& collision) {
+    if (collision.tag() == "engel") HideDrift();
+}
+
+}  // namespace vd

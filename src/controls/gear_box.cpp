@@ -1,0 +1,77 @@
+#include "controls/gear_box.h"
+
+#include <algorithm>
+
+#include "controls/engine_sound.h"
+#include "platform/core/game_object.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "progress/keys.h"
+
+namespace vd {
+
+void GearBox::OnEnable() {
+    if (!car) {
+        if (auto* c = GetComponent<VehicleController>()) car = c->HandleAs<VehicleController>();
+    }
+    if (!engineSound) {
+        if (auto* e = GetComponent<EngineSound>()) engineSound = e->HandleAs<EngineSound>();
+    }
+}
+
+void GearBox::Start() {
+    manuelGear = 0;
+    // Knob and layout first, so the knob starts on the neutral slot of the layout in use.
+    if (GameObject* knob = GameObject::FindWithTag("gearTopuz")) {
+        if (auto* rect = knob->GetComponent<RectTransform>()) gearImage = rect->HandleAs<RectTransform>();
+    }
+    setTransforms();
+    SimulateShift();
+}
+
+void GearBox::setTransforms() {
+    if (Prefs::GetInt(Keys::control.name, Keys::control.def) == 1) gearTransforms = gearTransformsLeft;
+}
+
+void GearBox::ShiftUp() {
+    manuelGear = std::min(manuelGear + 1, 5);
+    SimulateShift();
+}
+
+void GearBox::ShiftDown() {
+    manuelGear = std::max(manuelGear - 1, -1);
+    SimulateShift();
+    StartRoutine(SlowDownCar());
+}
+
+void GearBox::Denemeler() { StartRoutine(SlowDownCar()); }
+
+void GearBox::SimulateShift() {
+    lastGearValue = static_cast<float>(manuelGear);
+    if (manuelGear < -1 || manuelGear > 5) return;
+    auto slot = static_cast<std::size_t>(manuelGear + 1);
+    if (VehicleController* c = car.get()) {
+        if (manuelGear < 0) c->maxReverseSpeed = kReverseTopSpeedKmh / 3.6f;
+        else c->maxForwardSpeed = kForwardTopSpeedKmh[static_cast<std::size_t>(manuelGear)] / 3.6f;
+        c->engineSound.wheelsToEngineRatio = differentialRatio * gearRatios[slot];
+    }
+    if (EngineSound* sound = engineSound.get()) sound->gear = manuelGear;
+    RectTransform* knob = gearImage.get();
+    RectTransform* place = gearTransforms[slot].get();
+    if (knob && place) knob->SetAnchoredPosition(place->anchoredPosition());
+    if (GameObject* light = rearLight.get()) light->SetActive(manuelGear == -1);
+}
+
+Routine GearBox::SlowDownCar() {
+    if (VehicleController* c = car.get()) {
+        while (c->rollingResistance < kDownshiftResistance) c->rollingResistance += 0.005f;
+    }
+    int hold = ++brakeHolds_;
+    co_await WaitForSeconds(1.0f);
+    // A later downshift brakes for its own full second.
+    if (hold != brakeHolds_) co_return;
+    if (VehicleController* c = car.get()) c->rollingResistance = kRollingResistance;
+}
+
+}  // namespace vd

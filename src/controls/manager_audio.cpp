@@ -1,0 +1,21 @@
+#include "controls/manager_audio.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/ui/controls.h"
+
+namespace vd {
+
+void Manager_Audio::Update() {
+    Slider* slider = audioMusicSlider.get();
+    if (!slider) return;
+    vol = slider->value();
+    if (vol < BackGroundAudios) return;
+    if (GameObject* o = Audios.get()) {
+        if (auto* music = o->GetComponent<AudioSource>()) music->SetVolume(BackGroundAudios);
+    }
+    BackGroundAudios += kFadeRate * Time::deltaTime();
+}
+
+}  // namespace vd

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "../vehicle/vehicle_fixture.h"
+#include "controls/engine_sound.h"
+#include "controls/gear_box.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/widgets.h"
+
+using namespace vd;
+
+namespace {
+
+// The default road car with a gearbox, its engine sound, a lever of seven slots (the left-hand
+// set mirrored) and a reversing light.
+class GearBoxTest : public VehicleTest {
+protected:
+    void SetUp() override {
+        VehicleTest::SetUp();
+        Prefs::Use(&store);
+        GearBox::manuelGear = 3;  // left over from an earlier level
+    }
+    void TearDown() override {
+        Prefs::Use(nullptr);
+        VehicleTest::TearDown();
+    }
+    void Build() {
+        GameObject* canvas = CreateCanvas(world, "Ui");
+        GameObject* lever = CreateUiObject(canvas, "lever", {{0.5f, 0.5f}, {0, 0}, {300, 300}});
+        sound = carObject->AddComponent<EngineSound>();
+        box = carObject->AddComponent<GearBox>();
+        for (int i = 0; i < 7; ++i) {
+            auto at = static_cast<std::size_t>(i);
+            box->gearTransforms[at] = Rect(lever, Vec2(i * 10.0f, 5.0f));
+            box->gearTransformsLeft[at] = Rect(lever, Vec2(-i * 10.0f, 5.0f));
+        }
+        knob = CreateUiObject(lever, "knob", {{0.5f, 0.5f}, {100, 100}, {40, 40}});
+        knob->SetTag("gearTopuz");
+        light = world.CreateObject("reverseLight", carObject);
+        box->rearLight = light->handle();
+        Frames(1);
+    }
+    Handle<RectTransform> Rect(GameObject* parent, Vec2 at) {
+        return CreateUiObject(parent, "slot", {{0.5f, 0.5f}, at, {40, 40}})->GetComponent<RectTransform>()->HandleAs<RectTransform>();
+    }
+    float KnobX() { return knob->GetComponent<RectTransform>()->anchoredPosition().x; }
+    void ShiftTo(int gear) {
+        while (GearBox::manuelGear < gear) box->ShiftUp();
+        while (GearBox::manuelGear > gear) box->ShiftDown();
+    }
+
+    SettingsStore store{""};
+    EngineSound* sound = nullptr;
+    GearBox* box = nullptr;
+    GameObject* knob = nullptr;
+    GameObject* light = nullptr;
+};
+
+TEST_F(GearBoxTest, StartsInNeutralWithTheKnobOnTheNeutralSlotAndNoDrive) {
+    Build();
+    EXPECT_EQ(GearBox::manuelGear, 0);
+    EXPECT_FLOAT_EQ(KnobX(), 10.0f);
+    EXPECT_FLOAT_EQ(car->maxForwardSpeed, 0.0f);
+    EXPECT_FALSE(light->activeSelf());
+    EXPECT_EQ(sound->gear, 0);
+}
+
+TEST_F(GearBoxTest, EachGearSetsTopSpeedInKmhGearingKnobAndLight) {
+    Build();
+    struct Row {
+        int gear;
+        std::optional<float> forwardKmh, reverseKmh;  // nullopt: left as the gear before set it
+        float ratio;
+        bool light;
+    };
+    const Row rows[] = {
+        {-1, std::nullopt, 40, 3.3f, true}, {0, 0, std::nullopt, 2.2f, false},   {1, 46, std::nullopt, 3.4f, false},
+        {2, 78, std::nullopt, 2.1f, false}, {3, 126, std::nullopt, 1.45f, false}, {4, 172, std::nullopt, 1.1f, false},
+        {5, 200, std::nullopt, 0.87f, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.gear);
+        float forwardBefore = car->maxForwardSpeed, reverseBefore = car->maxReverseSpeed;
+        ShiftTo(r.gear);
+        EXPECT_NEAR(car->maxForwardSpeed, r.forwardKmh ? *r.forwardKmh / 3.6f : forwardBefore, 1e-4f);
+        EXPECT_NEAR(car->maxReverseSpeed, r.reverseKmh ? *r.reverseKmh / 3.6f : reverseBefore, 1e-4f);
+        EXPECT_NEAR(car->engineSound.wheelsToEngineRatio, 3.7f * r.ratio, 1e-4f);
+        EXPECT_FLOAT_EQ(KnobX(), (r.gear + 1) * 10.0f);
+        EXPECT_EQ(light->activeSelf(), r.light);
+        EXPECT_EQ(sound->gear, r.gear);
+        EXPECT_FLOAT_EQ(box->lastGearValue, static_cast<float>(r.gear));
+    }
+}
+
+TEST_F(GearBoxTest, ShiftingStopsAtFifthAndAtReverse) {
+    Build();
+    for (int i = 0; i < 8; ++i) box->ShiftUp();
+    EXPECT_EQ(GearBox::manuelGear, 5);
+    for (int i = 0; i < 9; ++i) box->ShiftDown();
+    EXPECT_EQ(GearBox::manuelGear, -1);
+}
+
+TEST_F(GearBoxTest, DownFromNeutralIsReverseAndUpFromReverseIsNeutral) {
+    Build();
+    box->ShiftDown();
+    EXPECT_EQ(GearBox::manuelGear, -1);
+    EXPECT_NEAR(car->maxReverseSpeed, 40 / 3.6f, 1e-4f);
+    EXPECT_TRUE(light->activeSelf());
+    box->ShiftUp();
+    EXPECT_EQ(GearBox::manuelGear, 0);
+    EXPECT_FALSE(light->activeSelf());
+    EXPECT_FLOAT_EQ(car->maxForwardSpeed, 0.0f);
+}
+
+TEST_F(GearBoxTest, WheelOnTheRightUsesTheLeftHandSlotsFromTheStart) {
+    Prefs::SetInt("control", 1);
+    Build();
+    EXPECT_FLOAT_EQ(KnobX(), -10.0f);
+    box->ShiftUp();
+    EXPECT_FLOAT_EQ(KnobX(), -20.0f);
+}
+
+TEST_F(GearBoxTest, AGearOutsideTheLeverIsOnlyRecorded) {
+    Build();
+    box->ShiftUp();
+    float forward = car->maxForwardSpeed;
+    GearBox::manuelGear = 7;
+    box->SimulateShift();
+    EXPECT_FLOAT_EQ(box->lastGearValue, 7.0f);
+    EXPECT_FLOAT_EQ(car->maxForwardSpeed, forward);
+    EXPECT_FLOAT_EQ(KnobX(), 20.0f);
+}
+
+TEST_F(GearBoxTest, DownshiftBrakesForOneSecondOfGameTime) {
+    Build();
+    box->ShiftUp();
+    box->ShiftUp();
+    EXPECT_FLOAT_EQ(car->rollingResistance, 0.02f);
+    box->ShiftDown();
+    EXPECT_NEAR(car->maxForwardSpeed, 46 / 3.6f, 1e-4f);
+    EXPECT_GE(car->rollingResistance, 0.22f);
+    EXPECT_LT(car->rollingResistance, 0.226f);
+    Seconds(0.9);
+    EXPECT_GE(car->rollingResistance, 0.22f);
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(car->rollingResistance, 0.02f);
+}
+
+TEST_F(GearBoxTest, PausedTimeDoesNotCountTowardsTheDownshiftBrake) {
+    Build();
+    box->ShiftUp();
+    box->ShiftDown();
+    Seconds(0.5);
+    Time::SetTimeScale(0);
+    Seconds(3);
+    EXPECT_GE(car->rollingResistance, 0.22f);
+    Time::SetTimeScale(1);
+    Seconds(0.4);
+    EXPECT_GE(car->rollingResistance, 0.22f);
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(car->rollingResistance, 0.02f);
+}
+
+TEST_F(GearBoxTest, EachDownshiftBrakesForItsOwnFullSecond) {
+    Build();
+    ShiftTo(3);
+    box->ShiftDown();
+    Seconds(0.6);
+    box->ShiftDown();
+    Seconds(0.6);  // the first brake's second is over, the second's is not
+    EXPECT_GE(car->rollingResistance, 0.22f);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(car->rollingResistance, 0.02f);
+}
+
+TEST_F(GearBoxTest, DenemelerBrakesWithoutShifting) {
+    Build();
+    box->ShiftUp();
+    box->Denemeler();
+    EXPECT_EQ(GearBox::manuelGear, 1);
+    EXPECT_GE(car->rollingResistance, 0.22f);
+    Seconds(1.1);
+    EXPECT_FLOAT_EQ(car->rollingResistance, 0.02f);
+}
+
+TEST_F(GearBoxTest, FirstGearLimitsTheCarTo46Kmh) {
+    Build();
+    box->ShiftUp();
+    Drive(0, 1, 0, 0);
+    Seconds(8);
+    EXPECT_GT(car->speed(), 11.0f);
+    EXPECT_LT(car->speed(), 46 / 3.6f + 0.3f);
+}
+
+}  // namespace
