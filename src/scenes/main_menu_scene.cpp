@@ -90,7 +90,7 @@ void BuildGarageCar(World& w, Menu* m) {
     sun->AddComponent<Light>()->shadows = true;
 
     auto floorMat = Material::Make("MenuFloor", MaterialKind::Opaque, {0.20f, 0.21f, 0.25f, 1});
-    auto plinthMat = Material::Make("MenuPlatform", MaterialKind::Opaque, {0.78f, 0.79f, 0.82f, 1});
+    auto plinthMat = Material::Make("MenuPlatform", MaterialKind::Opaque, {0.42f, 0.44f, 0.50f, 1});
     w.CreateObject("floor")->AddComponent<MeshRenderer>(Mesh::Plane(40, 40), floorMat);
 
     GameObject* platform = w.CreateObject("platform");
@@ -134,8 +134,8 @@ void BuildGarageCar(World& w, Menu* m) {
 
     GameObject* cam = w.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform().SetPosition({5.6f, 2.3f, 5.0f});
-    cam->transform().LookAt({0, 0.7f, 0});
+    cam->transform().SetPosition({7.4f, 3.1f, 6.6f});
+    cam->transform().LookAt({0, 0.55f, 0});
     Camera* c = cam->AddComponent<Camera>();
     c->fieldOfView = 40;
     c->farClipPlane = 120;
@@ -213,7 +213,7 @@ struct MapEntry {
 GameObject* MapLock(GameObject* card, const MapEntry& e, Reward_Free* rf) {
     auto buy = e.buy;
     auto video = e.video;
-    UiImage* lock = Backing(card, e.lock, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, {0.02f, 0.03f, 0.05f, 0.88f});
+    UiImage* lock = Backing(card, e.lock, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, {0.03f, 0.04f, 0.07f, 0.97f});
     GameObject* o = &lock->gameObject();
     Text* locked = CreateLabel(o, "LockedLabel", {{0.5f, 1}, {0, -50}, {320, 60}}, TextKeys::common_locked, 42);
     locked->color = kGold;
@@ -326,7 +326,7 @@ void BuildGaragePanel(GameObject* canvas, GameObject* panel, Menu* m) {
 }
 
 void BuildSettingsPanel(GameObject* panel, Menu* m) {
-    GameObject* back = &Backing(panel, "SettingsBacking", {{0.5f, 0.5f}, {0, -30}, {1500, 900}})->gameObject();
+    GameObject* back = &Backing(panel, "SettingsBacking", {{0.5f, 0.5f}, {0, -70}, {1500, 880}})->gameObject();
     CreateLabel(back, "Title", {{0.5f, 1}, {0, -70}, {1000, 100}}, TextKeys::settings_title, 68);
     CreateHandlerButton(back, "Settings_back", {{0, 1}, {150, -70}, {240, 96}}, TextKeys::common_back,
                         [m] { m->Settings_back(); }, kGrey);
