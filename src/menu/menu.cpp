@@ -1,6 +1,8 @@
 #include "menu/menu.h"
 
 #include "ads/ad_manager.h"
+#include "content/player_car.h"
+#include "garage/car_dressing.h"
 #include "garage/colour_tables.h"
 #include "levels/level_buttons.h"
 #include "localization/localization_service.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
 #include "progress/utilities.h"
 
@@ -84,7 +87,7 @@ void Menu::Start() {
     checkpoint = false;
 
     if (GameObject* tick = gearTick.get()) tick->SetActive(Prefs::GetInt(Keys::manuelGear.name, Keys::manuelGear.def) != 0);
-    if (TextMesh* t = plakaText.get()) t->SetText(Prefs::GetString(Keys::plaka.name, Keys::plaka.def));
+    ShowPlate(Prefs::GetString(Keys::plaka.name, Keys::plaka.def));
     if (InputField* f = plakaField.get()) f->SetTextWithoutNotify(Prefs::GetString(Keys::plaka.name, Keys::plaka.def));
 
     auto read = [](const IntKey& k) { return Prefs::GetInt(k.name, k.def); };
@@ -143,6 +146,13 @@ void Menu::Start() {
     HandleLocks("a_", driverLocks);
 }
 
+// A mode whose scene this build does not have leaves the menu where it was: the loading
+// overlay must not stay up over it for good.
+void Menu::Update() {
+    GameObject* o = loading.get();
+    if (o && o->activeSelf() && !SceneManager::loadPending()) o->SetActive(false);
+}
+
 void Menu::DressGarageCar() {
     ResetJant();
     SetJant(allJants[static_cast<std::size_t>(jant_str >= 1 && jant_str <= 20 ? jant_str : 0)].jant);
@@ -165,6 +175,23 @@ void Menu::DressGarageCar() {
     if (Material* m = mat.get()) {
         int c = ClampSelection(cover_str, static_cast<int>(cover.size()));
         m->SetTexture("_MainTex", c == 0 ? nullptr : cover[static_cast<std::size_t>(c)]);
+    }
+    // The tuning sliders' own handlers come with the garage screens; until then the car takes
+    // the stored suspension and camber here.
+    if (VehicleController* car = wheelCol.get()) {
+        if (PlayerCarParts* parts = FindCarParts(&car->gameObject())) {
+            auto f = [](const FloatKey& k) { return Prefs::GetFloat(k.name, k.def); };
+            SetSuspension(*parts, f(Keys::susOn), f(Keys::susArka));
+            SetCamber(*parts, f(Keys::camberOn), f(Keys::camberArka));
+        }
+    }
+}
+
+// The garage car carries a plate front and back; both read the same.
+void Menu::ShowPlate(const std::string& text) {
+    if (TextMesh* t = plakaText.get()) t->SetText(text);
+    if (VehicleController* car = wheelCol.get()) {
+        if (PlayerCarParts* parts = FindCarParts(&car->gameObject())) SetPlate(*parts, text);
     }
 }
 
@@ -349,7 +376,7 @@ void Menu::ManuelGear() {
 
 void Menu::PlakaField() {
     if (InputField* f = plakaField.get()) Prefs::SetString(Keys::plaka.name, f->text());
-    if (TextMesh* t = plakaText.get()) t->SetText(Prefs::GetString(Keys::plaka.name, Keys::plaka.def));
+    ShowPlate(Prefs::GetString(Keys::plaka.name, Keys::plaka.def));
 }
 
 // ---- The garage car ----

@@ -69,6 +69,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // Navigation
     void Play();
@@ -137,6 +138,7 @@ private:
     void ChooseSteering(int n);
     void MoveMarkTo(int box);
     void DressGarageCar();
+    void ShowPlate(const std::string& text);
 };
 
 }  // namespace vd
