@@ -12,12 +12,18 @@
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
 #include "controls/manager_audio.h"
+#include "ads/reward_free.h"
+#include "localization/localization_service.h"
+#include "menu/decorations.h"
+#include "platform/audio/audio.h"
+#include "platform/ui/rect_transform.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/free_roam.h"
 #include "levels/level_buttons.h"
 #include "menu/menu.h"
 #include "platform/core/game_object.h"
+#include "platform/render/text_mesh.h"
 #include "platform/core/world.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "track/direction_signs.h"
@@ -193,6 +199,85 @@ void RegisterGameProbes() {
     Probes::Register("car.rollingResistance", [] { return PlayerCarValue([](VehicleController& c) { return c.rollingResistance; }); });
     Probes::Register("car.wheelsToEngineRatio",
                      [] { return PlayerCarValue([](VehicleController& c) { return c.engineSound.wheelsToEngineRatio; }); });
+    value("Reward_Free.izlendimi_free", &Reward_Free::izlendimi_free);
+    value("Reward_Free.izlendimi_drift", &Reward_Free::izlendimi_drift);
+    value("Reward_Free.izlendimi_stunt", &Reward_Free::izlendimi_stunt);
+    value("Reward_Free.izlendimi_race", &Reward_Free::izlendimi_race);
+    value("Reward_Free.izlendimi_night", &Reward_Free::izlendimi_night);
+    Probes::Register("Audio.listenerVolume", [] { return ProbeText(Audio::listenerVolume()); });
+    Probes::Register("LocalizationService._localization", []() -> std::optional<std::string> {
+        if (!Localization::LocalizationService::IsLive()) return std::nullopt;
+        auto* s = FindObjectOfType<Localization::LocalizationService>(true);
+        if (!s) return std::nullopt;
+        return s->Localization();
+    });
+
+    // The menu controller's fields: its selections, and where its panels and marks stand.
+    auto menuValue = [](std::string name, auto read) {
+        Probes::Register("Menu." + name, [read]() -> std::optional<std::string> {
+            Menu* m = FindObjectOfType<Menu>(true);
+            if (!m) return std::nullopt;
+            return read(*m);
+        });
+    };
+    auto x = [](const Handle<GameObject>& o) -> std::optional<std::string> {
+        if (GameObject* g = o.get()) return ProbeText(g->transform().localPosition().x);
+        return std::nullopt;
+    };
+    menuValue("ana_menu.x", [x](Menu& m) { return x(m.ana_menu); });
+    menuValue("modes.x", [x](Menu& m) { return x(m.modes); });
+    menuValue("garage.x", [x](Menu& m) { return x(m.garage); });
+    menuValue("settings.x", [x](Menu& m) { return x(m.settings); });
+    menuValue("rate.x", [x](Menu& m) { return x(m.rate); });
+    menuValue("confirmation.x", [x](Menu& m) { return x(m.confirmation); });
+    menuValue("kutu_.x", [x](Menu& m) { return x(m.kutu_); });
+    menuValue("kutu_.y", [](Menu& m) -> std::optional<std::string> {
+        if (GameObject* g = m.kutu_.get()) return ProbeText(g->transform().localPosition().y);
+        return std::nullopt;
+    });
+    for (int i = 0; i < 4; ++i) {
+        menuValue("kutu[" + std::to_string(i) + "].x", [i](Menu& m) -> std::optional<std::string> {
+            if (RectTransform* r = m.kutu[static_cast<std::size_t>(i)].get()) return ProbeText(r->transform().localPosition().x);
+            return std::nullopt;
+        });
+    }
+    for (int i = 0; i < 3; ++i) {
+        menuValue("konum[" + std::to_string(i) + "].x", [i](Menu& m) -> std::optional<std::string> {
+            if (RectTransform* r = m.konum[static_cast<std::size_t>(i)].get()) return ProbeText(r->transform().localPosition().x);
+            return std::nullopt;
+        });
+    }
+    auto field = [&menuValue](const char* name, int Menu::*f) {
+        menuValue(name, [f](Menu& m) -> std::optional<std::string> { return ProbeText(m.*f); });
+    };
+    field("jant_str", &Menu::jant_str);
+    field("renk_str", &Menu::renk_str);
+    field("camRenk_str", &Menu::camRenk_str);
+    field("neon_str", &Menu::neon_str);
+    field("spoyler_str", &Menu::spoyler_str);
+    field("decal_str", &Menu::decal_str);
+    field("detail_str", &Menu::detail_str);
+    field("detailon_str", &Menu::detailon_str);
+    field("cover_str", &Menu::cover_str);
+    field("egzoz_str", &Menu::egzoz_str);
+    field("driver_str", &Menu::driver_str);
+    menuValue("plakaText", [](Menu& m) -> std::optional<std::string> {
+        if (TextMesh* t = m.plakaText.get()) return t->text();
+        return std::nullopt;
+    });
+    Probes::Register("Menu.instance", [] { return ProbeText(static_cast<bool>(Menu::instance.get())); });
+
+    // The first such decoration in the scene.
+    Probes::Register("PingPong.scale", []() -> std::optional<std::string> {
+        PingPong* p = FindObjectOfType<PingPong>(true);
+        if (!p) return std::nullopt;
+        return ProbeText(p->transform().localScale().x);
+    });
+    Probes::Register("CamBackgraund.index", []() -> std::optional<std::string> {
+        CamBackgraund* c = FindObjectOfType<CamBackgraund>(true);
+        if (!c) return std::nullopt;
+        return ProbeText(c->index);
+    });
 }
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "scenes/gallery_ui.h"
+#include "scenes/main_menu_scene.h"
 #include "scenes/parking_scenes.h"
 #include "scenes/free_roam_scenes.h"
 #include "scenes/gallery_3d.h"
@@ -26,6 +27,7 @@ void RegisterCatalogueScene(std::string_view name, SceneBuilder builder) {
 }
 
 void RegisterScenes() {
+    RegisterCatalogueScene("MainMenu", BuildMainMenuScene);
     RegisterCatalogueScene("SelectParking", BuildSelectParkingScene);
     RegisterCatalogueScene("Parking", BuildParkingScene);
     RegisterFreeRoamScenes();

@@ -1,0 +1,498 @@
+#include "scenes/main_menu_scene.h"
+
+#include <string>
+
+#include "ads/ad_button_cilck.h"
+#include "ads/reward_free.h"
+#include "content/player_car.h"
+#include "garage/driver_instantiate.h"
+#include "localization/text_keys.h"
+#include "localization/ui_localization.h"
+#include "menu/decorations.h"
+#include "menu/menu.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprites.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "progress/utilities.h"
+#include "scenes/level_ui.h"
+
+namespace vd {
+namespace {
+
+constexpr Vec4 kPanelColor{0.08f, 0.10f, 0.15f, 0.90f};
+constexpr Vec4 kGreen{0.16f, 0.62f, 0.34f, 1};
+constexpr Vec4 kOrange{0.90f, 0.50f, 0.12f, 1};
+constexpr Vec4 kBlue{0.20f, 0.45f, 0.85f, 1};
+constexpr Vec4 kGrey{0.32f, 0.36f, 0.44f, 1};
+constexpr Vec4 kRed{0.75f, 0.22f, 0.22f, 1};
+constexpr Vec4 kGold{1.0f, 0.80f, 0.25f, 1};
+
+// The slide anchors sit one screen width apart; the canvas is 1920 units wide.
+constexpr float kParkedX = 1920;
+
+// Map prices in coins: the first map is the cheapest to open; the race map, which has no
+// video, is priced highest as the one reward only coins can buy.
+constexpr int kPriceFree = 5000;
+constexpr int kPriceDrift = 8000;
+constexpr int kPriceNight = 10000;
+constexpr int kPriceStunt = 12000;
+constexpr int kPriceRace = 15000;
+constexpr int kStoreVideoCoins[] = {2000, 5000, 10000};
+
+Handle<GameObject> H(GameObject* o) { return o ? o->handle() : Handle<GameObject>(); }
+
+// The turntable turns itself and the car standing on it (a kinematic body follows its pose).
+class Turntable : public Component {
+public:
+    Handle<GameObject> rider;
+    float degreesPerSecond = 10.0f;
+    float heading = 30;
+
+    void Update() override {
+        heading += degreesPerSecond * Time::deltaTime();
+        transform().SetEulerAngles({0, heading, 0});
+        if (GameObject* car = rider.get()) car->transform().SetEulerAngles({0, heading, 0});
+    }
+};
+
+// A full-screen panel object, parked at x.
+GameObject* SlidingPanel(GameObject* canvas, const std::string& name, float x, bool active) {
+    GameObject* p = CreateUiObject(canvas, name, {});
+    p->GetComponent<RectTransform>()->Stretch();
+    p->transform().SetLocalPosition({x, 0, 0});
+    p->SetActive(active);
+    return p;
+}
+
+UiImage* Backing(GameObject* parent, const std::string& name, const Box& box, const Vec4& color = kPanelColor) {
+    UiImage* img = CreateImage(parent, name, box, color, Sprites::RoundedPanel());
+    img->type = ImageType::Sliced;
+    return img;
+}
+
+void BuildGarageCar(World& w, Menu* m) {
+    auto& env = w.CreateObject("RenderSettings")->AddComponent<RenderSettings>()->environment;
+    env.fog = FogMode::Off;
+    env.ambientSky = {0.60f, 0.62f, 0.70f};
+    env.shadowDistance = 20;
+    GameObject* sun = w.CreateObject("Sun");
+    sun->transform().SetEulerAngles({55, -30, 0});
+    sun->AddComponent<Light>()->shadows = true;
+
+    auto floorMat = Material::Make("MenuFloor", MaterialKind::Opaque, {0.20f, 0.21f, 0.25f, 1});
+    auto plinthMat = Material::Make("MenuPlatform", MaterialKind::Opaque, {0.42f, 0.44f, 0.50f, 1});
+    w.CreateObject("floor")->AddComponent<MeshRenderer>(Mesh::Plane(40, 40), floorMat);
+
+    GameObject* platform = w.CreateObject("platform");
+    platform->transform().SetPosition({0, 0.15f, 0});
+    platform->AddComponent<MeshRenderer>(Mesh::Cylinder(3.2f, 0.3f, 40), plinthMat);
+
+    GameObject* car = MakePlayerCar(w, {0, 0.3f + 0.39f, 0}, 30);
+    if (auto* body = car->GetComponent<Rigidbody>()) body->SetKinematic(true);
+    platform->AddComponent<Turntable>()->rider = H(car);
+
+    m->platform = H(platform);
+    if (PlayerCarParts* parts = FindCarParts(car)) {
+        m->allJants = parts->rims;
+        m->spoyler = parts->spoilers;
+        m->decal = parts->decals;
+        m->detail = parts->details;
+        m->detailon = parts->detailOns;
+        m->egzoz = parts->exhausts;
+        m->cover = parts->covers;
+        m->neonMesh = parts->neon;
+        m->mat = parts->bodyMaterial;
+        m->mat3 = parts->glassMaterial;
+        m->neon = parts->neonMaterial;
+        m->plakaText = parts->plateBackText;
+        m->wheelCol = parts->vehicle;
+        if (GameObject* seat = parts->driverSeat.get()) {
+            // Every figure sits in the garage car, hidden but the chosen one, like the other
+            // categories' alternatives.
+            const Drivers& figures = DefaultDrivers();
+            for (std::size_t i = 0; i < figures.drivers.size(); ++i) {
+                GameObject* f = w.Instantiate(figures.drivers[i], &seat->transform(), seat->transform().position(),
+                                              seat->transform().rotation());
+                if (f) {
+                    f->transform().SetLocalPose(Vec3(0.0f), QuatIdentity());
+                    f->SetActive(i == 0);
+                }
+                m->driver.push_back(H(f));
+            }
+        }
+    }
+
+    GameObject* cam = w.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({7.4f, 3.1f, 6.6f});
+    cam->transform().LookAt({0, 0.55f, 0});
+    Camera* c = cam->AddComponent<Camera>();
+    c->fieldOfView = 40;
+    c->farClipPlane = 120;
+    c->clearFlags = CameraClear::Color;
+    c->backgroundColor = {0.10f, 0.13f, 0.22f, 1};
+    auto* bg = cam->AddComponent<CamBackgraund>();
+    bg->m_Colors = {{0.10f, 0.13f, 0.22f, 1}, {0.17f, 0.10f, 0.24f, 1}, {0.07f, 0.18f, 0.22f, 1}};
+    bg->speed = 6;
+}
+
+void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free* rf) {
+    Text* title = CreateText(panel, "GameTitle", {{0, 1}, {360, -90}, {640, 110}}, "VELMORA DRIVE", 76,
+                             TextAnchor::MiddleLeft);
+    title->color = kGold;
+
+    Button* play = CreateHandlerButton(panel, "Play", {{0.5f, 0}, {0, 140}, {560, 150}}, TextKeys::menu_play,
+                                       [m] { m->Play(); }, kGreen);
+    play->gameObject().AddComponent<PingPong>();
+
+    struct Item {
+        const char* handler;
+        const char* key;
+        std::function<void()> run;
+        Vec4 color;
+    };
+    const Item left[] = {
+        {"Garage", TextKeys::menu_garage, [m] { m->Garage(); }, kBlue},
+        {"Settings", TextKeys::menu_settings, [m] { m->Settings(); }, kBlue},
+        {"Rate", TextKeys::menu_rate, [m] { m->Rate(); }, kBlue},
+        {"OriantationQuit", TextKeys::menu_quit, [m] { m->OriantationQuit(); }, kRed},
+    };
+    for (int i = 0; i < 4; ++i) {
+        CreateHandlerButton(panel, left[i].handler, {{0, 0.5f}, {220, 180.0f - i * 130.0f}, {360, 110}}, left[i].key,
+                            left[i].run, left[i].color);
+    }
+    const Item right[] = {
+        {"NetConnetcCheckGift", TextKeys::menu_gift, [rf, ads] { ads->ShowGiftYS(); rf->NetConnetcCheckGift(); }, kOrange},
+        {"Store", TextKeys::menu_store,
+         [rf, ads] {
+             ads->ShowStoreYS();
+             if (GameObject* p = rf->storePanel.get()) p->SetActive(true);
+             if (GameObject* c = rf->mainCanvas.get()) c->SetActive(false);
+         },
+         kOrange},
+        {"Facebook", TextKeys::menu_follow_us, [m] { m->Facebook(); }, kGrey},
+        {"Youtube", TextKeys::menu_videos, [m] { m->Youtube(); }, kGrey},
+        {"More", TextKeys::menu_more_games, [m] { m->More(); }, kGrey},
+    };
+    for (int i = 0; i < 5; ++i) {
+        CreateHandlerButton(panel, right[i].handler, {{1, 0.5f}, {-220, 180.0f - i * 130.0f}, {360, 110}}, right[i].key,
+                            right[i].run, right[i].color);
+    }
+}
+
+struct ModeCard {
+    const char* handler;
+    const char* nameKey;
+    const char* descKey;
+    void (Menu::*launch)();
+};
+
+// The lock over a free-roam card: its price, a buy button and, for the maps that have one, the
+// video that opens it for this run.
+struct MapEntry {
+    const char* card;
+    const char* lock;
+    int price;
+    const char* buyName;
+    void (Reward_Free::*buy)();
+    const char* videoName;  // nullptr: coins only
+    void (Reward_Free::*video)();
+    Handle<GameObject> Reward_Free::*lockField;
+};
+
+GameObject* MapLock(GameObject* card, const MapEntry& e, Reward_Free* rf) {
+    auto buy = e.buy;
+    auto video = e.video;
+    UiImage* lock = Backing(card, e.lock, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, {0.03f, 0.04f, 0.07f, 0.97f});
+    GameObject* o = &lock->gameObject();
+    Text* locked = CreateLabel(o, "LockedLabel", {{0.5f, 1}, {0, -50}, {320, 60}}, TextKeys::common_locked, 42);
+    locked->color = kGold;
+    CreateText(o, "Price", {{0.5f, 1}, {0, -120}, {320, 60}}, Utilities::FormatN0(e.price), 46);
+    float y = e.videoName ? 150 : 80;
+    CreateHandlerButton(o, e.buyName, {{0.5f, 0}, {0, y}, {300, 84}}, TextKeys::common_buy, [rf, buy] { (rf->*buy)(); }, kGreen);
+    if (e.videoName) {
+        CreateHandlerButton(o, e.videoName, {{0.5f, 0}, {0, 55}, {300, 84}}, TextKeys::common_watch_video,
+                            [rf, video] { (rf->*video)(); }, kOrange);
+    }
+    return o;
+}
+
+void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
+    CreateLabel(panel, "Title", {{0.5f, 1}, {0, -90}, {1000, 110}}, TextKeys::modes_title, 72);
+    CreateHandlerButton(panel, "Modes_back", {{0, 1}, {170, -90}, {260, 100}}, TextKeys::common_back,
+                        [m] { m->Modes_back(); }, kGrey);
+
+    const ModeCard cards[] = {
+        {"Parking", TextKeys::modes_parking, TextKeys::modes_parking_desc, &Menu::Parking},
+        {"Career", TextKeys::modes_career, TextKeys::modes_career_desc, &Menu::Career},
+        {"Checkpoint", TextKeys::modes_checkpoint, TextKeys::modes_checkpoint_desc, &Menu::Checkpoint},
+        {"Lap", TextKeys::modes_lap, TextKeys::modes_lap_desc, &Menu::Lap},
+        {"Ramp", TextKeys::modes_ramp, TextKeys::modes_ramp_desc, &Menu::Ramp},
+        {"Free", TextKeys::modes_free, TextKeys::modes_free_desc, &Menu::Free},
+        {"Drift_Mode", TextKeys::modes_drift, TextKeys::modes_drift_desc, &Menu::Drift_Mode},
+        {"Night_Mode", TextKeys::modes_night, TextKeys::modes_night_desc, &Menu::Night_Mode},
+        {"Stunt_Mode", TextKeys::modes_stunt, TextKeys::modes_stunt_desc, &Menu::Stunt_Mode},
+        {"Race_Mode", TextKeys::modes_race, TextKeys::modes_race_desc, &Menu::Race_Mode},
+    };
+    for (int i = 0; i < 10; ++i) {
+        const ModeCard& c = cards[i];
+        Vec2 pos{-760.0f + (i % 5) * 380.0f, i < 5 ? 170.0f : -270.0f};
+        // The card holds its button and, over it, the lock: the lock catches the taps.
+        GameObject* card = CreateUiObject(panel, std::string(c.handler) + "Card", {{0.5f, 0.5f}, pos, {340, 400}});
+        Button* b = CreateButton(card, c.handler, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, "",
+                                 i < 5 ? Vec4{0.16f, 0.36f, 0.70f, 1} : Vec4{0.45f, 0.22f, 0.62f, 1});
+        auto launch = c.launch;
+        b->onClick.AddListener(b, [m, launch] { (m->*launch)(); });
+        CreateLabel(&b->gameObject(), "Name", {{0.5f, 1}, {0, -60}, {320, 80}}, c.nameKey, 44);
+        Text* desc = CreateLabel(&b->gameObject(), "Description", {{0.5f, 0.5f}, {0, -50}, {300, 220}}, c.descKey, 30);
+        desc->color = {0.88f, 0.90f, 0.95f, 1};
+    }
+
+    using R = Reward_Free;
+    const MapEntry maps[] = {
+        {"FreeCard", "Lock_free", kPriceFree, "MapBuyFree", &R::MapBuyFree, "NetConnetcCheckFree", &R::NetConnetcCheckFree,
+         &R::Lock_free},
+        {"Drift_ModeCard", "Lock_drift", kPriceDrift, "MapBuyDrift", &R::MapBuyDrift, "NetConnetcCheckDrift",
+         &R::NetConnetcCheckDrift, &R::Lock_drift},
+        {"Night_ModeCard", "Lock_night", kPriceNight, "MapBuyNight", &R::MapBuyNight, "NetConnetcCheckNight",
+         &R::NetConnetcCheckNight, &R::Lock_night},
+        {"Stunt_ModeCard", "Lock_stunt", kPriceStunt, "MapBuyStunt", &R::MapBuyStunt, "NetConnetcCheckStunt",
+         &R::NetConnetcCheckStunt, &R::Lock_stunt},
+        {"Race_ModeCard", "Lock_race", kPriceRace, "MapBuyRace", &R::MapBuyRace, nullptr, nullptr, &R::Lock_race},
+    };
+    for (const MapEntry& e : maps) {
+        GameObject* card = &panel->transform().Find(e.card)->gameObject();
+        rf->*(e.lockField) = H(MapLock(card, e, rf));
+    }
+    rf->priceFree = kPriceFree;
+    rf->priceDrift = kPriceDrift;
+    rf->priceNight = kPriceNight;
+    rf->priceStunt = kPriceStunt;
+    rf->priceRace = kPriceRace;
+}
+
+void BuildGaragePanel(GameObject* canvas, GameObject* panel, Menu* m) {
+    CreateLabel(panel, "Title", {{0.5f, 1}, {0, -90}, {1000, 110}}, TextKeys::garage_title, 72);
+    CreateHandlerButton(panel, "Garage_back", {{0, 1}, {170, -90}, {260, 100}}, TextKeys::common_back,
+                        [m] { m->Garage_back(); }, kGrey);
+    // The fourteen category buttons and their screens; the screens' handlers belong to the
+    // garage screens, so the buttons wait hidden until those arrive.
+    struct Category {
+        const char* handler;
+        const char* key;
+        Handle<GameObject> Menu::*screen;
+    };
+    const Category categories[] = {
+        {"Jant", TextKeys::garage_rims, &Menu::Jant_btn},
+        {"Renk", TextKeys::garage_color, &Menu::Renk_btn},
+        {"Spoyler", TextKeys::garage_spoiler, &Menu::Spoyler_btn},
+        {"Egzoz", TextKeys::garage_exhaust, &Menu::Egzoz_btn},
+        {"Cam", TextKeys::garage_window_tint, &Menu::Cam_btn},
+        {"Suspansiyon", TextKeys::garage_suspension, &Menu::Suspansiyon_btn},
+        {"Plaka", TextKeys::garage_plate, &Menu::Plaka_btn},
+        {"Decal", TextKeys::garage_decal, &Menu::Decal_btn},
+        {"Camber", TextKeys::garage_camber, &Menu::Camber_btn},
+        {"Detail", TextKeys::garage_detail, &Menu::Detail_btn},
+        {"DetailOn", TextKeys::garage_detail_on, &Menu::Detailon_btn},
+        {"Cover", TextKeys::garage_cover, &Menu::Cover_btn},
+        {"Neon", TextKeys::garage_neon, &Menu::Neon_btn},
+        {"Driver", TextKeys::garage_driver, &Menu::Driver_btn},
+    };
+    for (int i = 0; i < 14; ++i) {
+        Vec2 pos{220.0f + (i / 7) * 340.0f, 330.0f - (i % 7) * 110.0f};
+        Button* b = CreateHandlerButton(panel, categories[i].handler, {{0, 0.5f}, pos, {320, 96}}, categories[i].key,
+                                        [] {}, kBlue);
+        b->gameObject().SetActive(false);
+        GameObject* screen = SlidingPanel(canvas, std::string(categories[i].handler) + "_btn", kParkedX, false);
+        m->*(categories[i].screen) = H(screen);
+    }
+    // Tuning sliders live on the suspension and camber screens.
+    GameObject* sus = m->Suspansiyon_btn.get();
+    GameObject* cam = m->Camber_btn.get();
+    m->slid_left = CreateSlider(sus, "slid_left", {{0.5f, 0.5f}, {0, 60}, {700, 60}}, 0.05f, 0.3f, 0.15f)->HandleAs<Slider>();
+    m->slid_right = CreateSlider(sus, "slid_right", {{0.5f, 0.5f}, {0, -60}, {700, 60}}, 0.05f, 0.3f, 0.15f)->HandleAs<Slider>();
+    m->slid_camberFront = CreateSlider(cam, "slid_camberFront", {{0.5f, 0.5f}, {0, 60}, {700, 60}}, -10, 10, 0)->HandleAs<Slider>();
+    m->slid_camberRear = CreateSlider(cam, "slid_camberRear", {{0.5f, 0.5f}, {0, -60}, {700, 60}}, -10, 10, 0)->HandleAs<Slider>();
+}
+
+void BuildSettingsPanel(GameObject* panel, Menu* m) {
+    GameObject* back = &Backing(panel, "SettingsBacking", {{0.5f, 0.5f}, {0, -70}, {1500, 880}})->gameObject();
+    CreateLabel(back, "Title", {{0.5f, 1}, {0, -70}, {1000, 100}}, TextKeys::settings_title, 68);
+    CreateHandlerButton(back, "Settings_back", {{0, 1}, {150, -70}, {240, 96}}, TextKeys::common_back,
+                        [m] { m->Settings_back(); }, kGrey);
+
+    auto rowLabel = [back](const std::string& name, float y, const char* key) {
+        CreateLabel(back, name, {{0, 1}, {240, y}, {400, 70}}, key, 38, TextAnchor::MiddleLeft);
+    };
+
+    rowLabel("SteeringLabel", -190, TextKeys::settings_steering);
+    GameObject* boxes = CreateUiObject(back, "SteeringBoxes", {{0, 1}, {940, -270}, {1080, 170}});
+    UiImage* mark = Backing(boxes, "kutu_", {{0.5f, 0.5f}, {-405, 0}, {268, 158}}, kGold);
+    mark->raycastTarget = false;
+    m->kutu_ = H(&mark->gameObject());
+    struct Scheme {
+        const char* handler;
+        const char* key;
+        void (Menu::*choose)();
+    };
+    const Scheme schemes[] = {
+        {"SteeringLeft", TextKeys::settings_wheel_left, &Menu::SteeringLeft},
+        {"SteeringRight", TextKeys::settings_wheel_right, &Menu::SteeringRight},
+        {"Ok", TextKeys::settings_arrows, &Menu::Ok},
+        {"Tilt", TextKeys::settings_tilt, &Menu::Tilt},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto choose = schemes[i].choose;
+        Button* b = CreateHandlerButton(boxes, schemes[i].handler, {{0.5f, 0.5f}, {-405.0f + i * 270.0f, 0}, {250, 140}},
+                                        schemes[i].key, [m, choose] { (m->*choose)(); }, kBlue);
+        m->kutu[static_cast<std::size_t>(i)] = b->GetComponent<RectTransform>()->HandleAs<RectTransform>();
+    }
+
+    rowLabel("VolumeLabel", -420, TextKeys::settings_volume);
+    Slider* volume = CreateSlider(back, "sound", {{0, 1}, {940, -420}, {900, 56}}, 0, 1, 0.5f);
+    volume->onValueChanged.AddListener(m, [m](float) { m->Slider_sound(); });
+    m->sound = volume->HandleAs<Slider>();
+
+    rowLabel("LanguageLabel", -540, TextKeys::settings_language);
+    CreateHandlerButton(back, "ChangeLanguage", {{0, 1}, {680, -540}, {380, 96}}, TextKeys::settings_language_current,
+                        [m] { m->ChangeLanguage(); }, kBlue);
+
+    rowLabel("GearLabel", -660, TextKeys::settings_manual_gearbox);
+    Button* gear = CreateButton(back, "ManuelGear", {{0, 1}, {540, -660}, {96, 96}}, "", {0.92f, 0.93f, 0.96f, 1});
+    gear->onClick.AddListener(m, [m] { m->ManuelGear(); });
+    UiImage* tick = CreateImage(&gear->gameObject(), "gearTick", {{0.5f, 0.5f}, {0, 0}, {72, 72}}, kGreen,
+                                Sprites::CheckMark());
+    tick->raycastTarget = false;
+    tick->gameObject().SetActive(false);
+    m->gearTick = H(&tick->gameObject());
+
+    rowLabel("PlateLabel", -780, TextKeys::settings_plate);
+    // Thirteen letters: the stock plate, "VELMORA GAMES", is the longest the plate holds.
+    InputField* plate = CreateInputField(back, "plakaField", {{0, 1}, {860, -780}, {740, 90}}, "", 13);
+    if (auto* ph = plate->placeholder.get()) {
+        if (Text* t = ph->GetComponent<Text>()) t->gameObject().AddComponent<UILocalization>()->Key = TextKeys::garage_plate_hint;
+    }
+    plate->onValueChanged.AddListener(m, [m](const std::string&) { m->PlakaField(); });
+    m->plakaField = plate->HandleAs<InputField>();
+}
+
+void BuildRatePanel(GameObject* panel, Menu* m) {
+    GameObject* back = &Backing(panel, "RateBacking", {{0.5f, 0.5f}, {0, 0}, {1200, 620}})->gameObject();
+    CreateLabel(back, "Title", {{0.5f, 1}, {0, -90}, {1100, 100}}, TextKeys::rate_title, 64);
+    CreateLabel(back, "RateText", {{0.5f, 0.5f}, {0, 20}, {1100, 180}}, TextKeys::rate_text, 40);
+    CreateHandlerButton(back, "Ratestar", {{0.5f, 0}, {220, 110}, {400, 110}}, TextKeys::rate_now, [m] { m->Ratestar(); },
+                        kGreen);
+    CreateHandlerButton(back, "Rate_back", {{0.5f, 0}, {-220, 110}, {340, 110}}, TextKeys::rate_later,
+                        [m] { m->Rate_back(); }, kGrey);
+}
+
+void BuildConfirmationPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads) {
+    GameObject* back = &Backing(panel, "ConfirmationBacking", {{0.5f, 0.5f}, {0, 0}, {1000, 460}})->gameObject();
+    CreateLabel(back, "Title", {{0.5f, 1}, {0, -110}, {900, 110}}, TextKeys::quit_title, 64);
+    CreateHandlerButton(back, "Quit", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::quit_yes,
+                        [m, ads] { ads->ShowQuitYS(); m->Quit(); }, kRed);
+    CreateHandlerButton(back, "NoSelect", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::quit_no,
+                        [m] { m->NoSelect(); }, kGrey);
+}
+
+GameObject* BuildBuyPanel(GameObject* canvas) {
+    GameObject* shade = CreateModalPanel(canvas, "buyPanel", {1000, 520}, kPanelColor);
+    GameObject* p = &shade->transform().Find("Panel")->gameObject();
+    CreateLabel(p, "Title", {{0.5f, 1}, {0, -100}, {900, 100}}, TextKeys::garage_buy_title, 60);
+    // Confirm first, cancel second: the garage attaches their actions when it opens the panel.
+    CreateHandlerButton(p, "Confirm", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::common_buy, [] {}, kGreen);
+    CreateHandlerButton(p, "Cancel", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::common_cancel, [] {}, kGrey);
+    return shade;
+}
+
+GameObject* BuildStorePanel(GameObject* canvas, Reward_Free* rf) {
+    GameObject* shade = CreateModalPanel(canvas, "storePanel", {1400, 760}, kPanelColor);
+    GameObject* p = &shade->transform().Find("Panel")->gameObject();
+    CreateLabel(p, "Title", {{0.5f, 1}, {0, -90}, {1200, 100}}, TextKeys::store_title, 64);
+    CreateLabel(p, "Hint", {{0.5f, 1}, {0, -190}, {1200, 80}}, TextKeys::store_hint, 38);
+    for (int i = 0; i < 3; ++i) {
+        int coins = kStoreVideoCoins[i];
+        GameObject* offer = &Backing(p, "coins" + std::to_string(coins), {{0.5f, 0.5f}, {-420.0f + i * 420.0f, -40}, {380, 300}},
+                                     {0.16f, 0.19f, 0.27f, 1})
+                                 ->gameObject();
+        Text* amount = CreateText(offer, "Amount", {{0.5f, 1}, {0, -80}, {360, 90}}, "+" + Utilities::FormatN0(coins), 60);
+        amount->color = kGold;
+        CreateHandlerButton(offer, "OnClickStoreVideo", {{0.5f, 0}, {0, 70}, {320, 96}}, TextKeys::common_watch_video,
+                            [rf, coins] { rf->OnClickStoreVideo(coins); }, kOrange);
+    }
+    CreateHandlerButton(p, "Store_back", {{0.5f, 0}, {0, 80}, {320, 100}}, TextKeys::common_close,
+                        [rf] {
+                            if (GameObject* s = rf->storePanel.get()) s->SetActive(false);
+                            if (GameObject* c = rf->mainCanvas.get()) c->SetActive(true);
+                        },
+                        kGrey);
+    return shade;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(World& w) {
+    GameObject* controller = w.CreateObject("Menu");
+    Menu* m = controller->AddComponent<Menu>();
+    auto* ads = controller->AddComponent<AD_ButtonCilck>();
+    auto* rf = controller->AddComponent<Reward_Free>();
+
+    BuildGarageCar(w, m);
+
+    GameObject* canvas = CreateCanvas(w, "mainCanvas");
+    m->mainCanvas = H(canvas);
+    rf->mainCanvas = H(canvas);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* anchor = CreateUiObject(canvas, "konum" + std::to_string(i), {});
+        anchor->transform().SetLocalPosition({(i - 1) * kParkedX, 0, 0});
+        m->konum[static_cast<std::size_t>(i)] = anchor->GetComponent<RectTransform>()->HandleAs<RectTransform>();
+    }
+
+    GameObject* ana = SlidingPanel(canvas, "ana_menu", 0, true);
+    GameObject* modes = SlidingPanel(canvas, "modes", kParkedX, false);
+    GameObject* garage = SlidingPanel(canvas, "garage", kParkedX, false);
+    GameObject* settings = SlidingPanel(canvas, "settings", kParkedX, false);
+    GameObject* rate = SlidingPanel(canvas, "rate", kParkedX, false);
+    GameObject* confirmation = SlidingPanel(canvas, "confirmation", kParkedX, false);
+    m->ana_menu = H(ana);
+    m->modes = H(modes);
+    m->garage = H(garage);
+    m->settings = H(settings);
+    m->rate = H(rate);
+    m->confirmation = H(confirmation);
+    BuildMainPanel(ana, m, ads, rf);
+    BuildModesPanel(modes, m, rf);
+    BuildGaragePanel(canvas, garage, m);
+    BuildSettingsPanel(settings, m);
+    BuildRatePanel(rate, m);
+    BuildConfirmationPanel(confirmation, m, ads);
+
+    // The coin balance stays in view on every panel.
+    UiImage* coinBox = Backing(canvas, "CoinBox", {{1, 1}, {-230, -80}, {380, 96}}, {0, 0, 0, 0.55f});
+    UiImage* coin = CreateImage(&coinBox->gameObject(), "CoinIcon", {{0, 0.5f}, {50, 0}, {60, 60}}, kGold, Sprites::Circle());
+    coin->raycastTarget = false;
+    Text* money = CreateText(&coinBox->gameObject(), "moneyText", {{0.5f, 0.5f}, {30, 0}, {280, 80}}, "", 50,
+                             TextAnchor::MiddleRight);
+    m->moneyText = money->HandleAs<Text>();
+    rf->moneyText = m->moneyText;
+
+    m->loading = H(CreateLoadingOverlay(canvas));
+
+    // The buy and store panels stand over a hidden main canvas, so they have a canvas of their own.
+    GameObject* over = CreateCanvas(w, "PanelsCanvas", 10);
+    m->buyPanel = H(BuildBuyPanel(over));
+    m->storePanel = H(BuildStorePanel(over, rf));
+    rf->storePanel = m->storePanel;
+}
+
+}  // namespace vd
