@@ -174,9 +174,6 @@ void RegisterGameProbes() {
     field("VehicleController.steeringLimit", aid(&VehicleController::steeringLimit));
     field("VehicleController.steeringAssist", aid(&VehicleController::steeringAssist));
     field("VehicleController.resetLimiter", aid(&VehicleController::resetLimiter));
-    value("GearBox.manuelGear", &GearBox::manuelGear);
-
-    // Fields of the first such component in the scene.
     Field("GearBox.lastGearValue", &GearBox::lastGearValue);
     Field("EngineSound.isManuel", &EngineSound::isManuel);
     Field("EngineSound.tempDrift", &EngineSound::tempDrift);
@@ -247,20 +244,20 @@ void RegisterGameProbes() {
             return std::nullopt;
         });
     }
-    auto field = [&menuValue](const char* name, int Menu::*f) {
+    auto menuField = [&menuValue](const char* name, int Menu::*f) {
         menuValue(name, [f](Menu& m) -> std::optional<std::string> { return ProbeText(m.*f); });
     };
-    field("jant_str", &Menu::jant_str);
-    field("renk_str", &Menu::renk_str);
-    field("camRenk_str", &Menu::camRenk_str);
-    field("neon_str", &Menu::neon_str);
-    field("spoyler_str", &Menu::spoyler_str);
-    field("decal_str", &Menu::decal_str);
-    field("detail_str", &Menu::detail_str);
-    field("detailon_str", &Menu::detailon_str);
-    field("cover_str", &Menu::cover_str);
-    field("egzoz_str", &Menu::egzoz_str);
-    field("driver_str", &Menu::driver_str);
+    menuField("jant_str", &Menu::jant_str);
+    menuField("renk_str", &Menu::renk_str);
+    menuField("camRenk_str", &Menu::camRenk_str);
+    menuField("neon_str", &Menu::neon_str);
+    menuField("spoyler_str", &Menu::spoyler_str);
+    menuField("decal_str", &Menu::decal_str);
+    menuField("detail_str", &Menu::detail_str);
+    menuField("detailon_str", &Menu::detailon_str);
+    menuField("cover_str", &Menu::cover_str);
+    menuField("egzoz_str", &Menu::egzoz_str);
+    menuField("driver_str", &Menu::driver_str);
     menuValue("plakaText", [](Menu& m) -> std::optional<std::string> {
         if (TextMesh* t = m.plakaText.get()) return t->text();
         return std::nullopt;
