@@ -27,6 +27,8 @@ public:
     // A direct child by name, or a slash path of names below this transform; inactive included.
     Transform* Find(std::string_view path) const;
     Transform* root();
+    // Drawing and hit-testing go in sibling order: the first sibling is beneath the rest.
+    void SetAsFirstSibling();
     bool IsChildOf(const Transform& ancestor) const;
 
     const Vec3& localPosition() const { return localPosition_; }

@@ -1,0 +1,95 @@
+#include "scenes/driving_rig.h"
+
+#include "cameras/camera_controller.h"
+#include "cameras/mobile_drag.h"
+#include "content/player_car.h"
+#include "controls/engine_sound.h"
+#include "controls/gear_box.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace vd {
+namespace {
+Handle<RectTransform> Rect(const Handle<GameObject>& o) {
+    GameObject* g = o.get();
+    RectTransform* r = g ? g->GetComponent<RectTransform>() : nullptr;
+    return r ? r->HandleAs<RectTransform>() : Handle<RectTransform>();
+}
+}  // namespace
+
+DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const DrivingRigOptions& o) {
+    DrivingRig rig;
+    auto* vehicle = car->GetComponent<VehicleController>();
+    PlayerCarParts* parts = FindCarParts(car);
+
+    auto* sound = car->AddComponent<EngineSound>();
+    auto* box = car->AddComponent<GearBox>();
+    if (parts) {
+        sound->ibre_gaz = parts->ibreGaz;
+        sound->ibre_hiz = parts->ibreHiz;
+        box->rearLight = parts->reverseLight;
+    }
+    rig.engineSound = sound->HandleAs<EngineSound>();
+    rig.gearBox = box->HandleAs<GearBox>();
+
+    // The camera hangs under the rig, which the follow views shift and roll.
+    GameObject* rigObject = w.CreateObject("CameraController");
+    GameObject* camObject = w.CreateObject("Main Camera", rigObject);
+    camObject->SetTag("MainCamera");
+    camObject->AddComponent<Camera>();
+    camObject->AddComponent<AudioListener>();
+    auto* cameras = rigObject->AddComponent<CameraController>();
+    if (vehicle) cameras->playerCar = vehicle->HandleAs<VehicleController>();
+    cameras->playerCarTransform = car->handle();
+    if (parts) cameras->attachTarget = parts->interiorView;
+    cameras->farClipPlanes = o.farClipPlanes;
+    rig.cameras = cameras->HandleAs<CameraController>();
+
+    // Dragging anywhere the panel leaves free orbits the chase view: the surface sits first.
+    UiImage* surface = CreateImage(canvas, "MobileDrag", {}, {0, 0, 0, 0});
+    surface->GetComponent<RectTransform>()->Stretch();
+    surface->transform().SetAsFirstSibling();
+    surface->gameObject().AddComponent<DragArea>();
+    auto* drag = surface->gameObject().AddComponent<MobileDrag>();
+    cameras->m_drag = drag->HandleAs<MobileDrag>();
+    drag->camController = cameras->HandleAs<CameraController>();
+    rig.drag = drag->HandleAs<MobileDrag>();
+
+    InCarPanelHooks hooks;
+    Handle<MobileDrag> dragH = rig.drag;
+    Handle<GearBox> boxH = rig.gearBox;
+    hooks.nextCamera = [dragH] {
+        if (MobileDrag* d = dragH.get()) d->NextCam();
+    };
+    hooks.shiftUp = [boxH] {
+        if (GearBox* b = boxH.get()) b->ShiftUp();
+    };
+    hooks.shiftDown = [boxH] {
+        if (GearBox* b = boxH.get()) b->ShiftDown();
+    };
+    rig.panel = BuildInCarPanel(w, canvas, car, hooks);
+    for (std::size_t i = 0; i < 7; ++i) {
+        box->gearTransforms[i] = Rect(rig.panel.gearTransforms[i]);
+        box->gearTransformsLeft[i] = Rect(rig.panel.gearTransformsLeft[i]);
+    }
+    box->gearImage = Rect(rig.panel.gearKnob);
+
+    if (o.driftText) {
+        Text* drift = CreateText(canvas, "DriftText", {{0.5f, 1}, {0, -200}, {900, 120}}, "", EngineSound::kDriftFontSize);
+        drift->color = {1.0f, 0.85f, 0.2f, 1};
+        drift->raycastTarget = false;
+        drift->gameObject().SetActive(false);
+        sound->DriftText = drift->HandleAs<Text>();
+        rig.driftText = drift->HandleAs<Text>();
+    }
+    return rig;
+}
+
+}  // namespace vd

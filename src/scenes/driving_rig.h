@@ -1,0 +1,38 @@
+#pragma once
+// What every driving scene puts round the player's car: the engine sound and gauges, the manual
+// gearbox, the game's camera rig with its drag-to-orbit surface, and the in-car panel wired to
+// all of them.
+#include <array>
+
+#include "controls/in_car_panel.h"
+#include "platform/core/handle.h"
+
+namespace vd {
+
+class World;
+class GameObject;
+class GearBox;
+class EngineSound;
+class CameraController;
+class MobileDrag;
+class Text;
+
+struct DrivingRigOptions {
+    std::array<float, 3> farClipPlanes{400, 400, 250};  // chase, front, interior
+    bool driftText = false;                              // a "DriftText" score label
+};
+
+struct DrivingRig {
+    InCarPanel panel;
+    Handle<GearBox> gearBox;
+    Handle<EngineSound> engineSound;
+    Handle<CameraController> cameras;
+    Handle<MobileDrag> drag;
+    Handle<Text> driftText;
+};
+
+// `car` is one of MakePlayerCar's; `canvas` the scene's interface canvas (the drag surface goes
+// under everything already on it).
+DrivingRig AddDrivingRig(World& world, GameObject* car, GameObject* canvas, const DrivingRigOptions& options = {});
+
+}  // namespace vd
