@@ -112,6 +112,20 @@ const Drivers& DefaultDrivers() {
     return d;
 }
 
+void AddAllDrivers(PlayerCarParts& parts, const Drivers& drivers) {
+    GameObject* seat = parts.driverSeat.get();
+    if (!seat) return;
+    parts.drivers.clear();
+    for (std::size_t i = 0; i < drivers.drivers.size(); ++i) {
+        GameObject* figure = drivers.drivers[i] ? drivers.drivers[i]() : nullptr;
+        if (!figure) continue;
+        figure->transform().SetParent(&seat->transform(), false);
+        figure->transform().SetLocalPose(Vec3(0.0f), QuatIdentity());
+        figure->SetActive(i == 0);
+        parts.drivers.push_back(figure->handle());
+    }
+}
+
 void DriverInstantiate::Awake() {
     driverIndex = ClampSelection(Prefs::GetInt(Keys::driver.name, Keys::driver.def), static_cast<int>(drivers.drivers.size()));
     if (drivers.drivers.empty() || !drivers.drivers[driverIndex]) return;

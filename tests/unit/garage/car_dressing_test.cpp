@@ -269,3 +269,19 @@ TEST_F(CarTest, DriverInstantiateSeatsTheStoredFigure) {
     }
     EXPECT_EQ(DefaultDrivers().drivers.size(), 11u);
 }
+
+TEST_F(CarTest, GarageCarCarriesEveryDriverAndShowsTheSelectedOne) {
+    MakeCar();
+    AddAllDrivers(*parts);
+    ASSERT_EQ(parts->drivers.size(), 11u);
+    EXPECT_EQ(ShownIndex(parts->drivers), 0);
+    const PickCase cases[] = {{6, 6}, {10, 10}, {11, 0}, {-1, 0}};
+    for (const PickCase& c : cases) {
+        CarSelection s;
+        s.driver = c.stored;
+        DressCar(*parts, s, WindowTable::Garage);
+        EXPECT_EQ(ShownCount(parts->drivers), 1) << c.stored;
+        EXPECT_EQ(ShownIndex(parts->drivers), c.shown) << c.stored;
+    }
+    for (const auto& d : parts->drivers) EXPECT_EQ(d->transform().parent(), &parts->driverSeat->transform());
+}
