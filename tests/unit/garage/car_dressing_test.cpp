@@ -8,6 +8,7 @@
 #include "garage/colour_tables.h"
 #include "garage/driver_instantiate.h"
 #include "garage/modifiye.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -284,4 +285,19 @@ TEST_F(CarTest, GarageCarCarriesEveryDriverAndShowsTheSelectedOne) {
         EXPECT_EQ(ShownIndex(parts->drivers), c.shown) << c.stored;
     }
     for (const auto& d : parts->drivers) EXPECT_EQ(d->transform().parent(), &parts->driverSeat->transform());
+}
+
+TEST_F(CarTest, EveryDriverFigureFitsUnderTheRoof) {
+    MakeCar();
+    AddAllDrivers(*parts);
+    const float roofLining = 1.11f;  // the roof panel's underside, car frame
+    for (const auto& d : parts->drivers) {
+        float top = -1;
+        for (MeshRenderer* r : d->GetComponentsInChildren<MeshRenderer>(true)) {
+            Mat4 toCar = car->transform().worldToLocal() * r->transform().localToWorld();
+            top = std::max(top, r->mesh->bounds.Transformed(toCar).max.y);
+        }
+        EXPECT_GT(top, 0.7f) << d->name() << " is missing its head";
+        EXPECT_LT(top, roofLining) << d->name() << " pokes through the roof";
+    }
 }
