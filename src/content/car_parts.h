@@ -45,6 +45,9 @@ struct PlayerCarParts {
     std::vector<Handle<GameObject>> detailOns;
     std::vector<Handle<GameObject>> exhausts;
     std::vector<const Image*> covers;  // entry 0 is nullptr: no cover
+    // The garage car carries every driver figure on its seat (see AddAllDrivers); a level car
+    // spawns just the stored one and leaves this empty.
+    std::vector<Handle<GameObject>> drivers;
 
     Handle<GameObject> neon;
     Handle<GameObject> plateFront, plateBack;  // the objects carrying the plate texts

@@ -94,9 +94,8 @@ Vec3 BuildDriftArea(World& w) {
     for (Vec2 c : {Vec2(-45, 40), Vec2(45, 40)}) addCone(c.x, c.y);
 
     // The tyre wall: stacks merged per side for drawing, one long solid box per side.
-    // One short cylinder per stack of three tyres keeps the wall at a few thousand triangles.
+    // One short cylinder per stack of tyres, painted in runs of four, keeps the wall cheap to draw.
     auto tyre = Mesh::Cylinder(0.55f, 1.08f, 8);
-    auto groove = Mesh::Cylinder(0.5f, 0.04f, 8);
     auto tyreMat = Mat("WallTyre", {0.07f, 0.07f, 0.08f}, 0.1f);
     auto tyreWhite = Mat("WallTyreWhite", {0.92f, 0.92f, 0.9f}, 0.1f);
     GameObject* wall = GameObject::Create("tyreWall", root);
@@ -107,7 +106,6 @@ Vec3 BuildDriftArea(World& w) {
             float t = -kHalf + 0.55f + i * 1.1f;
             Vec3 p = side == 0 ? Vec3(t, 0, kHalf) : side == 1 ? Vec3(t, 0, -kHalf) : side == 2 ? Vec3(kHalf, 0, t) : Vec3(-kHalf, 0, t);
             (i / 4 % 2 ? white : black).Add(*tyre, Pose(p + Vec3(0, 0.54f, 0)));
-            for (int h = 1; h < 3; ++h) black.Add(*groove, Pose(p + Vec3(0, h * 0.36f, 0), Vec3(0.0f), {1.12f, 1, 1.12f}));
         }
         GameObject* s = GameObject::Create("wallSide", wall);
         s->SetTag("engel");

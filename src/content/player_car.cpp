@@ -284,8 +284,9 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     }
 
     // Just ahead of the driver figure's face, so the interior view does not look out of its head.
-    p.interiorView = Child(car, "interiorView", {-0.38f, 1.0f, -0.14f})->handle();
-    p.driverSeat = Child(car, "driverSeat", {-0.38f, 0.37f, -0.28f})->handle();
+    p.interiorView = Child(car, "interiorView", {-0.38f, 0.93f, -0.14f})->handle();
+    // Low, as in a hatchback: the tallest figure's hat clears the roof lining.
+    p.driverSeat = Child(car, "driverSeat", {-0.38f, 0.26f, -0.28f})->handle();
 
     GameObject* mirror = Child(car, "rearMirror", {0, 1.05f, 0.18f});
     Draw(mirror, m.mirror, black, false);

@@ -119,6 +119,7 @@ void DressCar(PlayerCarParts& parts, const CarSelection& s, WindowTable table) {
     ShowOnly(parts.details, s.detail);
     ShowOnly(parts.detailOns, s.detailon);
     ShowOnly(parts.exhausts, s.egzoz);
+    if (!parts.drivers.empty()) ShowOnly(parts.drivers, s.driver);
     SetCover(parts, s.cover);
     SetSuspension(parts, s.susOn, s.susArka);
     SetCamber(parts, s.camberOn, s.camberArka);

@@ -42,7 +42,8 @@ void SetSuspension(PlayerCarParts& parts, float front, float rear);
 void SetCamber(PlayerCarParts& parts, float front, float rear);
 void SetPlate(PlayerCarParts& parts, const std::string& text);
 
-// Everything above, and the parts of every category: exactly one item shown in each.
+// Everything above, and the parts of every category: exactly one item shown in each (the
+// driver figures too, on a car that carries them all).
 void DressCar(PlayerCarParts& parts, const CarSelection& selection, WindowTable table);
 
 }  // namespace vd

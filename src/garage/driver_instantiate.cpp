@@ -34,6 +34,13 @@ const Figure kFigures[CarCatalogue::kDrivers] = {
     {"Driver_10", {0.95f, 0.80f, 0.70f}, {0.05f, 0.20f, 0.15f}, {0.95f, 0.95f, 0.95f}, Head::Cap},
 };
 
+// Figures are modelled at full size, then shrunk to sit under the hatchback's low roof.
+std::shared_ptr<Mesh> Seated(const std::shared_ptr<Mesh>& m) {
+    MeshKit k;
+    k.Add(*m, Pose(Vec3(0.0f), Vec3(0.0f), Vec3(0.9f)));
+    return k.Build();
+}
+
 struct FigureMeshes {
     std::shared_ptr<Mesh> clothes, skin;
 };
@@ -51,8 +58,8 @@ const FigureMeshes& Body() {
         }
         skin.Add(Mesh::Cylinder(0.05f, 0.08f, 8), Pose({0, 0.56f, -0.04f}));
         skin.Add(Mesh::RoundedBox({0.19f, 0.23f, 0.21f}, 0.08f, 2), Pose({0, 0.69f, -0.03f}));
-        f.clothes = clothes.Build();
-        f.skin = skin.Build();
+        f.clothes = Seated(clothes.Build());
+        f.skin = Seated(skin.Build());
         return f;
     }();
     return m;
@@ -82,7 +89,7 @@ std::shared_ptr<Mesh> HeadMesh(Head h) {
             break;
         case Head::Mohawk: k.Add(Mesh::Box({0.05f, 0.1f, 0.22f}), Pose(top + Vec3(0, 0.14f, 0))); break;
     }
-    return k.Build();
+    return Seated(k.Build());
 }
 
 GameObject* BuildFigure(const Figure& f) {
@@ -110,6 +117,20 @@ const Drivers& DefaultDrivers() {
         return out;
     }();
     return d;
+}
+
+void AddAllDrivers(PlayerCarParts& parts, const Drivers& drivers) {
+    GameObject* seat = parts.driverSeat.get();
+    if (!seat) return;
+    parts.drivers.clear();
+    for (std::size_t i = 0; i < drivers.drivers.size(); ++i) {
+        GameObject* figure = drivers.drivers[i] ? drivers.drivers[i]() : nullptr;
+        if (!figure) continue;
+        figure->transform().SetParent(&seat->transform(), false);
+        figure->transform().SetLocalPose(Vec3(0.0f), QuatIdentity());
+        figure->SetActive(i == 0);
+        parts.drivers.push_back(figure->handle());
+    }
 }
 
 void DriverInstantiate::Awake() {

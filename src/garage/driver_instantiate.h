@@ -16,6 +16,12 @@ struct Drivers {
 // The eleven seated figures of the garage's driver catalogue.
 const Drivers& DefaultDrivers();
 
+struct PlayerCarParts;
+
+// For the garage car: every figure on the driver's seat, hidden but figure 0, kept in
+// parts.drivers so dressing can show the selected one.
+void AddAllDrivers(PlayerCarParts& parts, const Drivers& drivers = DefaultDrivers());
+
 class DriverInstantiate : public Component {
 public:
     Drivers drivers = DefaultDrivers();

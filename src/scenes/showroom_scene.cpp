@@ -102,7 +102,7 @@ void BuildShowroom(World& w) {
     car->GetComponent<Rigidbody>()->SetKinematic(true);
     car->AddComponent<ShowroomDresser>();
     car->AddComponent<Turntable>()->heading = 0;
-    SeatDriver(car);
+    AddAllDrivers(*FindCarParts(car));  // the garage's way: every figure aboard, one shown
 
     FixedCamera(w, {5.4f, 2.2f, 4.6f}, {0, 0.75f, 0}, 42);
 }

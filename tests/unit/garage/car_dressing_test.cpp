@@ -8,6 +8,7 @@
 #include "garage/colour_tables.h"
 #include "garage/driver_instantiate.h"
 #include "garage/modifiye.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -268,4 +269,35 @@ TEST_F(CarTest, DriverInstantiateSeatsTheStoredFigure) {
         Frames(1);
     }
     EXPECT_EQ(DefaultDrivers().drivers.size(), 11u);
+}
+
+TEST_F(CarTest, GarageCarCarriesEveryDriverAndShowsTheSelectedOne) {
+    MakeCar();
+    AddAllDrivers(*parts);
+    ASSERT_EQ(parts->drivers.size(), 11u);
+    EXPECT_EQ(ShownIndex(parts->drivers), 0);
+    const PickCase cases[] = {{6, 6}, {10, 10}, {11, 0}, {-1, 0}};
+    for (const PickCase& c : cases) {
+        CarSelection s;
+        s.driver = c.stored;
+        DressCar(*parts, s, WindowTable::Garage);
+        EXPECT_EQ(ShownCount(parts->drivers), 1) << c.stored;
+        EXPECT_EQ(ShownIndex(parts->drivers), c.shown) << c.stored;
+    }
+    for (const auto& d : parts->drivers) EXPECT_EQ(d->transform().parent(), &parts->driverSeat->transform());
+}
+
+TEST_F(CarTest, EveryDriverFigureFitsUnderTheRoof) {
+    MakeCar();
+    AddAllDrivers(*parts);
+    const float roofLining = 1.11f;  // the roof panel's underside, car frame
+    for (const auto& d : parts->drivers) {
+        float top = -1;
+        for (MeshRenderer* r : d->GetComponentsInChildren<MeshRenderer>(true)) {
+            Mat4 toCar = car->transform().worldToLocal() * r->transform().localToWorld();
+            top = std::max(top, r->mesh->bounds.Transformed(toCar).max.y);
+        }
+        EXPECT_GT(top, 0.7f) << d->name() << " is missing its head";
+        EXPECT_LT(top, roofLining) << d->name() << " pokes through the roof";
+    }
 }
