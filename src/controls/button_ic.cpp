@@ -1,5 +1,8 @@
 #include "controls/button_ic.h"
 
+#include <cmath>
+#include <utility>
+
 #include "ads/ad_manager.h"
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
@@ -10,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
@@ -170,28 +174,39 @@ void button_ic::CarHorn() {
     if (AudioSource* h = Horn.get()) h->PlayOneShot(HornClip, 1.0f);
 }
 
+namespace {
+
+// The arms' rest poses on the car; a sweep turns each about its own z axis from there.
+constexpr Vec3 kWiperRestL{-32, -10, 0};
+constexpr Vec3 kWiperRestR{-44, -10, 0};
+
+// How far the arm has swept from its rest pose, in degrees about its z axis.
+float SweepAngle(const Transform& arm, const Vec3& rest) {
+    Quat r = glm::inverse(EulerDegrees(rest)) * arm.localRotation();
+    return 2.0f * std::atan2(r.z, r.w) * 57.29578f;
+}
+
+}  // namespace
+
 void button_ic::WiperOn() {
-    GameObject* l = wiperL.get();
-    GameObject* r = wiperR.get();
-    if (l) {
-        Tween::Kill(l);
-        l->transform().SetLocalEulerAngles({-32, -10, 0});
-        Tween::RotateLocal(l, {-32, -10, 80}).SetEase(Ease::Linear).SetLoop(LoopType::Yoyo, -1);
-    }
-    if (r) {
-        Tween::Kill(r);
-        r->transform().SetLocalEulerAngles({-44, -10, 0});
-        Tween::RotateLocal(r, {-44, -10, 80}).SetEase(Ease::Linear).SetLoop(LoopType::Yoyo, -1);
+    for (auto [arm, rest] : {std::pair{wiperL.get(), kWiperRestL}, std::pair{wiperR.get(), kWiperRestR}}) {
+        if (!arm) continue;
+        Tween::Kill(arm);
+        arm->transform().SetLocalEulerAngles(rest);
+        // By an amount rather than to an angle: euler tweens turn the long way round when the
+        // stored angles read back as 328 rather than -32.
+        Tween::RotateLocalBy(arm, {0, 0, 80}).SetEase(Ease::Linear).SetLoop(LoopType::Yoyo, -1);
     }
 }
 
 void button_ic::WiperOff() {
-    for (GameObject* arm : {wiperL.get(), wiperR.get()}) {
+    for (auto [arm, rest] : {std::pair{wiperL.get(), kWiperRestL}, std::pair{wiperR.get(), kWiperRestR}}) {
         if (!arm) continue;
         // The endless sweep would otherwise keep running under the park tween and never stop.
         Tween::Kill(arm);
-        Vec3 e = arm->transform().localEulerAngles();
-        Tween::RotateLocal(arm, {e.x, e.y, 0}).SetEase(Ease::Linear);
+        float z = SweepAngle(arm->transform(), rest);
+        arm->transform().SetLocalEulerAngles({rest.x, rest.y, z});  // the same pose, in plain angles
+        Tween::RotateLocalBy(arm, {0, 0, -z}).SetEase(Ease::Linear);
     }
 }
 
