@@ -135,7 +135,7 @@ void GearLever(GameObject* canvas, GearBox* box) {
     CreateHandlerButton(p, "ShiftDown", {{0.5f, 0}, {0, 0}, {280, 70}}, TextKeys::gear_shift_down,
                         [box] { box->ShiftDown(); });
 
-    UiImage* tutor = CreateImage(p, "GearTutor", {{0.5f, 1}, {0, 200}, {520, 200}}, {0.10f, 0.12f, 0.17f, 0.92f},
+    UiImage* tutor = CreateImage(p, "GearTutor", {{0, 0.5f}, {-280, 0}, {520, 200}}, {0.10f, 0.12f, 0.17f, 0.92f},
                                  Sprites::RoundedPanel());
     tutor->type = ImageType::Sliced;
     auto* hint = tutor->gameObject().AddComponent<GearTutor>();
