@@ -66,6 +66,15 @@ TEST_F(CameraControllerTest, AtRestTheChaseCameraSitsSixBehindAndTwoAbovePitched
     EXPECT_NEAR(std::fabs(DeltaAngle(followPitch + 7, rigObject->transform().eulerAngles().x)), 0, 0.05f);
 }
 
+TEST_F(CameraControllerTest, ALevelStartedLateStillOpensWithTheCameraBehindTheCar) {
+    body().MoveRotation(EulerDegrees({0, 120, 0}));
+    Seconds(1);
+    ASSERT_GT(Time::time(), 2.0);
+    Build(false);
+    Seconds(0.5);
+    EXPECT_LT(glm::length(rigObject->transform().position() - Placed()), 1e-3f);
+}
+
 TEST_F(CameraControllerTest, InOpenSpaceTheWallQueryLiftsItAndPullsItInByTheNearPlane) {
     Build();
     Seconds(2);
