@@ -25,6 +25,7 @@ Quat LerpClamped(const Quat& a, Quat b, float t) {
 }  // namespace
 
 void CameraController::Start() {
+    startTime_ = Time::time();
     for (Transform* child : transform().children()) {
         if (Camera* c = child->gameObject().GetComponentInChildren<Camera>(true)) {
             m_camera = cam = c->HandleAs<Camera>();
@@ -84,8 +85,9 @@ void CameraController::Follow(int view, Transform& car) {
 
     Quat turn = view == 0 ? AngleAxisDegrees(orbitY, Vec3(1, 0, 0)) : AngleAxisDegrees(180, up);
     wantedRotation = carRot * AngleAxisDegrees(orbitX, up) * turn;
-    // The first second snaps, so the level opens with the camera already in place.
-    currentRotation = Time::time() <= 1.0 ? wantedRotation
+    // The level's first second snaps, so it opens with the camera already behind the car
+    // whichever way the car faces.
+    currentRotation = Time::time() - startTime_ <= 1.0 ? wantedRotation
                                           : LerpClamped(currentRotation, wantedRotation, TPSRotationDamping * dt);
 
     float sideways = glm::dot(velocity, carRot * Vec3(1, 0, 0));

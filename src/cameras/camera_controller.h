@@ -58,6 +58,7 @@ private:
     int View() const;
     void Interior();
     void Follow(int view, Transform& car);
+    double startTime_ = 0;
 };
 
 }  // namespace vd

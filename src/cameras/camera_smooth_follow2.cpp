@@ -17,6 +17,8 @@ void CameraSmoothFollow2::TakeViewConfiguration(const VehicleViewConfig& config)
 
 void CameraSmoothFollow2::Reset(Transform& rig, Transform* target, const Vec3& targetOffset) {
     (void)rig;
+    // Start from what Update will follow, so its first frame sees no jump.
+    if (GameObject* second = target2.get()) target = &second->transform();
     if (!target) return;
     lastTargetPosition = target->position() + targetOffset;
     smoothVelocity = target->forward() * 2.0f;

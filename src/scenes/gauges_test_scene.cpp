@@ -38,18 +38,26 @@
 namespace vd {
 namespace {
 
-// The drive pedal as the in-car buttons treat it in manual mode: forward in a forward gear,
-// backwards in reverse, nothing in neutral. Runs after the keyboard stand-in has written it.
+// The drive pedal as the in-car buttons treat it in manual mode: pressed in a forward gear it
+// drives forwards, in reverse backwards, in neutral not at all; what it does is decided at the
+// press and held until the release. Runs after the keyboard stand-in has written the pedals.
 class ManualPedal : public Component {
 public:
     Handle<GearBox> gearBox;
     void Update() override {
         GearBox* box = gearBox.get();
         if (!box || !box->isActiveAndEnabled()) return;
-        bool pedal = Input::GetKey(Key::Up) || Input::GetKey(Key::W);
-        VehicleInputBridge::gaz = pedal && GearBox::manuelGear > 0 ? 1 : 0;
-        VehicleInputBridge::fren = pedal && GearBox::manuelGear == -1 ? 1 : 0;
+        if (Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::W)) {
+            gaz_ = GearBox::manuelGear > 0 ? 1 : 0;
+            fren_ = GearBox::manuelGear == -1 ? 1 : 0;
+        }
+        if (!Input::GetKey(Key::Up) && !Input::GetKey(Key::W)) gaz_ = fren_ = 0;
+        VehicleInputBridge::gaz = gaz_;
+        VehicleInputBridge::fren = fren_;
     }
+
+private:
+    int gaz_ = 0, fren_ = 0;
 };
 
 // Gear, speed and engine speed, for the eye and the screenshots.
@@ -79,10 +87,10 @@ void Ground(World& w) {
 
     GameObject* ground = w.CreateObject("Ground");
     ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
     GameObject* surface = w.CreateObject("GroundSurface", ground);
     surface->transform().SetLocalPosition({0, 0.5f, 0});
-    surface->AddComponent<MeshRenderer>(Mesh::Plane(200, 200, 20),
+    surface->AddComponent<MeshRenderer>(Mesh::Plane(400, 400, 40),
                                         Material::Make("Asphalt", MaterialKind::Opaque, {0.26f, 0.27f, 0.29f, 1}));
     // A few blocks to see the views against, and to drive into.
     auto block = Mesh::Box({3, 1.2f, 3});
@@ -127,7 +135,7 @@ void GearLever(GameObject* canvas, GearBox* box) {
     CreateHandlerButton(p, "ShiftDown", {{0.5f, 0}, {0, 0}, {280, 70}}, TextKeys::gear_shift_down,
                         [box] { box->ShiftDown(); });
 
-    UiImage* tutor = CreateImage(p, "GearTutor", {{0.5f, 1}, {0, 200}, {520, 200}}, {0.10f, 0.12f, 0.17f, 0.92f},
+    UiImage* tutor = CreateImage(p, "GearTutor", {{0, 0.5f}, {-280, 0}, {520, 200}}, {0.10f, 0.12f, 0.17f, 0.92f},
                                  Sprites::RoundedPanel());
     tutor->type = ImageType::Sliced;
     auto* hint = tutor->gameObject().AddComponent<GearTutor>();
