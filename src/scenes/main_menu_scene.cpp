@@ -168,7 +168,7 @@ void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free
         {"OriantationQuit", TextKeys::menu_quit, [m] { m->OriantationQuit(); }, kRed},
     };
     for (int i = 0; i < 4; ++i) {
-        CreateHandlerButton(panel, left[i].handler, {{0, 0.5f}, {220, 180.0f - i * 130.0f}, {360, 110}}, left[i].key,
+        CreateHandlerButton(panel, left[i].handler, {{0, 0.5f}, {240, 180.0f - i * 130.0f}, {400, 110}}, left[i].key,
                             left[i].run, left[i].color);
     }
     const Item right[] = {
@@ -185,7 +185,7 @@ void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free
         {"More", TextKeys::menu_more_games, [m] { m->More(); }, kGrey},
     };
     for (int i = 0; i < 5; ++i) {
-        CreateHandlerButton(panel, right[i].handler, {{1, 0.5f}, {-220, 180.0f - i * 130.0f}, {360, 110}}, right[i].key,
+        CreateHandlerButton(panel, right[i].handler, {{1, 0.5f}, {-240, 180.0f - i * 130.0f}, {400, 110}}, right[i].key,
                             right[i].run, right[i].color);
     }
 }
@@ -213,7 +213,7 @@ struct MapEntry {
 GameObject* MapLock(GameObject* card, const MapEntry& e, Reward_Free* rf) {
     auto buy = e.buy;
     auto video = e.video;
-    UiImage* lock = Backing(card, e.lock, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, {0.03f, 0.04f, 0.07f, 0.97f});
+    UiImage* lock = Backing(card, e.lock, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, {0.03f, 0.04f, 0.07f, 1});
     GameObject* o = &lock->gameObject();
     Text* locked = CreateLabel(o, "LockedLabel", {{0.5f, 1}, {0, -50}, {320, 60}}, TextKeys::common_locked, 42);
     locked->color = kGold;
@@ -253,7 +253,7 @@ void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
                                  i < 5 ? Vec4{0.16f, 0.36f, 0.70f, 1} : Vec4{0.45f, 0.22f, 0.62f, 1});
         auto launch = c.launch;
         b->onClick.AddListener(b, [m, launch] { (m->*launch)(); });
-        CreateLabel(&b->gameObject(), "Name", {{0.5f, 1}, {0, -60}, {320, 80}}, c.nameKey, 44);
+        CreateLabel(&b->gameObject(), "Name", {{0.5f, 1}, {0, -75}, {320, 110}}, c.nameKey, 38);
         Text* desc = CreateLabel(&b->gameObject(), "Description", {{0.5f, 0.5f}, {0, -50}, {300, 220}}, c.descKey, 30);
         desc->color = {0.88f, 0.90f, 0.95f, 1};
     }
@@ -335,7 +335,7 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
         CreateLabel(back, name, {{0, 1}, {240, y}, {400, 70}}, key, 38, TextAnchor::MiddleLeft);
     };
 
-    rowLabel("SteeringLabel", -190, TextKeys::settings_steering);
+    rowLabel("SteeringLabel", -270, TextKeys::settings_steering);
     GameObject* boxes = CreateUiObject(back, "SteeringBoxes", {{0, 1}, {940, -270}, {1080, 170}});
     UiImage* mark = Backing(boxes, "kutu_", {{0.5f, 0.5f}, {-405, 0}, {268, 158}}, kGold);
     mark->raycastTarget = false;
@@ -355,6 +355,8 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
         auto choose = schemes[i].choose;
         Button* b = CreateHandlerButton(boxes, schemes[i].handler, {{0.5f, 0.5f}, {-405.0f + i * 270.0f, 0}, {250, 140}},
                                         schemes[i].key, [m, choose] { (m->*choose)(); }, kBlue);
+        // Two-word schemes ("Direksiyon sağda") take two lines in a box.
+        if (Transform* caption = b->transform().Find("Text")) caption->gameObject().GetComponent<Text>()->fontSize = 34;
         m->kutu[static_cast<std::size_t>(i)] = b->GetComponent<RectTransform>()->HandleAs<RectTransform>();
     }
 
