@@ -13,7 +13,9 @@
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "platform/store/settings_store.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "progress/keys.h"
 
 namespace vd {
 namespace {
@@ -23,6 +25,11 @@ Handle<RectTransform> Rect(const Handle<GameObject>& o) {
     return r ? r->HandleAs<RectTransform>() : Handle<RectTransform>();
 }
 }  // namespace
+
+void EnableMirror(PlayerCarParts* parts) {
+    GameObject* mirror = parts ? parts->camMirror.get() : nullptr;
+    if (Camera* c = mirror ? mirror->GetComponent<Camera>() : nullptr) c->SetEnabled(true);
+}
 
 DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const DrivingRigOptions& o) {
     DrivingRig rig;
@@ -36,6 +43,8 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
         sound->ibre_hiz = parts->ibreHiz;
         box->rearLight = parts->reverseLight;
     }
+    // In automatic mode the gearbox must never start: its first shift (neutral) would hold the car.
+    box->SetEnabled(Prefs::GetInt(Keys::manuelGear.name, Keys::manuelGear.def) != 0);
     rig.engineSound = sound->HandleAs<EngineSound>();
     rig.gearBox = box->HandleAs<GearBox>();
 

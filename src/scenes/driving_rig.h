@@ -31,6 +31,11 @@ struct DrivingRig {
     Handle<Text> driftText;
 };
 
+struct PlayerCarParts;
+// The car's mirror camera draws only while its picture is on screen; the scenes that show it
+// switch it on.
+void EnableMirror(PlayerCarParts* parts);
+
 // `car` is one of MakePlayerCar's; `canvas` the scene's interface canvas (the drag surface goes
 // under everything already on it).
 DrivingRig AddDrivingRig(World& world, GameObject* car, GameObject* canvas, const DrivingRigOptions& options = {});

@@ -15,10 +15,10 @@
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/vehicle/vehicle_camera_rig.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
 #include "scenes/catalogue.h"
+#include "scenes/driving_rig.h"
 #include "scenes/level_ui.h"
 
 namespace vd {
@@ -43,14 +43,7 @@ FreeRoam Drive(World& w, const Vec3& start, float heading, const char* canvasNam
     f.car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
     PlayerCarParts* parts = FindCarParts(f.car);
 
-    GameObject* cam = w.CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>()->farClipPlane = 450;
-    auto* rig = cam->AddComponent<VehicleCameraRig>();
-    rig->SetTarget(f.car->GetComponent<VehicleController>());
-    Handle<VehicleCameraRig> rigH = rig->HandleAs<VehicleCameraRig>();
-
-    // The mirror and the drift score first, so the panel and its pause menu draw over them.
+    // The mirror first, so the panel and its pause menu draw over it.
     f.canvas = CreateCanvas(w, canvasName);
     GameObject* o = CreateUiObject(f.canvas, "image_Mirror", {{0.5f, 1}, {0, -110}, {480, 144}});
     auto* mirror = o->AddComponent<RawImage>();
@@ -60,18 +53,14 @@ FreeRoam Drive(World& w, const Vec3& start, float heading, const char* canvasNam
     mirror->uvMax = {0, 1};
     f.imageMirror = H(o);
     f.camMirror = parts ? parts->camMirror : Handle<GameObject>();
-    if (driftScore) {
-        Text* score = CreateText(f.canvas, "DriftText", {{0.5f, 1}, {0, -280}, {900, 110}}, "0", 84);
-        score->color = {1.0f, 0.78f, 0.25f, 1};
-        score->gameObject().SetActive(false);
-        f.driftText = H(&score->gameObject());
-    }
+    EnableMirror(parts);
 
-    InCarPanelHooks hooks;
-    hooks.nextCamera = [rigH] {
-        if (VehicleCameraRig* r = rigH.get()) r->NextMode();
-    };
-    f.panel = BuildInCarPanel(w, f.canvas, f.car, hooks);
+    DrivingRigOptions options;
+    options.farClipPlanes = {450, 450, 250};
+    options.driftText = driftScore;
+    DrivingRig rig = AddDrivingRig(w, f.car, f.canvas, options);
+    f.panel = rig.panel;
+    if (Text* drift = rig.driftText.get()) f.driftText = H(&drift->gameObject());
     return f;
 }
 

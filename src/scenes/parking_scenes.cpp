@@ -28,8 +28,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/sprites.h"
-#include "platform/vehicle/vehicle_camera_rig.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "scenes/driving_rig.h"
 #include "scenes/level_ui.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
@@ -88,16 +88,8 @@ GameObject* StarDisplay(GameObject* panel, int stars) {
 void BuildParkingUi(World& w, GameManager* gm) {
     GameObject* canvas = CreateCanvas(w, "ParkingUi");
     GameObject* car = gm->car.get();
-    GameObject* camObj = w.FindPath("Main Camera");
-    Handle<VehicleCameraRig> rig =
-        camObj && camObj->GetComponent<VehicleCameraRig>() ? camObj->GetComponent<VehicleCameraRig>()->HandleAs<VehicleCameraRig>()
-                                                           : Handle<VehicleCameraRig>();
-    InCarPanelHooks hooks;
-    hooks.nextCamera = [rig] {
-        if (VehicleCameraRig* r = rig.get()) r->NextMode();
-    };
-    InCarPanel panel = BuildInCarPanel(w, canvas, car, hooks);
-    gm->Control = panel.control;
+    DrivingRig rig = AddDrivingRig(w, car, canvas);
+    gm->Control = rig.panel.control;
 
     UiImage* barBack = CreateImage(canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f},
                                    Sprites::RoundedPanel());
@@ -168,12 +160,6 @@ void BuildParkingScene(World& w) {
     car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
     PlayerCarParts* parts = FindCarParts(car);
 
-    GameObject* cam = w.CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>()->farClipPlane = 400;
-    auto* rig = cam->AddComponent<VehicleCameraRig>();
-    rig->SetTarget(car->GetComponent<VehicleController>());
-
     InstallPropLooks();
     auto* spawner = w.CreateObject("Spawner")->AddComponent<level_secim_park>();
     spawner->lvl_park = ParkingLevelPrefabs();
@@ -195,6 +181,7 @@ void BuildParkingScene(World& w) {
         mirrorImage->uvMax = {0, 1};
     }
     gm->image_Mirror = H(&mirrorImage->gameObject());
+    EnableMirror(parts);
 }
 
 void BuildSelectParkingScene(World& w) {

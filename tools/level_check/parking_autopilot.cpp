@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/button_ic.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "platform/core/game_object.h"
@@ -70,6 +71,12 @@ void ParkingAutopilot::Start() {
 }
 
 void ParkingAutopilot::Update() {
+    Drive();
+    // The brake pedal's shared flag, which the in-car buttons copy into the bridge every frame.
+    button_ic::frenDurumu = VehicleInputBridge::brake != 0;
+}
+
+void ParkingAutopilot::Drive() {
     VehicleController* c = car.get();
     VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = 0;
     VehicleInputBridge::brake = 0;

@@ -30,6 +30,7 @@ public:
     void Update() override;
 
 private:
+    void Drive();
     struct Run {
         std::vector<Vec2> points;  // from where the run starts
         bool reverse = false;

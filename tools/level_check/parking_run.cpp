@@ -19,7 +19,6 @@
 #include "platform/tween/tween.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/parking_scenes.h"
-#include "scenes/proving_scene.h"
 #include "track/track_triggers.h"
 
 namespace vd {
@@ -77,8 +76,6 @@ ParkingRunResult RunParkingLevel(const ParkingLevel& level) {
         if (!car || !gm) {
             r.fault = "the parking scene has no car or no level controller";
         } else {
-            // The autopilot is the only driver: the keyboard would write released pedals.
-            if (auto* keys = car->GetComponent<ProvingKeyboard>()) keys->SetEnabled(false);
             auto* hits = car->AddComponent<HitRecorder>();
             auto* pilot = car->AddComponent<ParkingAutopilot>();
             pilot->route = level.route;
