@@ -22,45 +22,10 @@ fi
 grep -q "First frame drawn after" "$work/log" || { echo "no first-frame line in the log"; cat "$work/log"; exit 1; }
 grep -q "Drew 30 frames in" "$work/log" || { echo "no frame-rate line in the log"; cat "$work/log"; exit 1; }
 
-python3 - "$shot" <<'PY' || exit 1
-import struct, sys, zlib
-
-def read_png(path):
-    data = open(path, 'rb').read()
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        sys.exit('not a PNG')
-    pos, idat, width = 8, b'', 0
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b'IHDR':
-            width, height, depth, colour = struct.unpack('>IIBB', body[:10])
-            if depth != 8 or colour not in (2, 6):
-                sys.exit('unexpected PNG format %d/%d' % (depth, colour))
-            channels = 4 if colour == 6 else 3
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return width, height, channels, rows
+python3 - "$shot" "$(dirname "$0")" <<'PY' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png_probe import read_png
 
 w, h, ch, rows = read_png(sys.argv[1])
 def px(x, y):
@@ -100,4 +65,25 @@ if ! run --script "$work/shot.script" >"$work/log2" 2>&1; then
   echo "screenshot_gallery: the scripted windowed run failed:"; cat "$work/log2"; exit 1
 fi
 [ -s "$work/scripted.png" ] || { echo "the script's screenshot is missing"; exit 1; }
+
+# The whole gallery: the widgets are drawn over the scene, in their own colours.
+if ! xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --data-dir "$work/data" --scene Gallery --frames 20 \
+    --screenshot "$work/full.png" >"$work/log3" 2>&1; then
+  echo "screenshot_gallery: the full gallery failed:"; cat "$work/log3"; exit 1
+fi
+python3 - "$work/full.png" "$(dirname "$0")" <<'PY' || exit 1
+import sys
+sys.path.insert(0, sys.argv[2])
+from png_probe import read_png
+w, h, ch, rows = read_png(sys.argv[1])
+def px(x, y):
+    return tuple(rows[y][x * ch:x * ch + 3])
+play, sky = px(80, 95), px(640, 4)
+print('Play button %s, sky %s' % (play, sky))
+# The Play button is the interface's blue, the sky above the title a lighter, greyer blue.
+if not (play[2] > 180 and play[2] > play[0] + 100 and play[1] < 140):
+    sys.exit('the Play button is not its blue: %s' % (play,))
+if not (sky[2] > 150 and sky[2] > sky[0] + 20):
+    sys.exit('no sky at the top of the full gallery: %s' % (sky,))
+PY
 echo "screenshot_gallery: ok"
