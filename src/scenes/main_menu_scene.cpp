@@ -201,6 +201,7 @@ struct ModeCard {
 // video that opens it for this run.
 struct MapEntry {
     const char* card;
+    const char* nameKey;
     const char* lock;
     int price;
     const char* buyName;
@@ -215,9 +216,10 @@ GameObject* MapLock(GameObject* card, const MapEntry& e, Reward_Free* rf) {
     auto video = e.video;
     UiImage* lock = Backing(card, e.lock, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, {0.03f, 0.04f, 0.07f, 1});
     GameObject* o = &lock->gameObject();
-    Text* locked = CreateLabel(o, "LockedLabel", {{0.5f, 1}, {0, -50}, {320, 60}}, TextKeys::common_locked, 42);
+    CreateLabel(o, "Name", {{0.5f, 1}, {0, -45}, {320, 60}}, e.nameKey, 38);
+    Text* locked = CreateLabel(o, "LockedLabel", {{0.5f, 1}, {0, -98}, {320, 50}}, TextKeys::common_locked, 32);
     locked->color = kGold;
-    CreateText(o, "Price", {{0.5f, 1}, {0, -120}, {320, 60}}, Utilities::FormatN0(e.price), 46);
+    CreateText(o, "Price", {{0.5f, 1}, {0, -150}, {320, 56}}, Utilities::FormatN0(e.price), 44);
     float y = e.videoName ? 150 : 80;
     CreateHandlerButton(o, e.buyName, {{0.5f, 0}, {0, y}, {300, 84}}, TextKeys::common_buy, [rf, buy] { (rf->*buy)(); }, kGreen);
     if (e.videoName) {
@@ -260,15 +262,15 @@ void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
 
     using R = Reward_Free;
     const MapEntry maps[] = {
-        {"FreeCard", "Lock_free", kPriceFree, "MapBuyFree", &R::MapBuyFree, "NetConnetcCheckFree", &R::NetConnetcCheckFree,
+        {"FreeCard", TextKeys::modes_free, "Lock_free", kPriceFree, "MapBuyFree", &R::MapBuyFree, "NetConnetcCheckFree", &R::NetConnetcCheckFree,
          &R::Lock_free},
-        {"Drift_ModeCard", "Lock_drift", kPriceDrift, "MapBuyDrift", &R::MapBuyDrift, "NetConnetcCheckDrift",
+        {"Drift_ModeCard", TextKeys::modes_drift, "Lock_drift", kPriceDrift, "MapBuyDrift", &R::MapBuyDrift, "NetConnetcCheckDrift",
          &R::NetConnetcCheckDrift, &R::Lock_drift},
-        {"Night_ModeCard", "Lock_night", kPriceNight, "MapBuyNight", &R::MapBuyNight, "NetConnetcCheckNight",
+        {"Night_ModeCard", TextKeys::modes_night, "Lock_night", kPriceNight, "MapBuyNight", &R::MapBuyNight, "NetConnetcCheckNight",
          &R::NetConnetcCheckNight, &R::Lock_night},
-        {"Stunt_ModeCard", "Lock_stunt", kPriceStunt, "MapBuyStunt", &R::MapBuyStunt, "NetConnetcCheckStunt",
+        {"Stunt_ModeCard", TextKeys::modes_stunt, "Lock_stunt", kPriceStunt, "MapBuyStunt", &R::MapBuyStunt, "NetConnetcCheckStunt",
          &R::NetConnetcCheckStunt, &R::Lock_stunt},
-        {"Race_ModeCard", "Lock_race", kPriceRace, "MapBuyRace", &R::MapBuyRace, nullptr, nullptr, &R::Lock_race},
+        {"Race_ModeCard", TextKeys::modes_race, "Lock_race", kPriceRace, "MapBuyRace", &R::MapBuyRace, nullptr, nullptr, &R::Lock_race},
     };
     for (const MapEntry& e : maps) {
         GameObject* card = &panel->transform().Find(e.card)->gameObject();
