@@ -172,7 +172,7 @@ void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free
                             left[i].run, left[i].color);
     }
     const Item right[] = {
-        {"NetConnetcCheckGift", TextKeys::menu_gift, [rf, ads] { ads->ShowGiftYS(); rf->NetConnetcCheckGift(); }, kOrange},
+        {"NetConnetcCheckGift", TextKeys::menu_gift, [rf] { rf->NetConnetcCheckGift(); }, kOrange},
         {"Store", TextKeys::menu_store,
          [rf, ads] {
              ads->ShowStoreYS();
