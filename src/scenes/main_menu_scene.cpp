@@ -10,6 +10,7 @@
 #include "localization/ui_localization.h"
 #include "menu/decorations.h"
 #include "menu/menu.h"
+#include "menu/quit.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -450,6 +451,7 @@ void BuildMainMenuScene(World& w) {
     Menu* m = controller->AddComponent<Menu>();
     auto* ads = controller->AddComponent<AD_ButtonCilck>();
     auto* rf = controller->AddComponent<Reward_Free>();
+    controller->AddComponent<Quit>();
 
     BuildGarageCar(w, m);
 
