@@ -314,7 +314,7 @@ void BuildGaragePanel(GameObject* canvas, GameObject* panel, Menu* m) {
     for (int i = 0; i < 14; ++i) {
         Vec2 pos{220.0f + (i / 7) * 340.0f, 330.0f - (i % 7) * 110.0f};
         Button* b = CreateHandlerButton(panel, categories[i].handler, {{0, 0.5f}, pos, {320, 96}}, categories[i].key,
-                                        [] {}, kBlue);
+                                        {}, kBlue);
         b->gameObject().SetActive(false);
         GameObject* screen = SlidingPanel(canvas, std::string(categories[i].handler) + "_btn", kParkedX, false);
         m->*(categories[i].screen) = H(screen);
@@ -415,8 +415,8 @@ GameObject* BuildBuyPanel(GameObject* canvas) {
     GameObject* p = &shade->transform().Find("Panel")->gameObject();
     CreateLabel(p, "Title", {{0.5f, 1}, {0, -100}, {900, 100}}, TextKeys::garage_buy_title, 60);
     // Confirm first, cancel second: the garage attaches their actions when it opens the panel.
-    CreateHandlerButton(p, "Confirm", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::common_buy, [] {}, kGreen);
-    CreateHandlerButton(p, "Cancel", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::common_cancel, [] {}, kGrey);
+    CreateHandlerButton(p, "Confirm", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::common_buy, {}, kGreen);
+    CreateHandlerButton(p, "Cancel", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::common_cancel, {}, kGrey);
     return shade;
 }
 
