@@ -40,9 +40,9 @@ public:
             Log::Info("First frame drawn after " + std::to_string(static_cast<long>(SecondsSince(kProcessStart) * 1000 + 0.5)) + " ms");
         }
     }
-    Window::EventSink sink_ = [](const SDL_Event& e) { FeedSdlEvent(e); };
 
 private:
+    Window::EventSink sink_ = [](const SDL_Event& e) { FeedSdlEvent(e); };
     Window& window_;
     RenderSystem& renderer_;
     bool firstFrameLogged_ = false;
@@ -130,7 +130,7 @@ bool WindowedSession::SaveScreenshot(const std::string& path) {
 }
 
 RenderSystem& WindowedSession::renderer() { return *state_->renderer; }
-DrawList2D& WindowedSession::overlay() { return state_->overlay; }
+Window& WindowedSession::window() { return *state_->window; }
 
 void AddScreenshotCommand(ScriptRunner& runner, WindowedSession* session) {
     runner.AddCommand("screenshot", {1, 1, [session](ScriptRunner::Context& c) -> ScriptRunner::Outcome {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "platform/render/window.h"
 
 namespace vd {
 
@@ -24,8 +25,7 @@ public:
     int Run(const CommandLine& options);
     bool SaveScreenshot(const std::string& path);
     RenderSystem& renderer();
-    // What the user interface draws over the scene each frame.
-    DrawList2D& overlay();
+    Window& window();
 
 private:
     struct State;

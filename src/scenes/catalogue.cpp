@@ -7,6 +7,7 @@
 #include "scenes/main_menu_scene.h"
 #include "scenes/parking_scenes.h"
 #include "scenes/gallery_3d.h"
+#include "scenes/gallery_scene.h"
 #include "scenes/proving_scene.h"
 #include "scenes/sandbox_scene.h"
 #include "scenes/showroom_scene.h"
@@ -32,6 +33,7 @@ void RegisterScenes() {
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);
     SceneManager::Register("GalleryUi", SceneManager::kNoBuildIndex, BuildGalleryUi);
     SceneManager::Register("Gallery3D", SceneManager::kNoBuildIndex, BuildGallery3D);
+    SceneManager::Register("Gallery", SceneManager::kNoBuildIndex, BuildGalleryScene);
     SceneManager::Register("Proving", SceneManager::kNoBuildIndex, BuildProvingScene);
     RegisterCarScenes();
 }

@@ -66,7 +66,6 @@ void BuildGallery3D(World& w) {
     sunLight->intensity = 1.0f;
 
     auto ground = Material::Make("Ground", MaterialKind::Opaque, {0.46f, 0.58f, 0.40f, 1});
-    ground->SetFloat("_Glossiness", 0.0f);
     // Tiles rather than one sheet: the ones out of view are culled and only the few near the
     // lamps pay for point lights.
     auto tile = Mesh::Plane(40, 40);
@@ -93,7 +92,9 @@ void BuildGallery3D(World& w) {
         {"Star", Mesh::Extrude(Star(5, 1.3f, 0.55f), 0.5f), {0.90f, 0.35f, 0.55f, 1}, {12, 1.4f, 0}, {0, 10, 0}},
     };
     for (const Shape& s : shapes) {
-        Place(w, s.name, s.mesh, Material::Make(s.name, MaterialKind::Opaque, s.color), s.position, s.euler);
+        auto mat = Material::Make(s.name, MaterialKind::Opaque, s.color);
+        mat->SetFloat("_Glossiness", 0.35f);
+        Place(w, s.name, s.mesh, mat, s.position, s.euler);
     }
 
     // Tinted glass in front of the row: two panes share one material.
@@ -148,7 +149,7 @@ void BuildGallery3D(World& w) {
     tm->SetColor({0.05f, 0.08f, 0.25f, 1});
 
     // Props: few meshes and materials, many copies, so they go down in a handful of batches.
-    auto tree = Mesh::Cone(0.9f, 2.8f, 6);
+    auto tree = Mesh::Cone(0.9f, 2.8f, 6, false);
     auto crate = Mesh::Box({1, 1, 1});
     std::shared_ptr<Material> propMats[] = {
         Material::Make("PropGreen", MaterialKind::Opaque, {0.22f, 0.52f, 0.28f, 1}),

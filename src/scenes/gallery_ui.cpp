@@ -1,5 +1,6 @@
 #include "scenes/gallery_ui.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -45,8 +46,8 @@ void GalleryUiControl::Update() {
 void GalleryUiControl::OnGUI() {
     // The wheel turns with the slider: -180 to 180 degrees, like the in-car wheel drawn by hand.
     float w = static_cast<float>(Input::screenWidth()), h = static_cast<float>(Input::screenHeight());
-    float side = w * 0.14f;
-    GuiRect rect{w - side - 20, h - side - 20, side, side};
+    float side = std::min(w * 0.14f, h * 0.25f);
+    GuiRect rect{w * 0.345f, h * 0.3f, side, side};
     float angle = wheelSlider ? (wheelSlider->normalizedValue() - 0.5f) * 360.0f : 0.0f;
     GUI::DrawTextureRotated(rect, Sprites::SteeringWheel(), angle, rect.center(), {0.9f, 0.9f, 0.95f, 1});
 }

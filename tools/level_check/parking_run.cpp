@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "content/parking_content.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
+#include "levels/game_manager.h"
+#include "levels/level_buttons.h"
 #include "parking_autopilot.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -14,9 +15,11 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/vehicle/road_car.h"
+#include "platform/store/settings_store.h"
+#include "platform/tween/tween.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "scenes/parking_scenes.h"
+#include "scenes/proving_scene.h"
 #include "track/track_triggers.h"
 
 namespace vd {
@@ -36,75 +39,78 @@ public:
     }
 };
 
+bool Shown(World& w, const char* name) {
+    GameObject* o = w.FindPath(name, true);
+    return o && o->activeInHierarchy();
+}
+
 }  // namespace
 
 ParkingRunResult RunParkingLevel(const ParkingLevel& level) {
     Time::Reset();
     Input::Reset();
     SceneManager::Reset();
-    VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = VehicleInputBridge::brake = 0;
-    steer::wheelAngle = 0;
+    SceneManager::ClearRegistry();
+    SceneManager::Register("Parking", SceneManager::kNoBuildIndex, BuildParkingScene);
+    SettingsStore store("");
+    Prefs::Use(&store);
 
     ParkingRunResult r;
-    World world;
-    world.MakeCurrent();
-    PhysicsWorld physics;
-    physics.MakeCurrent();
-    Engine engine(world);
-    engine.AddSystem(&physics);
+    {
+        World world;
+        world.MakeCurrent();
+        PhysicsWorld physics;
+        physics.MakeCurrent();
+        TweenSystem tweens;
+        Engine engine(world);
+        engine.AddSystem(&physics);
+        engine.AddSystem(&tweens);
 
-    GameObject* ground = world.CreateObject("ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
-
-    GameObject* car = MakeRoadCar(world, "Car_0", {level.start.x, 0.45f, level.start.z}, level.start.heading);
-    car->SetTag("Player");
-    car->AddComponent<VehicleInputBridge>();
-    car->AddComponent<CollisionDetect>();
-    auto* hits = car->AddComponent<HitRecorder>();
-    auto* pilot = car->AddComponent<ParkingAutopilot>();
-    pilot->route = level.route;
-    pilot->car = car->GetComponent<VehicleController>()->HandleAs<VehicleController>();
-
-    Instantiate(ParkingLevelPrefab(level), nullptr, Vec3(0.0f), QuatIdentity());
-
-    GameObject* finish = world.FindPath("finish");
-    auto* body = car->GetComponent<Rigidbody>();
-    const double dt = 1.0 / 60.0;
-    float timeLeft = level.time;
-    // A second to settle on the springs before the clock matters, as the level's start does.
-    while (timeLeft > 0) {
+        // The real parking scene, loaded the way its level button loads it.
+        Level_Park::selectedLeveL_park = level.number - 1;
+        SceneManager::LoadScene("Parking");
+        const double dt = 1.0 / 60.0;
         engine.RunFrame(dt);
-        timeLeft -= static_cast<float>(dt);
-        if (CollisionDetect::gameOver) {
-            Vec3 c = car->transform().position();
-            char buf[200];
-            std::snprintf(buf, sizeof buf, "touched an obstacle (%s) in run %d, car at (%.1f, %.1f) heading %.0f",
-                          hits->hit.c_str(), pilot->run(), c.x, c.z, car->transform().eulerAngles().y);
-            r.fault = buf;
-            break;
+
+        GameObject* car = world.FindPath("Car_0");
+        auto* gm = world.FindObjectOfType<GameManager>();
+        if (!car || !gm) {
+            r.fault = "the parking scene has no car or no level controller";
+        } else {
+            // The autopilot is the only driver: the keyboard would write released pedals.
+            if (auto* keys = car->GetComponent<ProvingKeyboard>()) keys->SetEnabled(false);
+            auto* hits = car->AddComponent<HitRecorder>();
+            auto* pilot = car->AddComponent<ParkingAutopilot>();
+            pilot->route = level.route;
+            pilot->car = car->GetComponent<VehicleController>()->HandleAs<VehicleController>();
+            const int maxFrames = static_cast<int>((level.time + 5) / dt);
+            for (int i = 0; i < maxFrames; ++i) {
+                engine.RunFrame(dt);
+                if (Shown(world, "Levelfinish") || Shown(world, "Gameover")) break;
+            }
+            if (Shown(world, "Levelfinish")) {
+                r.won = true;
+                r.stars = Prefs::GetInt("p_" + std::to_string(level.number - 1), 0);
+                r.timeLeft = gm->timer2;
+            } else if (Shown(world, "Gameover")) {
+                Vec3 c = car->transform().position();
+                char buf[200];
+                std::snprintf(buf, sizeof buf, "%s (%s) in run %d, car at (%.1f, %.1f) heading %.0f",
+                              CollisionDetect::gameOver ? "touched an obstacle" : "time ran out", hits->hit.c_str(),
+                              pilot->run(), c.x, c.z, car->transform().eulerAngles().y);
+                r.fault = buf;
+            } else {
+                r.fault = "no result";
+            }
         }
-        Vec3 c = car->transform().position();
-        Vec3 f = finish->transform().position();
-        bool inside = std::fabs(c.x - f.x) < 0.8f && std::fabs(c.z - f.z) < 0.8f;
-        if (inside && glm::length(body->velocity()) < 0.1f) {
-            r.won = true;
-            r.timeLeft = timeLeft;
-            r.stars = timeLeft > 20 ? 3 : (timeLeft > 6 ? 2 : 1);
-            break;
-        }
+        world.ClearScene();
     }
-    if (!r.won && r.fault.empty()) {
-        Vec3 c = car->transform().position();
-        Vec3 f = finish->transform().position();
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "time ran out in run %d, %.2f m from the bay (dx %.2f, dz %.2f)",
-                      pilot->run(), std::hypot(c.x - f.x, c.z - f.z), c.x - f.x, c.z - f.z);
-        r.fault = buf;
-    }
+    Prefs::Use(nullptr);
+    SceneManager::ClearRegistry();
+    SceneManager::Reset();
+    Level_Park::selectedLeveL_park = -1;
     VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = VehicleInputBridge::brake = 0;
     steer::wheelAngle = 0;
-    world.ClearScene();
     return r;
 }
 

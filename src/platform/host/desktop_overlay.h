@@ -27,7 +27,6 @@ public:
     // Builds the overlay in the world and hooks the host's advert calls.
     static DesktopOverlay* Install(World& world, DesktopHost& host);
 
-    void Show(const std::string& placement, bool rewarded);
     // The close button: collects a finished rewarded video, abandons an unfinished one.
     void Close();
     bool showing() const { return showing_; }
@@ -37,6 +36,8 @@ public:
     void Update() override;
 
 private:
+    // Only the host's advert calls show it: a rewarded card lives as long as the host's video.
+    void Show(const std::string& placement, bool rewarded);
     void Hide();
     void RefreshTexts();
 

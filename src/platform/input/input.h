@@ -74,7 +74,6 @@ public:
     // Every finger, blocked or not: the user-interface event system reads these.
     static const std::vector<Touch>& allTouches() { return touches_; }
     static void BlockGameTouches(bool blocked);
-    static bool gameTouchesBlocked() { return blocked_; }
 
     // Feeding side. A finger that goes down and up inside one frame is still seen as Began
     // in that frame and Ended in the next.
@@ -89,6 +88,7 @@ public:
     static Vec3 acceleration();
     static void SetTiltOverride(float x);
     static void SetSensorAcceleration(const Vec3& g);
+    static void ClearSensorAcceleration() { hasSensor_ = false; }
 
     static bool gamepadConnected() { return gamepadCount_ > 0; }
     static void SetGamepadCount(int n) { gamepadCount_ = n; }

@@ -78,6 +78,10 @@ void ClosePad(SDL_JoystickID id) {
     SDL_GameControllerClose(it->second);
     State().pads.erase(it);
     Input::SetGamepadCount(static_cast<int>(State().pads.size()));
+    // A sensor that left with its controller must not hold the tilt where it was.
+    bool sensorLeft = false;
+    for (auto& [other, pad] : State().pads) sensorLeft = sensorLeft || SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL);
+    if (!sensorLeft) Input::ClearSensorAcceleration();
     if (State().pads.empty()) {
         // Nothing may stay held by a controller that is gone.
         for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) Input::SetGamepadButton(static_cast<GamepadButton>(b), false);

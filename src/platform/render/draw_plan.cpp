@@ -76,7 +76,7 @@ bool SphereTouchesBox(const Vec4& sphere, const Bounds& b) {
 }  // namespace
 
 void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const Vec3& eye, std::uint32_t cullingMask,
-               bool shadowCasters, DrawPlan& out, const std::vector<Vec4>& lamps) {
+               bool shadowCasters, DrawPlan& out, const std::vector<Vec4>& lamps, const Vec4* shadowSphere) {
     out.Clear();
     std::vector<const DrawItem*> solid, glass;
     solid.reserve(items.size());
@@ -99,8 +99,12 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
         }
         return false;
     };
+    auto receives = [&](const DrawItem* it) {
+        return it->receiveShadows && (!shadowSphere || SphereTouchesBox(*shadowSphere, it->worldBounds));
+    };
     struct Keyed {
         const DrawItem* item;
+        bool receives;
         bool lit;
         float distance2;
     };
@@ -108,13 +112,13 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
     keyed.reserve(solid.size());
     for (const DrawItem* it : solid) {
         Vec3 d = it->worldBounds.center() - eye;
-        keyed.push_back({it, lampLit(it), glm::dot(d, d)});
+        keyed.push_back({it, receives(it), lampLit(it), glm::dot(d, d)});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         auto key = [](const Keyed& k) {
             const DrawItem* i = k.item;
             return std::make_tuple(static_cast<int>(i->material->kind()), i->material->id(), i->mesh->id, i->subMesh,
-                                   i->receiveShadows, k.lit, k.distance2);
+                                   k.receives, k.lit, k.distance2);
         };
         return key(a) < key(b);
     });
@@ -123,8 +127,8 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
         const DrawItem* it = k.item;
         DrawBatch* last = out.opaque.empty() ? nullptr : &out.opaque.back();
         if (!last || last->mesh != it->mesh || last->material != it->material || last->subMesh != it->subMesh ||
-            last->receiveShadows != it->receiveShadows || last->lampLit != k.lit) {
-            out.opaque.push_back({it->mesh, it->material, it->subMesh, it->receiveShadows, k.lit,
+            last->receiveShadows != k.receives || last->lampLit != k.lit) {
+            out.opaque.push_back({it->mesh, it->material, it->subMesh, k.receives, k.lit,
                                   static_cast<std::uint32_t>(out.instances.size()), 0, it->worldBounds});
             last = &out.opaque.back();
         }
@@ -139,7 +143,7 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
     };
     std::stable_sort(glass.begin(), glass.end(), [&](const DrawItem* a, const DrawItem* b) { return distance2(a) > distance2(b); });
     for (const DrawItem* it : glass) {
-        out.transparent.push_back({it->mesh, it->material, it->subMesh, it->receiveShadows, lampLit(it),
+        out.transparent.push_back({it->mesh, it->material, it->subMesh, receives(it), lampLit(it),
                                    static_cast<std::uint32_t>(out.instances.size()), 1, it->worldBounds});
         out.instances.push_back(it->model);
     }

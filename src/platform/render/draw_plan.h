@@ -72,9 +72,10 @@ void CollectDrawItems(World& world, std::vector<DrawItem>& out);
 // What a view sees: items on a layer in cullingMask and inside the frustum, near before far
 // inside each batch. shadowCasters keeps only opaque-kind items that cast shadows (the sun's
 // depth pass). Items within reach of a lamp (spheres: centre, range) batch apart from the
-// rest, so lamps cost shading only where they shine.
+// rest, so lamps cost shading only where they shine; likewise items outside the sun's shadow
+// sphere (centre, radius) are drawn as not receiving shadows, there being none to receive.
 void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const Vec3& eye,
                std::uint32_t cullingMask, bool shadowCasters, DrawPlan& out,
-               const std::vector<Vec4>& lamps = {});
+               const std::vector<Vec4>& lamps = {}, const Vec4* shadowSphere = nullptr);
 
 }  // namespace vd

@@ -49,7 +49,6 @@ void Material::SetFloat(std::string_view property, float value) { Store(floats_,
 
 float Material::GetFloat(std::string_view property) const {
     if (const float* v = Lookup(floats_, property)) return *v;
-    if (property == "_Glossiness") return 0.2f;
     if (property == "_Intensity") return 1.0f;
     return 0.0f;
 }

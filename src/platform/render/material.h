@@ -25,7 +25,7 @@ enum class MaterialKind {
 //   "_TintColor"      Vec4, multiplies colour and alpha of transparent kinds (white)
 //   "_EmissionColor"  Vec4, added light, also on lit kinds (black)
 //   "_MainTex"        texture: an Image or a render target, times the colour (none: white)
-//   "_Glossiness"     float 0..1, how tight the sun's highlight is (0.2)
+//   "_Glossiness"     float 0..1, strength and tightness of the sun's highlight (0: matte)
 //   "_Intensity"      float, brightness of emissive kinds (1)
 class Material {
 public:

@@ -175,7 +175,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     return Finish(m);
 }
 
-std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
+std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments, bool base) {
     segments = std::max(segments, 3);
     auto m = std::make_shared<Mesh>();
     auto sideNormal = [&](float a) {
@@ -188,6 +188,7 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
         std::uint32_t tip = AddVertex(*m, {0, height, 0}, sideNormal((a0 + a1) * 0.5f), {(i + 0.5f) / segments, 1});
         AddTriangle(*m, p0, p1, tip);
     }
+    if (!base) return Finish(m);
     Vec3 down(0, -1, 0);
     std::uint32_t centre = AddVertex(*m, {0, 0, 0}, down, {0.5f, 0.5f});
     for (int i = 0; i < segments; ++i) {

@@ -54,8 +54,9 @@ public:
     static std::shared_ptr<Mesh> RoundedBox(const Vec3& size, float radius, int segments = 3);
     // Axis along Y, from -height/2 to +height/2.
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 16);
-    // Base at y = 0, tip at y = height.
-    static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 12);
+    // Base at y = 0, tip at y = height. Without the base disc for cones that stand on the ground
+    // (trees): half the triangles, and nobody sees it.
+    static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 12, bool base = true);
     // A ramp: full height at -Z, down to nothing at +Z; base at y = 0.
     static std::shared_ptr<Mesh> Wedge(const Vec3& size);
     // In the XZ plane around the Y axis.

@@ -308,6 +308,7 @@ struct RenderSystem::Gpu {
     bool shadows = false;
     float shadowStrength = 0.75f;
     Mat4 shadowMatrix{1.0f};
+    Vec4 shadowSphere{0.0f};  // centre and radius the shadow map covers
     std::vector<Light*> pointLights;
 
     // This camera pass.
@@ -329,7 +330,7 @@ struct RenderSystem::Gpu {
     void PrepareLighting(World& world, float aspectHint);
     void ShadowPass(RenderStats& stats);
     void DrawCamera(Camera& cam, int fbWidth, int fbHeight, RenderStats& stats);
-    void DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats);
+    void DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats);
     void Sweep();
     ~Gpu();
 };
@@ -570,6 +571,7 @@ void RenderSystem::Gpu::PrepareLighting(World& world, float aspectHint) {
     float radius = std::sqrt((dist - along) * (dist - along) + hw * hw + hh * hh);
     radius = std::max(radius, along);
     Vec3 centre = eye + forward * along;
+    shadowSphere = Vec4(centre, radius);
     Mat4 rot = glm::mat4_cast(LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0)));
     Mat4 view = glm::transpose(rot);  // inverse of a pure rotation
     Vec3 c = Vec3(view * Vec4(centre, 1.0f));
@@ -610,11 +612,14 @@ void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats) {
+void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats) {
     const Material* bound = nullptr;
     LitProgram* program = nullptr;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
+        // A screen showing a camera's picture is left out of that camera's own picture: reading
+        // a texture while drawing into it is undefined, and the endless mirror costs a flush.
+        if (drawingInto && m.mainTexture().renderTarget == drawingInto) continue;
         LitProgram& p = Lit(FlagsFor(b));
         if (&p != program) {
             program = &p;
@@ -692,7 +697,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
         lampColor[i] = lamps[static_cast<std::size_t>(i)].color;
     }
     PlanDraws(items, Frustum::FromMatrix(viewProj), eye, cam.cullingMask, false, plan,
-              std::vector<Vec4>(lampPos, lampPos + lampCount));
+              std::vector<Vec4>(lampPos, lampPos + lampCount), shadows ? &shadowSphere : nullptr);
     stats.culled += static_cast<int>(plan.culled);
     UploadInstances(plan.instances);
 
@@ -703,7 +708,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    DrawBatches(plan.opaque, stats);
+    DrawBatches(plan.opaque, cam.targetTexture(), stats);
 
     if (cam.clearFlags == CameraClear::Sky) {
         // Last among the solids, so it only shades the pixels nothing else covered.
@@ -727,7 +732,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawBatches(plan.transparent, stats);
+        DrawBatches(plan.transparent, cam.targetTexture(), stats);
         glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);

@@ -20,6 +20,19 @@ constexpr char32_t kTofuKey = 0x110000;
 
 std::uint64_t GlyphKey(char32_t c, int px) { return (static_cast<std::uint64_t>(px) << 32) | c; }
 
+// fontconfig's configuration, loaded once on the first lookup and released at exit.
+struct FontconfigSession {
+    bool ok = FcInit();
+    ~FontconfigSession() {
+        if (ok) FcFini();
+    }
+};
+
+bool Fontconfig() {
+    static FontconfigSession session;
+    return session.ok;
+}
+
 std::string FontconfigFile(FcPattern* pattern, char32_t mustHave) {
     std::string path;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -37,7 +50,7 @@ std::string FontconfigFile(FcPattern* pattern, char32_t mustHave) {
 }
 
 std::string FindFamily(const char* family) {
-    if (!FcInit()) return {};
+    if (!Fontconfig()) return {};
     FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     if (!p) return {};
     std::string path = FontconfigFile(p, 'A');
@@ -46,7 +59,7 @@ std::string FindFamily(const char* family) {
 }
 
 std::string FindCovering(char32_t c) {
-    if (!FcInit()) return {};
+    if (!Fontconfig()) return {};
     FcPattern* p = FcPatternCreate();
     FcCharSet* set = FcCharSetCreate();
     FcCharSetAddChar(set, c);

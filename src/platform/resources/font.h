@@ -41,7 +41,6 @@ public:
     float LineHeight(int pixelSize) const;
     bool HasGlyph(char32_t c);  // some loaded or findable font has it
     const std::vector<std::unique_ptr<Image>>& pages() const { return pages_; }
-    std::size_t faceCount() const { return faces_.size(); }
 
 private:
     struct Face;

@@ -173,6 +173,8 @@ void Slider::OnPointerDown(const PointerEventData& e) {
     FollowPointer(e.position);
 }
 
+void Slider::OnPointerUp(const PointerEventData& e) { RemovePresser(e.pointerId); }
+
 void Slider::OnDrag(const PointerEventData& e) {
     if (!interactable) return;
     FollowPointer(e.position);
@@ -313,6 +315,23 @@ void InputField::Update() {
         if (t.key == Key::Unknown) Insert(t.text);
         else PressKey(t.key, t.shift, t.ctrl);
     }
+    KeepCaretInView();
+}
+
+void InputField::KeepCaretInView() {
+    Text* t = textComponent.get();
+    auto* rt = t ? t->GetComponent<RectTransform>() : nullptr;
+    if (!rt || !rt->laidOut()) return;
+    const TextLayout& L = t->Layout(*rt);
+    float box = rt->rect().size().x * rt->canvasScale();
+    float x = L.carets.empty() ? 0 : L.carets[static_cast<std::size_t>(std::min<int>(caret_, static_cast<int>(L.carets.size()) - 1))].x;
+    float scroll = t->scrollX;
+    if (x - scroll > box - 2) scroll = x - box + 2;
+    if (x - scroll < 0) scroll = x;
+    // Never scrolled past the end once the text is shorter again.
+    scroll = std::clamp(scroll, 0.0f, std::max(0.0f, L.extent.x - box + 2));
+    if (x - scroll < 0) scroll = std::max(0.0f, x);
+    t->scrollX = scroll;
 }
 
 int InputField::CaretAt(Vec2 screen) {
@@ -323,7 +342,7 @@ int InputField::CaretAt(Vec2 screen) {
     const TextLayout& L = t->Layout(*rt);
     Vec2 local = rt->ScreenToLocal(screen);
     float scale = rt->canvasScale();
-    float bx = (local.x - rt->rect().min.x) * scale, by = (rt->rect().max.y - local.y) * scale;
+    float bx = (local.x - rt->rect().min.x) * scale + t->scrollX, by = (rt->rect().max.y - local.y) * scale;
     int line = 0;
     if (!L.lineTops.empty() && L.lineHeight > 0) {
         line = std::clamp(static_cast<int>(std::floor((by - L.lineTops[0]) / L.lineHeight)), 0,
@@ -354,6 +373,7 @@ void InputField::OnPointerDown(const PointerEventData& e) {
 void InputField::OnDrag(const PointerEventData& e) {
     if (!interactable || !focused_) return;
     caret_ = CaretAt(e.position);
+    KeepCaretInView();
 }
 
 void InputField::OnSelect() {
@@ -366,7 +386,8 @@ void InputField::OnSelect() {
 void InputField::OnDeselect() {
     if (!focused_) return;
     focused_ = false;
-    anchor_ = caret_;
+    anchor_ = caret_ = 0;
+    KeepCaretInView();
     Input::SetTextInputActive(false);
     Refresh();
     onEndEdit.Invoke(text_);
@@ -390,10 +411,18 @@ void InputCaret::Paint(UiPainter& p, const RectTransform& rt) {
     // Drawn in this element's space; the text's rectangle is expected to match it.
     (void)rt;
     float inv = 1.0f / trt->canvasScale();
-    const UiRect& r = trt->rect();
+    UiRect r = trt->rect();
+    r.min.x -= t->scrollX * inv;  // the caret scrolls with the letters
     auto stop = [&](int i) { return L.carets[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(L.carets.size()) - 1))]; };
     auto lineTop = [&](int line) { return L.lineTops.empty() ? 0.0f : L.lineTops[static_cast<std::size_t>(line)]; };
     int a = std::min(f->selectionAnchor(), f->caretPosition()), b = std::max(f->selectionAnchor(), f->caretPosition());
+    const ClipRect previous = p.list.clip();
+    if (t->clipToRect) {
+        Vec2 c0 = p.ToDraw(trt->rect().min), c1 = p.ToDraw(trt->rect().max);
+        Vec2 mn = glm::min(c0, c1), mx = glm::max(c0, c1);
+        // a hair wider, so the caret at either end still shows
+        p.list.SetClip({static_cast<int>(mn.x) - 2, static_cast<int>(mn.y), static_cast<int>(mx.x - mn.x) + 4, static_cast<int>(mx.y - mn.y) + 1});
+    }
     if (a != b) {
         std::uint32_t sel = PackRGBA(selectionColor);
         for (int i = a; i < b; ++i) {
@@ -411,6 +440,7 @@ void InputCaret::Paint(UiPainter& p, const RectTransform& rt) {
         float x = r.min.x + s.x * inv;
         p.Rect({}, {x, r.max.y - (top + L.lineHeight) * inv}, {x + 2 * inv, r.max.y - top * inv}, {0, 0}, {1, 1}, TintedColor());
     }
+    p.list.SetClip(previous);
 }
 
 // DragArea

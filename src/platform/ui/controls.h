@@ -112,6 +112,7 @@ public:
     void SetValueWithoutNotify(float v);
     void Awake() override;
     void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     bool useDragThreshold() const override { return false; }
 
@@ -155,6 +156,7 @@ public:
 
 private:
     int CaretAt(Vec2 screen);
+    void KeepCaretInView();
     void DeleteSelection();
     void Changed();
     void Refresh();

@@ -59,13 +59,6 @@ EventSystem::Pointer* EventSystem::Find(int id) {
     return nullptr;
 }
 
-bool EventSystem::IsPointerPressing(int id) const {
-    for (const Pointer& p : pointers_) {
-        if (p.data.pointerId == id) return p.press.get() != nullptr;
-    }
-    return false;
-}
-
 void EventSystem::Process(const std::vector<Touch>& touches) {
     // Pointers whose finger vanished without an end (a reset of the input) are let go.
     std::vector<int> gone;

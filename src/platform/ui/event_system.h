@@ -57,7 +57,6 @@ public:
 
     Selectable* selected() const;
     void SetSelected(Selectable* s);
-    bool IsPointerPressing(int pointerId) const;
 
 private:
     struct Pointer {

@@ -145,12 +145,29 @@ void Text::Paint(UiPainter& p, const RectTransform& rt) {
     const float inv = 1.0f / rt.canvasScale();
     const UiRect& r = rt.rect();
     const auto& pages = font().pages();
+    const ClipRect previous = p.list.clip();
+    if (clipToRect) {
+        Vec2 a = p.ToDraw(r.min), b = p.ToDraw(r.max);
+        Vec2 mn = glm::min(a, b), mx = glm::max(a, b);
+        ClipRect clip{static_cast<int>(std::floor(mn.x)), static_cast<int>(std::floor(mn.y)),
+                      static_cast<int>(std::ceil(mx.x - std::floor(mn.x))), static_cast<int>(std::ceil(mx.y - std::floor(mn.y)))};
+        p.list.SetClip(clip);
+    }
+    // Glyphs were rasterized for whole pixels; an unturned text is moved onto them to stay sharp.
+    const Affine2& m = p.toScreen;
+    if (m.x.y == 0 && m.y.x == 0 && std::fabs(m.x.x * inv - 1) < 1e-4f && std::fabs(m.y.y * inv - 1) < 1e-4f) {
+        Vec2 origin = p.ToDraw({r.min.x, r.max.y});
+        p.snap = glm::round(origin) - origin;
+    }
     for (const LaidGlyph& g : L.glyphs) {
         // box pixels (y down from the top left) to local units (y up around the pivot)
-        Vec2 mn{r.min.x + g.min.x * inv, r.max.y - g.max.y * inv};
-        Vec2 mx{r.min.x + g.max.x * inv, r.max.y - g.min.y * inv};
+        Vec2 mn{r.min.x + (g.min.x - scrollX) * inv, r.max.y - g.max.y * inv};
+        Vec2 mx{r.min.x + (g.max.x - scrollX) * inv, r.max.y - g.min.y * inv};
+        if (clipToRect && (mx.x < r.min.x || mn.x > r.max.x)) continue;
         p.Rect({pages[g.page].get(), 0}, mn, mx, g.uvMin, g.uvMax, rgba);
     }
+    p.snap = Vec2(0.0f);
+    p.list.SetClip(previous);
 }
 
 }  // namespace vd

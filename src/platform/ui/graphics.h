@@ -19,9 +19,10 @@ struct UiPainter {
     DrawList2D& list;
     const Affine2& toScreen;
     float screenHeight;
+    Vec2 snap{0.0f};  // added in drawing coordinates (texts land on whole pixels)
     Vec2 ToDraw(Vec2 local) const {
         Vec2 p = toScreen.Apply(local);
-        return {p.x, screenHeight - p.y};
+        return Vec2(p.x, screenHeight - p.y) + snap;
     }
     // uvMin is the picture's top left; local rectangles are y-up.
     void Rect(const TextureRef& tex, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, std::uint32_t rgba);
@@ -71,6 +72,10 @@ public:
     float lineSpacing = 1.0f;
     bool bestFit = false;
     int minSize = 10, maxSize = 40;
+    // Letters outside the rectangle are cut off (a text field's line); needs an unrotated
+    // element, as the cut is a screen rectangle.
+    bool clipToRect = false;
+    float scrollX = 0;  // pixels the line is shifted left (a text field keeps its caret in view)
 
     Text() { raycastTarget = false; }
     const std::string& text() const { return text_; }
@@ -78,7 +83,6 @@ public:
     void Paint(UiPainter& painter, const RectTransform& rect) override;
     // Lays the text out for the element's current size (cached until something changes).
     const TextLayout& Layout(const RectTransform& rect);
-    const std::vector<char32_t>& codepoints() const { return codepoints_; }
     static Font& font() { return Font::Default(); }
 
 private:

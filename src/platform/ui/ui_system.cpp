@@ -46,7 +46,7 @@ void UiSystem::LayoutChildren(RectTransform& parent, Canvas& canvas) {
         GameObject& o = child->gameObject();
         if (!o.activeInHierarchy() || o.destroyPending()) continue;
         auto* rt = o.GetComponent<RectTransform>();
-        if (!rt) continue;
+        if (!rt || o.GetComponent<Canvas>()) continue;  // a canvas lays itself out in its own order
         Transform& t = o.transform();
         // Keep the element where its anchors put it when the parent's size changed.
         Vec2 anchorPoint = rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot;

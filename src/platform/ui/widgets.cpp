@@ -103,6 +103,7 @@ InputField* CreateInputField(GameObject* parent, const std::string& name, const 
     Text* t = CreateText(o, "Text", {}, "", 28, TextAnchor::MiddleLeft);
     t->color = {0.05f, 0.05f, 0.08f, 1};
     t->wrap = false;
+    t->clipToRect = true;
     t->GetComponent<RectTransform>()->Stretch({14, 6}, {14, 6});
     GameObject* caretObj = CreateUiObject(o, "Caret", {});
     caretObj->GetComponent<RectTransform>()->Stretch({14, 6}, {14, 6});
