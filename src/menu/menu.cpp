@@ -83,6 +83,7 @@ void Menu::Awake() {
 }
 
 void Menu::Start() {
+    if (instance.get() != this) return;  // a copy on its way out
     career = false;
     checkpoint = false;
 
@@ -149,6 +150,7 @@ void Menu::Start() {
 // A mode whose scene this build does not have leaves the menu where it was: the loading
 // overlay must not stay up over it for good.
 void Menu::Update() {
+    if (instance.get() != this) return;
     GameObject* o = loading.get();
     if (o && o->activeSelf() && !SceneManager::loadPending()) o->SetActive(false);
 }

@@ -10,6 +10,7 @@
 #include "localization/ui_localization.h"
 #include "menu/decorations.h"
 #include "menu/menu.h"
+#include "menu/quit.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -172,7 +173,7 @@ void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free
                             left[i].run, left[i].color);
     }
     const Item right[] = {
-        {"NetConnetcCheckGift", TextKeys::menu_gift, [rf, ads] { ads->ShowGiftYS(); rf->NetConnetcCheckGift(); }, kOrange},
+        {"NetConnetcCheckGift", TextKeys::menu_gift, [rf] { rf->NetConnetcCheckGift(); }, kOrange},
         {"Store", TextKeys::menu_store,
          [rf, ads] {
              ads->ShowStoreYS();
@@ -201,6 +202,7 @@ struct ModeCard {
 // video that opens it for this run.
 struct MapEntry {
     const char* card;
+    const char* nameKey;
     const char* lock;
     int price;
     const char* buyName;
@@ -215,9 +217,10 @@ GameObject* MapLock(GameObject* card, const MapEntry& e, Reward_Free* rf) {
     auto video = e.video;
     UiImage* lock = Backing(card, e.lock, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, {0.03f, 0.04f, 0.07f, 1});
     GameObject* o = &lock->gameObject();
-    Text* locked = CreateLabel(o, "LockedLabel", {{0.5f, 1}, {0, -50}, {320, 60}}, TextKeys::common_locked, 42);
+    CreateLabel(o, "Name", {{0.5f, 1}, {0, -45}, {320, 60}}, e.nameKey, 38);
+    Text* locked = CreateLabel(o, "LockedLabel", {{0.5f, 1}, {0, -98}, {320, 50}}, TextKeys::common_locked, 32);
     locked->color = kGold;
-    CreateText(o, "Price", {{0.5f, 1}, {0, -120}, {320, 60}}, Utilities::FormatN0(e.price), 46);
+    CreateText(o, "Price", {{0.5f, 1}, {0, -150}, {320, 56}}, Utilities::FormatN0(e.price), 44);
     float y = e.videoName ? 150 : 80;
     CreateHandlerButton(o, e.buyName, {{0.5f, 0}, {0, y}, {300, 84}}, TextKeys::common_buy, [rf, buy] { (rf->*buy)(); }, kGreen);
     if (e.videoName) {
@@ -260,15 +263,15 @@ void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
 
     using R = Reward_Free;
     const MapEntry maps[] = {
-        {"FreeCard", "Lock_free", kPriceFree, "MapBuyFree", &R::MapBuyFree, "NetConnetcCheckFree", &R::NetConnetcCheckFree,
+        {"FreeCard", TextKeys::modes_free, "Lock_free", kPriceFree, "MapBuyFree", &R::MapBuyFree, "NetConnetcCheckFree", &R::NetConnetcCheckFree,
          &R::Lock_free},
-        {"Drift_ModeCard", "Lock_drift", kPriceDrift, "MapBuyDrift", &R::MapBuyDrift, "NetConnetcCheckDrift",
+        {"Drift_ModeCard", TextKeys::modes_drift, "Lock_drift", kPriceDrift, "MapBuyDrift", &R::MapBuyDrift, "NetConnetcCheckDrift",
          &R::NetConnetcCheckDrift, &R::Lock_drift},
-        {"Night_ModeCard", "Lock_night", kPriceNight, "MapBuyNight", &R::MapBuyNight, "NetConnetcCheckNight",
+        {"Night_ModeCard", TextKeys::modes_night, "Lock_night", kPriceNight, "MapBuyNight", &R::MapBuyNight, "NetConnetcCheckNight",
          &R::NetConnetcCheckNight, &R::Lock_night},
-        {"Stunt_ModeCard", "Lock_stunt", kPriceStunt, "MapBuyStunt", &R::MapBuyStunt, "NetConnetcCheckStunt",
+        {"Stunt_ModeCard", TextKeys::modes_stunt, "Lock_stunt", kPriceStunt, "MapBuyStunt", &R::MapBuyStunt, "NetConnetcCheckStunt",
          &R::NetConnetcCheckStunt, &R::Lock_stunt},
-        {"Race_ModeCard", "Lock_race", kPriceRace, "MapBuyRace", &R::MapBuyRace, nullptr, nullptr, &R::Lock_race},
+        {"Race_ModeCard", TextKeys::modes_race, "Lock_race", kPriceRace, "MapBuyRace", &R::MapBuyRace, nullptr, nullptr, &R::Lock_race},
     };
     for (const MapEntry& e : maps) {
         GameObject* card = &panel->transform().Find(e.card)->gameObject();
@@ -311,7 +314,7 @@ void BuildGaragePanel(GameObject* canvas, GameObject* panel, Menu* m) {
     for (int i = 0; i < 14; ++i) {
         Vec2 pos{220.0f + (i / 7) * 340.0f, 330.0f - (i % 7) * 110.0f};
         Button* b = CreateHandlerButton(panel, categories[i].handler, {{0, 0.5f}, pos, {320, 96}}, categories[i].key,
-                                        [] {}, kBlue);
+                                        {}, kBlue);
         b->gameObject().SetActive(false);
         GameObject* screen = SlidingPanel(canvas, std::string(categories[i].handler) + "_btn", kParkedX, false);
         m->*(categories[i].screen) = H(screen);
@@ -412,8 +415,8 @@ GameObject* BuildBuyPanel(GameObject* canvas) {
     GameObject* p = &shade->transform().Find("Panel")->gameObject();
     CreateLabel(p, "Title", {{0.5f, 1}, {0, -100}, {900, 100}}, TextKeys::garage_buy_title, 60);
     // Confirm first, cancel second: the garage attaches their actions when it opens the panel.
-    CreateHandlerButton(p, "Confirm", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::common_buy, [] {}, kGreen);
-    CreateHandlerButton(p, "Cancel", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::common_cancel, [] {}, kGrey);
+    CreateHandlerButton(p, "Confirm", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::common_buy, {}, kGreen);
+    CreateHandlerButton(p, "Cancel", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::common_cancel, {}, kGrey);
     return shade;
 }
 
@@ -448,6 +451,7 @@ void BuildMainMenuScene(World& w) {
     Menu* m = controller->AddComponent<Menu>();
     auto* ads = controller->AddComponent<AD_ButtonCilck>();
     auto* rf = controller->AddComponent<Reward_Free>();
+    controller->AddComponent<Quit>();
 
     BuildGarageCar(w, m);
 
