@@ -7,6 +7,7 @@
 #include "controls/button_ic.h"
 #include "controls/gear_box.h"
 #include "controls/keyboard_gamepad.h"
+#include "controls/ok_kontrol.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "platform/log/log.h"
@@ -292,6 +293,15 @@ TEST_F(ButtonIcTest, KeyboardReachesTheSameValuesAsTheButtons) {
     EXPECT_GT(steer::wheelAngle, 150);
     frame(Key::Left, false);
     Seconds(1);
+    EXPECT_EQ(steer::wheelAngle, 0);
+}
+
+TEST_F(ButtonIcTest, AnArrowHeldWhenTheLastSceneEndedDoesNotSteerTheNextOne) {
+    ok_kontrol::sol_deger = true;
+    ok_kontrol::sag_deger2 = true;
+    bi->gameObject().AddComponent<keyboard_gamepad>();
+    Seconds(0.5);
+    EXPECT_FALSE(ok_kontrol::Steering());
     EXPECT_EQ(steer::wheelAngle, 0);
 }
 
