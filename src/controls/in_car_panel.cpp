@@ -175,7 +175,7 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     // The manual lever: a gate of seven knob places, R at the bottom, 5 at the top, with the
     // shift buttons on the wheel's side of it. Each layout has its own set of places so the
     // mirrored gate keeps its track on the outside.
-    UiImage* gate = CreateImage(control, "manuelGear", {pedalAnchor, side(-605, 280), {250, 480}}, kGlass,
+    UiImage* gate = CreateImage(control, "gearManuel", {pedalAnchor, side(-605, 280), {250, 480}}, kGlass,
                                 Sprites::RoundedPanel());
     gate->type = ImageType::Sliced;
     gate->gameObject().SetTag("manuelGear");
@@ -248,20 +248,21 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     Icon(&pause->gameObject(), "Icon", PanelSprites::Pause(), {90, 90});
     OnClick(pause, bi, &button_ic::Pause);
 
-    auto signal = [&](const char* name, float x, const Sprite& sprite, const Vec4& lit, void (button_ic::*fn)()) {
+    auto signal = [&](const char* name, const char* litName, float x, const Sprite& sprite, const Vec4& lit,
+                      void (button_ic::*fn)()) {
         Button* b = GlassButton(control, name, {{0, 1}, {x, -80}, {120, 120}});
         Icon(&b->gameObject(), "Icon", sprite, {88, 88}, {0, 0}, kDim);
-        UiImage* on = Icon(&b->gameObject(), "Lit", sprite, {88, 88}, {0, 0}, lit);
+        UiImage* on = Icon(&b->gameObject(), litName, sprite, {88, 88}, {0, 0}, lit);
         on->gameObject().SetActive(false);
         OnClick(b, bi, fn);
         return std::pair{b, &on->gameObject()};
     };
-    auto [sl, slLit] = signal("SignalLeft", 225, PanelSprites::ArrowLeft(), kSignalLit, &button_ic::SignalLeft);
-    auto [sa, saLit] = signal("SignalAll", 355, PanelSprites::Hazard(), kHazardLit, &button_ic::SignalAll);
-    auto [sr, srLit] = signal("SignalRight", 485, Sprites::Arrow(), kSignalLit, &button_ic::SignalRight);
+    auto [sl, slLit] = signal("SignalLeft", "signalLeftImg", 225, PanelSprites::ArrowLeft(), kSignalLit, &button_ic::SignalLeft);
+    auto [sa, saLit] = signal("SignalAll", "signalAllImg", 355, PanelSprites::Hazard(), kHazardLit, &button_ic::SignalAll);
+    auto [sr, srLit] = signal("SignalRight", "signalRightImg", 485, Sprites::Arrow(), kSignalLit, &button_ic::SignalRight);
     (void)sl;
     (void)sr;
-    UiImage* glow = Icon(&sa->gameObject(), "HazardLamp", PanelSprites::Ring(), {120, 120}, {0, 0}, kHazardLit);
+    UiImage* glow = Icon(&sa->gameObject(), "signalAllInterior", PanelSprites::Ring(), {120, 120}, {0, 0}, kHazardLit);
     glow->gameObject().SetActive(false);
     p.signalLeftImg = bi->signalLeftImg = H(slLit);
     p.signalRightImg = bi->signalRightImg = H(srLit);
