@@ -257,11 +257,11 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
         OnClick(b, bi, fn);
         return std::pair{b, &on->gameObject()};
     };
-    auto [sl, slLit] = signal("SignalLeft", "signalLeftImg", 225, PanelSprites::ArrowLeft(), kSignalLit, &button_ic::SignalLeft);
+    GameObject* slLit =
+        signal("SignalLeft", "signalLeftImg", 225, PanelSprites::ArrowLeft(), kSignalLit, &button_ic::SignalLeft).second;
     auto [sa, saLit] = signal("SignalAll", "signalAllImg", 355, PanelSprites::Hazard(), kHazardLit, &button_ic::SignalAll);
-    auto [sr, srLit] = signal("SignalRight", "signalRightImg", 485, Sprites::Arrow(), kSignalLit, &button_ic::SignalRight);
-    (void)sl;
-    (void)sr;
+    GameObject* srLit =
+        signal("SignalRight", "signalRightImg", 485, Sprites::Arrow(), kSignalLit, &button_ic::SignalRight).second;
     UiImage* glow = Icon(&sa->gameObject(), "signalAllInterior", PanelSprites::Ring(), {120, 120}, {0, 0}, kHazardLit);
     glow->gameObject().SetActive(false);
     p.signalLeftImg = bi->signalLeftImg = H(slLit);
