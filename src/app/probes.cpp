@@ -22,6 +22,7 @@
 #include "levels/free_roam.h"
 #include "levels/level_buttons.h"
 #include "menu/menu.h"
+#include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/render/text_mesh.h"
 #include "platform/core/world.h"
@@ -100,6 +101,8 @@ void RegisterGameProbes() {
     Probes::Register("time.time", [] { return ProbeText(Time::time()); });
     Probes::Register("time.frameCount", [] { return ProbeText(static_cast<long long>(Time::frameCount())); });
     Probes::Register("scene.name", [] { return SceneManager::activeSceneName(); });
+    Probes::Register("Audio.listenerVolume", [] { return ProbeText(Audio::listenerVolume()); });
+    Probes::Register("Audio.paused", [] { return ProbeText(Audio::paused()); });
     Probes::Register("ADManager.currentAD", [] { return std::string(ADNameToString(ADManager::currentAD)); });
     Probes::Register("ADManager.instance", [] { return ProbeText(static_cast<bool>(ADManager::instance)); });
     Probes::Register("car.speed", [] { return PlayerCarValue([](VehicleController& c) { return c.speed(); }); });

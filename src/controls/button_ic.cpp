@@ -283,6 +283,13 @@ void button_ic::ResetCar() {
 bool button_ic::paused() const { return Shown(pauseObje); }
 
 void button_ic::Pause() {
+    // Hiding the panel takes the pressed buttons away with it, so their release would never
+    // come: let go of everything now, or the car drives off on its own after the pause.
+    Gaz_Cek();
+    Fren_Cek();
+    El_Fren_Cek();
+    if (ok_kontrol::sol_deger) Sol_Cek();
+    if (ok_kontrol::sag_deger) Sag_Cek();
     Log::Info("游戏暂停YS");
     ADManager::ShowAD(ADManager::ADName::ShowPause);
     Show(pauseObje, true);

@@ -175,7 +175,7 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     // The manual lever: a gate of seven knob places, R at the bottom, 5 at the top, with the
     // shift buttons on the wheel's side of it. Each layout has its own set of places so the
     // mirrored gate keeps its track on the outside.
-    UiImage* gate = CreateImage(control, "manuelGear", {pedalAnchor, side(-590, 280), {250, 480}}, kGlass,
+    UiImage* gate = CreateImage(control, "gearManuel", {pedalAnchor, side(-605, 280), {250, 480}}, kGlass,
                                 Sprites::RoundedPanel());
     gate->type = ImageType::Sliced;
     gate->gameObject().SetTag("manuelGear");
@@ -244,39 +244,40 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     }
 
     // Top row: pause and the lamps on the left, wipers, reset and camera on the right.
-    Button* pause = GlassButton(control, "Pause", {{0, 1}, {85, -85}, {130, 130}});
+    Button* pause = GlassButton(control, "Pause", {{0, 1}, {85, -80}, {120, 120}});
     Icon(&pause->gameObject(), "Icon", PanelSprites::Pause(), {90, 90});
     OnClick(pause, bi, &button_ic::Pause);
 
-    auto signal = [&](const char* name, float x, const Sprite& sprite, const Vec4& lit, void (button_ic::*fn)()) {
-        Button* b = GlassButton(control, name, {{0, 1}, {x, -85}, {130, 130}});
-        Icon(&b->gameObject(), "Icon", sprite, {96, 96}, {0, 0}, kDim);
-        UiImage* on = Icon(&b->gameObject(), "Lit", sprite, {96, 96}, {0, 0}, lit);
+    auto signal = [&](const char* name, const char* litName, float x, const Sprite& sprite, const Vec4& lit,
+                      void (button_ic::*fn)()) {
+        Button* b = GlassButton(control, name, {{0, 1}, {x, -80}, {120, 120}});
+        Icon(&b->gameObject(), "Icon", sprite, {88, 88}, {0, 0}, kDim);
+        UiImage* on = Icon(&b->gameObject(), litName, sprite, {88, 88}, {0, 0}, lit);
         on->gameObject().SetActive(false);
         OnClick(b, bi, fn);
         return std::pair{b, &on->gameObject()};
     };
-    auto [sl, slLit] = signal("SignalLeft", 245, PanelSprites::ArrowLeft(), kSignalLit, &button_ic::SignalLeft);
-    auto [sa, saLit] = signal("SignalAll", 385, PanelSprites::Hazard(), kHazardLit, &button_ic::SignalAll);
-    auto [sr, srLit] = signal("SignalRight", 525, Sprites::Arrow(), kSignalLit, &button_ic::SignalRight);
-    (void)sl;
-    (void)sr;
-    UiImage* glow = Icon(&sa->gameObject(), "HazardLamp", PanelSprites::Ring(), {130, 130}, {0, 0}, kHazardLit);
+    GameObject* slLit =
+        signal("SignalLeft", "signalLeftImg", 225, PanelSprites::ArrowLeft(), kSignalLit, &button_ic::SignalLeft).second;
+    auto [sa, saLit] = signal("SignalAll", "signalAllImg", 355, PanelSprites::Hazard(), kHazardLit, &button_ic::SignalAll);
+    GameObject* srLit =
+        signal("SignalRight", "signalRightImg", 485, Sprites::Arrow(), kSignalLit, &button_ic::SignalRight).second;
+    UiImage* glow = Icon(&sa->gameObject(), "signalAllInterior", PanelSprites::Ring(), {120, 120}, {0, 0}, kHazardLit);
     glow->gameObject().SetActive(false);
     p.signalLeftImg = bi->signalLeftImg = H(slLit);
     p.signalRightImg = bi->signalRightImg = H(srLit);
     p.signalAllImg = bi->signalAllImg = H(saLit);
     p.signalAllInterior = bi->signalAllInterior = H(&glow->gameObject());
 
-    Button* cam = GlassButton(control, "NextCam", {{1, 1}, {-85, -85}, {130, 130}});
+    Button* cam = GlassButton(control, "NextCam", {{1, 1}, {-85, -80}, {120, 120}});
     Icon(&cam->gameObject(), "Icon", PanelSprites::Camera(), {96, 96});
     OnClick(cam, bi, &button_ic::NextCam);
-    Button* reset = GlassButton(control, "ResetCar", {{1, 1}, {-225, -85}, {130, 130}});
+    Button* reset = GlassButton(control, "ResetCar", {{1, 1}, {-215, -80}, {120, 120}});
     Icon(&reset->gameObject(), "Icon", PanelSprites::Reset(), {92, 92});
     OnClick(reset, bi, &button_ic::ResetCar);
-    Button* wiperOn = GlassButton(control, "WiperOn", {{1, 1}, {-365, -85}, {130, 130}});
+    Button* wiperOn = GlassButton(control, "WiperOn", {{1, 1}, {-345, -80}, {120, 120}});
     Icon(&wiperOn->gameObject(), "Icon", PanelSprites::Wiper(), {96, 96}, {0, 0}, kDim);
-    Button* wiperOff = GlassButton(control, "WiperOff", {{1, 1}, {-365, -85}, {130, 130}}, kAidOn);
+    Button* wiperOff = GlassButton(control, "WiperOff", {{1, 1}, {-345, -80}, {120, 120}}, kAidOn);
     Icon(&wiperOff->gameObject(), "Icon", PanelSprites::Wiper(), {96, 96});
     Swap(wiperOn, wiperOff, bi, &button_ic::WiperOn);
     Swap(wiperOff, wiperOn, bi, &button_ic::WiperOff);

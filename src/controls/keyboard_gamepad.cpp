@@ -35,6 +35,10 @@ void keyboard_gamepad::Start() {
     if (!buttons) {
         if (auto* b = GetComponent<button_ic>()) buttons = b->HandleAs<button_ic>();
     }
+    // The arrows' flags outlive a scene; an arrow held while the last one ended must not go
+    // on turning the wheel in this one.
+    ok_kontrol::sol_deger = ok_kontrol::sag_deger = false;
+    ok_kontrol::sol_deger2 = ok_kontrol::sag_deger2 = false;
 }
 
 void keyboard_gamepad::Update() {
@@ -48,8 +52,8 @@ void keyboard_gamepad::Update() {
         if (bi->paused()) bi->Continue();
         else bi->Pause();
     }
-    if (bi->paused()) return;
-
+    // Pedals and steering keys follow the keys through a pause (the clock stands still);
+    // the rest waits for the game.
     Pedal(Key::Up, Key::W, *bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
     Pedal(Key::Down, Key::S, *bi, &button_ic::Fren, &button_ic::Fren_Cek);
     if (Input::GetKeyDown(Key::Space)) bi->El_Fren();
@@ -65,6 +69,7 @@ void keyboard_gamepad::Update() {
     keyRight_ = right;
     // The arrow layout moves the wheel itself when it is shown; otherwise the keys do.
     if (ok_kontrol::Steering()) ok_kontrol::StepOncePerFrame();
+    if (bi->paused()) return;
 
     if (Input::GetKeyDown(Key::R) && !bi->isManuel) {
         if (bi->vitesDurumu) bi->Vites_R();

@@ -4,9 +4,13 @@
 
 #include "../vehicle/vehicle_fixture.h"
 #include "ads/ad_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "controls/button_ic.h"
 #include "controls/gear_box.h"
 #include "controls/keyboard_gamepad.h"
+#include "controls/ok_kontrol.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "platform/log/log.h"
@@ -52,6 +56,10 @@ protected:
     }
     void TearDown() override {
         Time::SetTimeScale(1);
+        Audio::SetPaused(false);
+        Audio::SetListenerVolume(1);
+        Prefs::SetFloat("sound", 0.5f);
+        Prefs::SetInt("manuelGear", 0);
         ResetShared();
         Tween::KillAll();
         ADManager::ResetShared();
@@ -248,6 +256,36 @@ TEST_F(ButtonIcTest, WipersSweepAndParkForGood) {
     EXPECT_GT(Match(right, {-44, -10, 0}, 0), 0.9999f);
 }
 
+TEST_F(ButtonIcTest, HornOverlapsItselfAndTheIndicatorTicksOnlyWhileASignalIsOn) {
+    auto* horn = bi->gameObject().AddComponent<AudioSource>();
+    auto* ticks = bi->gameObject().AddComponent<AudioSource>();
+    ticks->clip = AudioClip::Builtin("indicator");
+    ticks->SetLoop(true);
+    bi->Horn = horn->HandleAs<AudioSource>();
+    bi->HornClip = AudioClip::Builtin("horn");
+    bi->signalSource = ticks->HandleAs<AudioSource>();
+    Frames(1);
+    bi->CarHorn();
+    bi->CarHorn();
+    EXPECT_EQ(horn->oneShotCount(), 2);
+    bi->SignalLeft();
+    EXPECT_TRUE(ticks->isPlaying());
+    bi->SignalAll();
+    EXPECT_TRUE(ticks->isPlaying());
+    bi->SignalAll();
+    EXPECT_FALSE(ticks->isPlaying());
+}
+
+TEST_F(ButtonIcTest, PauseHoldsAllSoundAndLevelStartAppliesTheStoredVolume) {
+    Prefs::SetFloat("sound", 0.2f);
+    Frames(1);
+    EXPECT_NEAR(Audio::listenerVolume(), 0.2f, 1e-6f);
+    bi->Pause();
+    EXPECT_TRUE(Audio::paused());
+    bi->Continue();
+    EXPECT_FALSE(Audio::paused());
+}
+
 TEST_F(ButtonIcTest, AidsSwitchTheCar) {
     Frames(1);
     bi->TCSoff();
@@ -292,6 +330,15 @@ TEST_F(ButtonIcTest, KeyboardReachesTheSameValuesAsTheButtons) {
     EXPECT_GT(steer::wheelAngle, 150);
     frame(Key::Left, false);
     Seconds(1);
+    EXPECT_EQ(steer::wheelAngle, 0);
+}
+
+TEST_F(ButtonIcTest, AnArrowHeldWhenTheLastSceneEndedDoesNotSteerTheNextOne) {
+    ok_kontrol::sol_deger = true;
+    ok_kontrol::sag_deger2 = true;
+    bi->gameObject().AddComponent<keyboard_gamepad>();
+    Seconds(0.5);
+    EXPECT_FALSE(ok_kontrol::Steering());
     EXPECT_EQ(steer::wheelAngle, 0);
 }
 
