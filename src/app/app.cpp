@@ -15,6 +15,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/host/desktop_host.h"
+#include "platform/host/device.h"
 #include "platform/host/desktop_overlay.h"
 #include "platform/host/host.h"
 #include "platform/input/input.h"
@@ -69,6 +70,7 @@ int RunApp(const CommandLine& o) {
     DesktopHost* host = hostOwned.get();
     HostBridge::Install(std::move(hostOwned));
 
+    Device::SetHeadless(o.headless);
     // Headless runs on the null device; so does a desktop without sound, with a log line.
     Audio::Init(o.headless);
     Audio::SetListenerVolume(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));

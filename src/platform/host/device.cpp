@@ -86,6 +86,7 @@ bool Device::OpenURL(std::string_view url) {
         }
     }
     Log::Info("Opening " + u);
+    if (headless_) return true;
     if (SDL_OpenURL(u.c_str()) != 0) {
         Log::Warning(std::string("The desktop could not open the address: ") + SDL_GetError());
         return false;

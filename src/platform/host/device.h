@@ -13,7 +13,12 @@ public:
     // The same for a locale name such as "tr_TR.UTF-8", "zh-Hans", "en".
     static std::string LanguageName(std::string_view locale);
     // Opens an http or https address with the desktop's handler; anything else is refused.
+    // Headless runs only log the address: no browser may pop up under a test.
     static bool OpenURL(std::string_view url);
+    static void SetHeadless(bool headless) { headless_ = headless; }
+
+private:
+    static inline bool headless_ = false;
 };
 
 }  // namespace vd

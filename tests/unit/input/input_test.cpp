@@ -64,7 +64,7 @@ TEST_F(InputTest, TiltComesFromTheScriptThenTheSensorThenKeysThenTheStick) {
     EXPECT_NEAR(Input::acceleration().z, -1, 1e-6) << "lying flat";
     Input::SetGamepadAxis(GamepadAxis::LeftX, -0.4f);
     EXPECT_NEAR(Input::acceleration().x, -0.4f, 1e-6);
-    Input::SetKey(Key::E, true);
+    Input::SetKey(Key::L, true);
     EXPECT_NEAR(Input::acceleration().x, 0.5f, 1e-6);
     Input::SetSensorAcceleration({0.2f, -0.1f, -0.97f});
     EXPECT_NEAR(Input::acceleration().x, 0.2f, 1e-6);
@@ -140,8 +140,8 @@ TEST_F(InputTest, SdlMouseAndFingersBecomeTouchesWithTheOriginBottomLeft) {
     k.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     FeedSdlEvent(k);
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape)) << "Escape is the back key";
-    k.key.keysym.scancode = SDL_SCANCODE_Q;
+    k.key.keysym.scancode = SDL_SCANCODE_J;
     FeedSdlEvent(k);
-    EXPECT_NEAR(Input::acceleration().x, -0.5f, 1e-6) << "Q tilts left";
+    EXPECT_NEAR(Input::acceleration().x, -0.5f, 1e-6) << "J tilts left";
     Input::SetScreenSize(1280, 720);
 }

@@ -115,3 +115,16 @@ TEST(DeviceLanguage, LocaleNamesMapToEnglishLanguageNames) {
                           {"xx_YY", "Unknown"}, {"", "Unknown"}};
     for (const Case& c : cases) EXPECT_EQ(Device::LanguageName(c.locale), c.name) << c.locale;
 }
+
+TEST(DeviceOpenURL, OnlyPlainHttpAndHttpsAddressesAreOpened) {
+    Device::SetHeadless(true);  // log only: no browser under a test
+    struct Case { const char* url; bool opened; };
+    const Case cases[] = {
+        {"https://www.youtube.com/@velmoragames", true}, {"HTTP://example.com/a?b=c", true},
+        {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"ftp://example.com", false},
+        {"https://example.com/a b", false}, {"https://example.com/\"; rm -rf ~", false},
+        {"https://example.com/\n", false}, {"", false}, {"example.com", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Device::OpenURL(c.url), c.opened) << c.url;
+    Device::SetHeadless(false);
+}
