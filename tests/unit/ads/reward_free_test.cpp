@@ -46,18 +46,18 @@ protected:
 
 struct MapCase {
     const char* name;
-    void (Reward_Free::*buy)();
+    void (*buy)(Reward_Free&);
     bool* flag;
     const char* key;
     int price;
 };
 
 const MapCase kMaps[] = {
-    {"free", &Reward_Free::MapBuyFree, &Reward_Free::izlendimi_free, "LockFree", 5000},
-    {"stunt", &Reward_Free::MapBuyStunt, &Reward_Free::izlendimi_stunt, "LockStunt", 12000},
-    {"drift", &Reward_Free::MapBuyDrift, &Reward_Free::izlendimi_drift, "LockDrift", 8000},
-    {"night", &Reward_Free::MapBuyNight, &Reward_Free::izlendimi_night, "LockNight", 10000},
-    {"race", &Reward_Free::MapBuyRace, &Reward_Free::izlendimi_race, "LockRace", 15000},
+    {"free", [](Reward_Free& r) { r.MapBuyFree(); }, &Reward_Free::izlendimi_free, "LockFree", 5000},
+    {"stunt", [](Reward_Free& r) { r.MapBuyStunt(); }, &Reward_Free::izlendimi_stunt, "LockStunt", 12000},
+    {"drift", [](Reward_Free& r) { r.MapBuyDrift(); }, &Reward_Free::izlendimi_drift, "LockDrift", 8000},
+    {"night", [](Reward_Free& r) { r.MapBuyNight(); }, &Reward_Free::izlendimi_night, "LockNight", 10000},
+    {"race", [](Reward_Free& r) { r.MapBuyRace(); }, &Reward_Free::izlendimi_race, "LockRace", 15000},
 };
 
 TEST_F(RewardFreeTest, EachMapIsBoughtWithAnExactBalanceAndRefusedOneCoinShort) {
@@ -65,7 +65,7 @@ TEST_F(RewardFreeTest, EachMapIsBoughtWithAnExactBalanceAndRefusedOneCoinShort) 
         SCOPED_TRACE(m.name);
         Reset();
         Prefs::SetInt("money", m.price - 1);
-        (rf->*m.buy)();
+        m.buy(*rf);
         EXPECT_FALSE(*m.flag);
         EXPECT_FALSE(Prefs::HasKey(m.key));
         EXPECT_EQ(Money(), m.price - 1);
@@ -75,7 +75,7 @@ TEST_F(RewardFreeTest, EachMapIsBoughtWithAnExactBalanceAndRefusedOneCoinShort) 
         rf->mainCanvas->SetActive(true);
 
         Prefs::SetInt("money", m.price);
-        (rf->*m.buy)();
+        m.buy(*rf);
         EXPECT_TRUE(*m.flag);
         EXPECT_EQ(Prefs::GetInt(m.key, 0), 1);
         EXPECT_EQ(Money(), 0);
