@@ -3,6 +3,7 @@
 #include <random>
 
 #include "ads/ad_manager.h"
+#include "levels/level_flow.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "platform/core/game_object.h"
@@ -18,35 +19,9 @@ void Show(const Handle<GameObject>& o, bool shown) {
     if (GameObject* g = o.get()) g->SetActive(shown);
 }
 
-void HomeWithAdvert() {
-    Log::Info("返回主页YS");
-    ADManager::ShowAD(ADManager::ADName::ShowHome);
-    SceneManager::LoadScene(0);
-}
-
-void LevelSelectWithAdvert() {
-    Log::Info("选关页YS");
-    ADManager::ShowAD(ADManager::ADName::ShowSelectMode);
-    SceneManager::LoadScene(3);
-}
-
-void RestartWithAdvert() {
-    Log::Info("重新开始YS");
-    ADManager::ShowAD(ADManager::ADName::ShowRestart);
-    SceneManager::LoadScene(SceneManager::activeSceneName());
-}
-
 }  // namespace
 
-void FreeRoamController::Reset() {
-    steer::wheelAngle = 0;
-    VehicleInputBridge::gaz = 0;
-    VehicleInputBridge::fren = 0;
-    VehicleInputBridge::elFreni = 0;
-    Show(Control, false);
-    Show(cam_Mirror, false);
-    Show(image_Mirror, false);
-}
+void FreeRoamController::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
 
 void Drift_Menu::Start() {
     if (!car) {
@@ -60,11 +35,11 @@ void Drift_Menu::Start() {
 }
 
 void Drift_Menu::Menu() { HomeWithAdvert(); }
-void Drift_Menu::LevelSelect() { LevelSelectWithAdvert(); }
+void Drift_Menu::LevelSelect() { LevelSelectWithAdvert(3); }
 void Drift_Menu::Restart() { RestartWithAdvert(); }
 
 void Stunt_Menu::Menu() { HomeWithAdvert(); }
-void Stunt_Menu::LevelSelect() { LevelSelectWithAdvert(); }
+void Stunt_Menu::LevelSelect() { LevelSelectWithAdvert(3); }
 void Stunt_Menu::Restart() { RestartWithAdvert(); }
 
 int Free_menu::DrawSpawn() {

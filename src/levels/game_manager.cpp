@@ -6,6 +6,7 @@
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/level_buttons.h"
+#include "levels/level_flow.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
@@ -96,37 +97,15 @@ void GameManager::GameOver() {
     boolCheck = false;
 }
 
-void GameManager::Reset() {
-    steer::wheelAngle = 0;
-    VehicleInputBridge::gaz = 0;
-    VehicleInputBridge::fren = 0;
-    VehicleInputBridge::elFreni = 0;
-    Show(Control, false);
-    Show(cam_Mirror, false);
-    Show(image_Mirror, false);
-}
+void GameManager::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
 
 void GameManager::SetMoneyText(int amount) {
     if (Text* t = giveMoney.get()) t->SetText(std::to_string(amount));
 }
 
-void GameManager::Menu() {
-    Log::Info("返回主页YS");
-    ADManager::ShowAD(ADManager::ADName::ShowHome);
-    SceneManager::LoadScene(0);
-}
-
-void GameManager::LevelSelect() {
-    Log::Info("选关页YS");
-    ADManager::ShowAD(ADManager::ADName::ShowSelectMode);
-    SceneManager::LoadScene(2);
-}
-
-void GameManager::Restart() {
-    Log::Info("重新开始YS");
-    ADManager::ShowAD(ADManager::ADName::ShowRestart);
-    SceneManager::LoadScene(SceneManager::activeSceneName());
-}
+void GameManager::Menu() { HomeWithAdvert(); }
+void GameManager::LevelSelect() { LevelSelectWithAdvert(2); }
+void GameManager::Restart() { RestartWithAdvert(); }
 
 void GameManager::NextLevel() {
     if (Level_Park::selectedLeveL_park == 39) {
