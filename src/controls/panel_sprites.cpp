@@ -1,5 +1,7 @@
 #include "controls/panel_sprites.h"
 
+#include "platform/ui/sprite_shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -7,65 +9,8 @@
 #include <vector>
 
 namespace vd {
-namespace {
 
-// Signed distance in pixels, negative inside.
-using Shape = std::function<float(Vec2)>;
-
-float Box(Vec2 p, Vec2 c, Vec2 half, float r) {
-    Vec2 q = glm::abs(p - c) - half + Vec2(r);
-    return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-float Disc(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
-float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
-    Vec2 pa = p - a, ba = b - a;
-    float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - r;
-}
-// A ring of radius r and half thickness t, kept only where the angle from +x (y down, so
-// clockwise) lies within [from, to] degrees.
-float Arc(Vec2 p, Vec2 c, float r, float t, float from, float to) {
-    Vec2 d = p - c;
-    float a = std::atan2(d.y, d.x) * 57.29578f;
-    if (a < from) a += 360;
-    float ring = std::fabs(glm::length(d) - r) - t;
-    if (a >= from && a <= to) return ring;
-    auto end = [&](float deg) {
-        float rad = deg / 57.29578f;
-        return Disc(p, c + Vec2(std::cos(rad), std::sin(rad)) * r, t);
-    };
-    return std::min(end(from), end(to));
-}
-// A triangle by its three corners (any winding).
-float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    auto side = [](Vec2 p, Vec2 a, Vec2 b) {
-        Vec2 e = b - a, n = glm::normalize(Vec2(e.y, -e.x));
-        return glm::dot(p - a, n);
-    };
-    float s = side(c, a, b) > 0 ? -1.0f : 1.0f;
-    return std::max({s * side(p, a, b), s * side(p, b, c), s * side(p, c, a)});
-}
-float Union(float a, float b) { return std::min(a, b); }
-float Cut(float a, float b) { return std::max(a, -b); }
-
-Sprite Draw(int w, int h, const Shape& shape) {
-    static std::vector<std::unique_ptr<Image>> images;  // live as long as the process
-    auto img = std::make_unique<Image>(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float d = shape({x + 0.5f, y + 0.5f});
-            std::uint8_t* px = img->Pixel(x, y);
-            px[0] = px[1] = px[2] = 255;
-            px[3] = static_cast<std::uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f + 0.5f);
-        }
-    }
-    Sprite s;
-    s.texture = img.get();
-    images.push_back(std::move(img));
-    return s;
-}
-
-}  // namespace
+using namespace shapes;
 
 const Sprite& PanelSprites::Horn() {
     static Sprite s = Draw(128, 128, [](Vec2 p) {

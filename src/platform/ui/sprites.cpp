@@ -1,5 +1,7 @@
 #include "platform/ui/sprites.h"
 
+#include "platform/ui/sprite_shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -7,43 +9,8 @@
 #include <vector>
 
 namespace vd {
-namespace {
 
-// Signed distance in pixels: negative inside.
-using Shape = std::function<float(Vec2)>;
-
-float Box(Vec2 p, Vec2 center, Vec2 half, float radius) {
-    Vec2 q = glm::abs(p - center) - half + Vec2(radius);
-    return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-float Disc(Vec2 p, Vec2 center, float r) { return glm::length(p - center) - r; }
-float Segment(Vec2 p, Vec2 a, Vec2 b, float r) {
-    Vec2 pa = p - a, ba = b - a;
-    float h = Clamp01(glm::dot(pa, ba) / glm::dot(ba, ba));
-    return glm::length(pa - ba * h) - r;
-}
-float Union(float a, float b) { return std::min(a, b); }
-float Cut(float a, float b) { return std::max(a, -b); }
-
-Sprite Draw(int w, int h, const Shape& shape, Vec4 border = Vec4(0)) {
-    static std::vector<std::unique_ptr<Image>> images;  // live as long as the process
-    auto img = std::make_unique<Image>(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float d = shape({x + 0.5f, y + 0.5f});
-            std::uint8_t* px = img->Pixel(x, y);
-            px[0] = px[1] = px[2] = 255;
-            px[3] = static_cast<std::uint8_t>(Clamp01(0.5f - d) * 255.0f + 0.5f);
-        }
-    }
-    Sprite s;
-    s.texture = img.get();
-    s.border = border;
-    images.push_back(std::move(img));
-    return s;
-}
-
-}  // namespace
+using namespace shapes;
 
 const Sprite& Sprites::RoundedPanel() {
     static Sprite s = Draw(64, 64, [](Vec2 p) { return Box(p, {32, 32}, {31, 31}, 16); }, Vec4(20));
