@@ -33,9 +33,7 @@ constexpr Vec4 kSignalLit{0.30f, 1.00f, 0.40f, 1};
 constexpr Vec4 kHazardLit{1.00f, 0.55f, 0.10f, 1};
 constexpr Vec4 kPedal{0.80f, 0.82f, 0.86f, 0.92f};
 constexpr Vec4 kBrakePedal{0.95f, 0.45f, 0.38f, 0.92f};
-constexpr Vec4 kPanelColor{0.10f, 0.12f, 0.17f, 0.96f};
-
-Handle<GameObject> H(GameObject* o) { return o ? o->handle() : Handle<GameObject>(); }
+constexpr Vec4 kPanelColor = Palette::kPanel;
 
 Button* GlassButton(GameObject* parent, const std::string& name, const Box& box, const Vec4& bg = kGlass) {
     Button* b = CreateButton(parent, name, box, "", bg);

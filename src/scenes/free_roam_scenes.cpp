@@ -24,7 +24,6 @@
 namespace vd {
 namespace {
 
-Handle<GameObject> H(GameObject* o) { return o ? o->handle() : Handle<GameObject>(); }
 
 // The parts every free-roam map shares, ready for its controller.
 struct FreeRoam {

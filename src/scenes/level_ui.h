@@ -4,12 +4,27 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/ui/widgets.h"
 
 namespace vd {
 
 class GameObject;
+
+// The game's interface colours, one set for every screen.
+namespace Palette {
+inline constexpr Vec4 kPanel{0.10f, 0.12f, 0.17f, 0.96f};
+inline constexpr Vec4 kGreen{0.16f, 0.62f, 0.34f, 1};
+inline constexpr Vec4 kOrange{0.90f, 0.50f, 0.12f, 1};
+inline constexpr Vec4 kBlue{0.20f, 0.45f, 0.85f, 1};
+inline constexpr Vec4 kGrey{0.32f, 0.36f, 0.44f, 1};
+inline constexpr Vec4 kRed{0.75f, 0.22f, 0.22f, 1};
+inline constexpr Vec4 kGold{1.0f, 0.80f, 0.25f, 1};
+}  // namespace Palette
+
+inline Handle<GameObject> H(GameObject* o) { return o ? o->handle() : Handle<GameObject>(); }
 
 // A label showing the text of a table key in the current language.
 Text* CreateLabel(GameObject* parent, const std::string& name, const Box& box, const char* key, int fontSize = 40,

@@ -30,13 +30,9 @@
 namespace vd {
 namespace {
 
+using namespace Palette;
+// The menu's panels sit over the turning car: a little more see-through than a level's.
 constexpr Vec4 kPanelColor{0.08f, 0.10f, 0.15f, 0.90f};
-constexpr Vec4 kGreen{0.16f, 0.62f, 0.34f, 1};
-constexpr Vec4 kOrange{0.90f, 0.50f, 0.12f, 1};
-constexpr Vec4 kBlue{0.20f, 0.45f, 0.85f, 1};
-constexpr Vec4 kGrey{0.32f, 0.36f, 0.44f, 1};
-constexpr Vec4 kRed{0.75f, 0.22f, 0.22f, 1};
-constexpr Vec4 kGold{1.0f, 0.80f, 0.25f, 1};
 
 // The slide anchors sit one screen width apart; the canvas is 1920 units wide.
 constexpr float kParkedX = 1920;
@@ -50,7 +46,6 @@ constexpr int kPriceStunt = 12000;
 constexpr int kPriceRace = 15000;
 constexpr int kStoreVideoCoins[] = {2000, 5000, 10000};
 
-Handle<GameObject> H(GameObject* o) { return o ? o->handle() : Handle<GameObject>(); }
 
 // The turntable turns itself and the car standing on it (a kinematic body follows its pose).
 class Turntable : public Component {

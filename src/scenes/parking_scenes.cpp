@@ -37,13 +37,8 @@
 namespace vd {
 namespace {
 
-constexpr Vec4 kPanelColor{0.10f, 0.12f, 0.17f, 0.96f};
-constexpr Vec4 kGreen{0.16f, 0.62f, 0.34f, 1};
-constexpr Vec4 kOrange{0.90f, 0.50f, 0.12f, 1};
-constexpr Vec4 kBlue{0.20f, 0.45f, 0.85f, 1};
-constexpr Vec4 kGrey{0.32f, 0.36f, 0.44f, 1};
-
-Handle<GameObject> H(GameObject* o) { return o ? o->handle() : Handle<GameObject>(); }
+using namespace Palette;
+constexpr Vec4 kPanelColor = kPanel;
 
 void Sun(World& w, float fogEnd) {
     GameObject* sun = w.CreateObject("Sun");
