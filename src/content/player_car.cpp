@@ -295,6 +295,7 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     cam->fieldOfView = 30.0f;
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 120.0f;
+    cam->renderInterval = 2;
     cam->depth = -1;
     p.mirrorTexture = cam->SetTargetTexture(256, 96);
     cam->SetEnabled(false);

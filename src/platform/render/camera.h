@@ -29,6 +29,9 @@ public:
     ViewportRect rect;
     float depth = 0;
     std::uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: objects on layer n
+    // A camera drawing into a texture may skip frames: its picture stays until the next one.
+    // The mirror draws every other frame, which a software renderer feels and an eye does not.
+    int renderInterval = 1;
 
     // Draws into a texture of this many pixels from now on; returns its id, usable as
     // TextureRef::renderTarget (the rear-view mirror). Calling again resizes and keeps the id.

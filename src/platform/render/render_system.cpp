@@ -851,7 +851,11 @@ void RenderSystem::DrawScene() {
     if (g.shadows) g.ShadowPass(stats_);
     std::vector<Camera*> cams;
     for (Camera* c : world->FindObjectsOfType<Camera>()) {
-        if (c->enabled()) cams.push_back(c);
+        if (!c->enabled()) continue;
+        if (c->targetTexture() && c->renderInterval > 1 && framesPresented_ % c->renderInterval != 0) {
+            continue;
+        }
+        cams.push_back(c);
     }
     // Cameras into textures first at equal depth, so the screen shows this frame's mirror.
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
