@@ -3,6 +3,9 @@
 #include <string>
 
 #include "levels/level_buttons.h"
+#include "menu/menu.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
 #include "platform/log/log.h"
 
 namespace vd {
@@ -19,5 +22,24 @@ void SpawnLevelContent(const std::vector<Prefab>& contents, int index) {
 void level_secim_park::Awake() { SpawnLevelContent(lvl_park, Level_Park::selectedLeveL_park); }
 void level_secim_ramp::Awake() { SpawnLevelContent(lvl_ramp, Level_Ramps::selectedLeveL_ramps); }
 void level_secimi_lap::Awake() { SpawnLevelContent(lvl_lap, Level_Lap::selectedLeveL_lap); }
+
+void level_secimi::Awake() {
+    auto show = [](const Handle<GameObject>& h, bool on) {
+        if (GameObject* o = h.get()) o->SetActive(on);
+    };
+    if (Menu::checkpoint) {
+        if (Camera* c = cam.get()) c->farClipPlane = 198;
+        show(gameManager_career, false);
+        show(gameManager_cp, true);
+        SpawnLevelContent(lvl_checkpoint, Level_Cp::selectedLeveL_cp);
+        if (cp_icon) Instantiate(cp_icon, nullptr, Vec3(0.0f), QuatIdentity());
+    } else if (Menu::career) {
+        if (Camera* c = cam.get()) c->farClipPlane = 210;
+        SpawnLevelContent(lvl_career, Level_Career::selectedLeveL_career);
+        show(spawner, true);
+        show(gameManager_cp, false);
+        show(gameManager_career, true);
+    }
+}
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/world.h"
 
 namespace vd {
@@ -27,6 +28,22 @@ public:
 class level_secimi_lap : public Component {
 public:
     std::vector<Prefab> lvl_lap;
+    void Awake() override;
+};
+
+class Camera;
+
+// The city maps' spawner: the mode flags of the menu choose which controller runs and which
+// level list the chosen index is read from.
+class level_secimi : public Component {
+public:
+    std::vector<Prefab> lvl_checkpoint;
+    std::vector<Prefab> lvl_career;
+    Prefab cp_icon;                     // the checkpoint marker the route moves into place
+    Handle<GameObject> spawner;         // switched on for career levels only
+    Handle<GameObject> gameManager_cp;
+    Handle<GameObject> gameManager_career;
+    Handle<Camera> cam;
     void Awake() override;
 };
 

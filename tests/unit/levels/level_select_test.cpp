@@ -5,6 +5,7 @@
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
 #include "menu/menu.h"
+#include "platform/render/camera.h"
 #include "track/track_triggers.h"
 
 using namespace vd;
@@ -133,4 +134,44 @@ TEST_F(LevelSelectTest, EveryShippedParkingLevelSpawnsABayObstaclesAndAPin) {
         EXPECT_FALSE(GameObject::FindGameObjectsWithTag("engel").empty()) << i;
         EXPECT_NE(FindObjectOfType<DestroyPin>(), nullptr) << i;
     }
+}
+
+TEST_F(LevelSelectTest, TheCityMapRunsTheChosenModesControllerAndContent) {
+    auto make = [](const char* name) { return Prefab([name] { return GameObject::Create(name); }); };
+    struct Case { bool career, checkpoint; const char* content; bool cpIcon, spawnerShown, cpShown, careerShown; float far; };
+    const Case cases[] = {
+        {false, true, "checkpointLevel", true, false, true, false, 198},
+        {true, false, "careerLevel", false, true, false, true, 210},
+        {false, false, nullptr, false, false, true, true, 1000},  // no mode: the map as it stands
+    };
+    for (const Case& c : cases) {
+        world.ClearScene();
+        Menu::career = c.career;
+        Menu::checkpoint = c.checkpoint;
+        Level_Cp::selectedLeveL_cp = 2;
+        Level_Career::selectedLeveL_career = 2;
+        GameObject* spawner = world.CreateObject("spawner");
+        spawner->SetActive(false);
+        GameObject* cp = world.CreateObject("gameManager_cp");
+        GameObject* career = world.CreateObject("gameManager_career");
+        auto* cam = world.CreateObject("cam")->AddComponent<Camera>();
+        auto* s = world.CreateObject("level_secimi")->AddComponent<level_secimi>();
+        s->lvl_checkpoint = {make("x"), make("y"), make("checkpointLevel")};
+        s->lvl_career = {make("x"), make("y"), make("careerLevel")};
+        s->cp_icon = make("cp");
+        s->spawner = spawner->handle();
+        s->gameManager_cp = cp->handle();
+        s->gameManager_career = career->handle();
+        s->cam = cam->HandleAs<Camera>();
+        Frames(1);
+        if (c.content) EXPECT_NE(world.FindPath(c.content), nullptr) << c.content;
+        EXPECT_EQ(world.FindPath("checkpointLevel") != nullptr, c.checkpoint);
+        EXPECT_EQ(world.FindPath("careerLevel") != nullptr, c.career);
+        EXPECT_EQ(world.FindPath("cp") != nullptr, c.cpIcon);
+        EXPECT_EQ(spawner->activeSelf(), c.spawnerShown);
+        EXPECT_EQ(cp->activeSelf(), c.cpShown);
+        EXPECT_EQ(career->activeSelf(), c.careerShown);
+        EXPECT_FLOAT_EQ(cam->farClipPlane, c.far);
+    }
+    Menu::career = Menu::checkpoint = false;
 }
