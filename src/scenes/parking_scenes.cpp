@@ -95,23 +95,23 @@ void BuildParkingUi(World& w, GameManager* gm) {
     gm->time = bar->HandleAs<UiImage>();
 
     // The win panel.
-    GameObject* win = CreateModalPanel(canvas, "Levelfinish", {1100, 820}, kPanelColor);
+    GameObject* win = CreateModalPanel(canvas, "Levelfinish", {1240, 820}, kPanelColor);
     GameObject* wp = win->transform().Find("Panel") ? &win->transform().Find("Panel")->gameObject() : win;
     CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_parked, 84);
     for (int s = 1; s <= 3; ++s) gm->stars[static_cast<std::size_t>(s - 1)] = H(StarDisplay(wp, s));
-    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-120, 10}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
-    gm->giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {110, 10}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)
+    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 10}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
+    gm->giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 10}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)
                         ->HandleAs<Text>();
     gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -110}, {560, 110}},
                                     TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
                     ->HandleAs<Button>();
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {300, 110}, {440, 110}}, TextKeys::level_next,
+    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next,
                         [gm] { gm->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {-160, 110}, {300, 110}}, TextKeys::level_restart,
+    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart,
                         [gm] { gm->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-470, 110}, {260, 110}}, TextKeys::level_levels,
+    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-200, 110}, {280, 110}}, TextKeys::level_levels,
                         [gm] { gm->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-470, 250}, {260, 100}}, TextKeys::level_menu, [gm] { gm->Menu(); },
+    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-460, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
                         kGrey);
     gm->Levelfinish = H(win);
 
