@@ -137,8 +137,8 @@ void main() {
     vec3 color = base.rgb * light + uEmission;
 #ifdef GLOSSY
     vec3 toEye = normalize(uEye - vWorld);
-    float spec = pow(max(dot(n, normalize(l + toEye)), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * shadow;
-    color += uSunColor * (spec * step(0.0001, ndl));
+    float specular = pow(max(dot(n, normalize(l + toEye)), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * shadow;
+    color += uSunColor * (specular * step(0.0001, ndl));
 #endif
 #ifdef TRANSPARENT
     color *= uTint.rgb;
