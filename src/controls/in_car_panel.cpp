@@ -223,14 +223,15 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     };
     Aid aids[] = {
         {"TCSon", "TCSoff", TextKeys::car_tcs, &button_ic::TCSon, &button_ic::TCSoff, &p.TCSon, &p.TCSoff,
-         !vc || vc->tractionControl, 250},
+         !vc || vc->tractionControl, -215},
         {"ABSon", "ABSoff", TextKeys::car_abs, &button_ic::ABSon, &button_ic::ABSoff, &p.ABSon, &p.ABSoff,
-         !vc || vc->brakeAssist, 140},
+         !vc || vc->brakeAssist, -305},
         {"ESPon", "ESPoff", TextKeys::car_esp, &button_ic::ESPon, &button_ic::ESPoff, &p.ESPon, &p.ESPoff,
-         !vc || vc->steeringAssist, 30},
+         !vc || vc->steeringAssist, -395},
     };
     for (const Aid& a : aids) {
-        Box box{{mirrored ? 0.0f : 1.0f, 0.5f}, side(-95, a.y), {160, 95}};
+        // Hung from the top edge, clear of the horn even on a 21:9 screen's shorter canvas.
+        Box box{{mirrored ? 0.0f : 1.0f, 1.0f}, side(-95, a.y), {160, 80}};
         Button* on = AidButton(control, a.on, box, a.caption, false);
         Button* off = AidButton(control, a.off, box, a.caption, true);
         Swap(on, off, bi, a.onHandler);
