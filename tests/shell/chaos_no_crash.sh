@@ -35,5 +35,7 @@ for run in "park 2" "free FreeMap" "drift Drift"; do
   if [ "$rc" -gt 1 ] || grep -qE "runtime error|ERROR: AddressSanitizer" "$tmp/$1.out"; then
     echo "FAIL: $1 ended with $rc"; grep -E "runtime error|ERROR|SUMMARY" "$tmp/$1.out" | head -5; exit 1
   fi
+  # The game really played along: the pause button was pressed and answered many times.
+  [ "$(grep -c 'ShowAD:ShowPause' "$tmp/$1.out")" -ge 5 ] || { echo "FAIL: $1 never reached the driving controls"; exit 1; }
 done
 echo "chaos: no crash"
