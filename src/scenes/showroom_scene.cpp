@@ -141,6 +141,7 @@ void BuildParkingPreview(World& w) {
     int number = Prefs::GetInt("previewLevel", 1);
     std::optional<ParkingLevel> level = LoadParkingLevel(number >= 1 && number <= 40 ? number : 1);
     if (!level) return;
+    InstallPropLooks();
     w.Instantiate(ParkingLevelPrefab(*level), nullptr, Vec3(0.0f), QuatIdentity());
     GameObject* car = MakePlayerCar(w, {level->start.x, 0.6f, level->start.z}, level->start.heading);
     car->AddComponent<Modifiye>();
@@ -152,7 +153,6 @@ void BuildParkingPreview(World& w) {
 }  // namespace
 
 void RegisterCarScenes() {
-    InstallPropLooks();
     SceneManager::Register("Showroom", SceneManager::kNoBuildIndex, BuildShowroom);
     SceneManager::Register("TownPreview", SceneManager::kNoBuildIndex, BuildTownPreview);
     SceneManager::Register("DriftPreview", SceneManager::kNoBuildIndex, BuildDriftPreview);
