@@ -31,6 +31,35 @@ void EnableMirror(PlayerCarParts* parts) {
     if (Camera* c = mirror ? mirror->GetComponent<Camera>() : nullptr) c->SetEnabled(true);
 }
 
+GameCameras AddGameCameras(World& w, GameObject* car, GameObject* canvas, const std::array<float, 3>& farClipPlanes) {
+    GameCameras out;
+    auto* vehicle = car->GetComponent<VehicleController>();
+    PlayerCarParts* parts = FindCarParts(car);
+    // The camera hangs under the rig, which the follow views shift and roll.
+    GameObject* rigObject = w.CreateObject("CameraController");
+    GameObject* camObject = w.CreateObject("Main Camera", rigObject);
+    camObject->SetTag("MainCamera");
+    camObject->AddComponent<Camera>();
+    camObject->AddComponent<AudioListener>();
+    auto* cameras = rigObject->AddComponent<CameraController>();
+    if (vehicle) cameras->playerCar = vehicle->HandleAs<VehicleController>();
+    cameras->playerCarTransform = car->handle();
+    if (parts) cameras->attachTarget = parts->interiorView;
+    cameras->farClipPlanes = farClipPlanes;
+    out.cameras = cameras->HandleAs<CameraController>();
+
+    // Dragging anywhere the panel leaves free orbits the chase view: the surface sits first.
+    UiImage* surface = CreateImage(canvas, "MobileDrag", {}, {0, 0, 0, 0});
+    surface->GetComponent<RectTransform>()->Stretch();
+    surface->transform().SetAsFirstSibling();
+    surface->gameObject().AddComponent<DragArea>();
+    auto* drag = surface->gameObject().AddComponent<MobileDrag>();
+    cameras->m_drag = drag->HandleAs<MobileDrag>();
+    drag->camController = out.cameras;
+    out.drag = drag->HandleAs<MobileDrag>();
+    return out;
+}
+
 DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const DrivingRigOptions& o) {
     DrivingRig rig;
     auto* vehicle = car->GetComponent<VehicleController>();
@@ -48,28 +77,9 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
     rig.engineSound = sound->HandleAs<EngineSound>();
     rig.gearBox = box->HandleAs<GearBox>();
 
-    // The camera hangs under the rig, which the follow views shift and roll.
-    GameObject* rigObject = w.CreateObject("CameraController");
-    GameObject* camObject = w.CreateObject("Main Camera", rigObject);
-    camObject->SetTag("MainCamera");
-    camObject->AddComponent<Camera>();
-    camObject->AddComponent<AudioListener>();
-    auto* cameras = rigObject->AddComponent<CameraController>();
-    if (vehicle) cameras->playerCar = vehicle->HandleAs<VehicleController>();
-    cameras->playerCarTransform = car->handle();
-    if (parts) cameras->attachTarget = parts->interiorView;
-    cameras->farClipPlanes = o.farClipPlanes;
-    rig.cameras = cameras->HandleAs<CameraController>();
-
-    // Dragging anywhere the panel leaves free orbits the chase view: the surface sits first.
-    UiImage* surface = CreateImage(canvas, "MobileDrag", {}, {0, 0, 0, 0});
-    surface->GetComponent<RectTransform>()->Stretch();
-    surface->transform().SetAsFirstSibling();
-    surface->gameObject().AddComponent<DragArea>();
-    auto* drag = surface->gameObject().AddComponent<MobileDrag>();
-    cameras->m_drag = drag->HandleAs<MobileDrag>();
-    drag->camController = cameras->HandleAs<CameraController>();
-    rig.drag = drag->HandleAs<MobileDrag>();
+    GameCameras cams = AddGameCameras(w, car, canvas, o.farClipPlanes);
+    rig.cameras = cams.cameras;
+    rig.drag = cams.drag;
 
     InCarPanelHooks hooks;
     Handle<MobileDrag> dragH = rig.drag;

@@ -36,6 +36,14 @@ struct PlayerCarParts;
 // switch it on.
 void EnableMirror(PlayerCarParts* parts);
 
+// The game's camera rig for `car` (chase, front, interior) and the drag-to-orbit surface, laid
+// under everything already on `canvas`.
+struct GameCameras {
+    Handle<CameraController> cameras;
+    Handle<MobileDrag> drag;
+};
+GameCameras AddGameCameras(World& world, GameObject* car, GameObject* canvas, const std::array<float, 3>& farClipPlanes);
+
 // `car` is one of MakePlayerCar's; `canvas` the scene's interface canvas (the drag surface goes
 // under everything already on it).
 DrivingRig AddDrivingRig(World& world, GameObject* car, GameObject* canvas, const DrivingRigOptions& options = {});

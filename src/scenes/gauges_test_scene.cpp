@@ -32,6 +32,7 @@
 #include "platform/vehicle/vehicle_camera_rig.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
+#include "scenes/driving_rig.h"
 #include "scenes/level_ui.h"
 #include "scenes/proving_scene.h"
 
@@ -169,18 +170,6 @@ void BuildDriveTestScene(World& w) {
         box->rearLight = parts->reverseLight;
     }
 
-    // The game's rig: the camera on a child, as the follow views shift and roll it.
-    GameObject* rigObject = w.CreateObject("CameraController");
-    GameObject* camObject = w.CreateObject("Main Camera", rigObject);
-    camObject->SetTag("MainCamera");
-    camObject->AddComponent<Camera>();
-    camObject->AddComponent<AudioListener>();
-    auto* rig = rigObject->AddComponent<CameraController>();
-    rig->playerCar = vehicle->HandleAs<VehicleController>();
-    rig->playerCarTransform = car->handle();
-    if (parts) rig->attachTarget = parts->interiorView;
-    rig->farClipPlanes = {400, 400, 250};
-
     // The package's rig with the game's mode, drawn into the top right corner.
     GameObject* follow = w.CreateObject("FollowCamera");
     auto* followCam = follow->AddComponent<Camera>();
@@ -193,12 +182,8 @@ void BuildDriveTestScene(World& w) {
     packageRig->SetMode(CameraMode::GameMode);
 
     GameObject* canvas = CreateCanvas(w, "DriveTestUi");
-    UiImage* surface = CreateImage(canvas, "MobileDrag", {}, {0, 0, 0, 0});
-    surface->GetComponent<RectTransform>()->Stretch();
-    surface->gameObject().AddComponent<DragArea>();
-    auto* drag = surface->gameObject().AddComponent<MobileDrag>();
-    rig->m_drag = drag->HandleAs<MobileDrag>();
-    drag->camController = rig->HandleAs<CameraController>();
+    GameCameras cams = AddGameCameras(w, car, canvas, {400, 400, 250});
+    MobileDrag* drag = cams.drag.get();
     CreateHandlerButton(canvas, "NextCam", {{1, 1}, {-130, -70}, {220, 90}}, TextKeys::car_camera,
                         [drag] { drag->NextCam(); });
     CreateHandlerButton(canvas, "Restart", {{1, 1}, {-370, -70}, {220, 90}}, TextKeys::level_restart,
