@@ -1,38 +1,61 @@
-// The parking level check: drives every parking level's route through the game's own inputs and
-// prints a line per level. Exits 0 only when every level is won with at least one star without
-// touching an obstacle. An argument limits it to the levels named ("3 17 40").
+// The level check: drives every level's route through the game's own inputs and prints a line per
+// level. Exits 0 only when every level checked is won.
+//   level-check                 every mode, every level
+//   level-check parking         one mode
+//   level-check parking 3 17    some levels of one mode
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
-#include "content/level_data.h"
-#include "parking_run.h"
+#include "mode_check.h"
 #include "platform/log/log.h"
 
-int main(int argc, char** argv) {
-    std::vector<int> levels;
-    for (int i = 1; i < argc; ++i) levels.push_back(std::atoi(argv[i]));
+namespace {
+
+// Each mode adds one row; its runner lives in its own files beside this one.
+const vd::ModeCheck kModes[] = {
+    {"parking", 40, vd::CheckParkingLevel},
+};
+
+int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only) {
+    std::vector<int> levels = only;
     if (levels.empty()) {
-        for (int n = 1; n <= 40; ++n) levels.push_back(n);
+        for (int n = 1; n <= mode.levelCount; ++n) levels.push_back(n);
     }
-    vd::Log::SetEchoToStderr(false);
     int failed = 0;
     for (int n : levels) {
-        auto level = vd::LoadParkingLevel(n);
-        if (!level) {
-            std::printf("parking %02d: FAIL the level file does not load\n", n);
+        if (n < 1 || n > mode.levelCount) {
+            std::printf("%s %02d: FAIL no such level\n", mode.name, n);
             ++failed;
             continue;
         }
-        vd::ParkingRunResult r = vd::RunParkingLevel(*level);
-        if (r.won) {
-            std::printf("parking %02d: won, %d star%s, %.1f s left\n", n, r.stars, r.stars == 1 ? "" : "s", r.timeLeft);
-        } else {
-            std::printf("parking %02d: FAIL %s\n", n, r.fault.c_str());
-            ++failed;
-        }
+        vd::LevelOutcome r = mode.run(n);
+        std::printf("%s %02d: %s %s\n", mode.name, n, r.won ? "won," : "FAIL", r.detail.c_str());
+        if (!r.won) ++failed;
         std::fflush(stdout);
     }
-    std::printf("%zu level(s) checked, %d failed\n", levels.size(), failed);
+    std::printf("%s: %zu level(s) checked, %d failed\n", mode.name, levels.size(), failed);
+    return failed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vd::Log::SetEchoToStderr(false);
+    const char* modeName = argc > 1 ? argv[1] : nullptr;
+    std::vector<int> only;
+    for (int i = 2; i < argc; ++i) only.push_back(std::atoi(argv[i]));
+    int failed = 0;
+    bool found = false;
+    for (const vd::ModeCheck& mode : kModes) {
+        if (modeName && std::strcmp(modeName, mode.name) != 0) continue;
+        found = true;
+        failed += CheckMode(mode, only);
+    }
+    if (!found) {
+        std::fprintf(stderr, "level-check: unknown mode '%s'\n", modeName);
+        return 2;
+    }
     return failed ? 1 : 0;
 }

@@ -1,11 +1,13 @@
 #include "parking_run.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/game_manager.h"
 #include "levels/level_buttons.h"
+#include "mode_check.h"
 #include "parking_autopilot.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -109,6 +111,20 @@ ParkingRunResult RunParkingLevel(const ParkingLevel& level) {
     VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = VehicleInputBridge::brake = 0;
     steer::wheelAngle = 0;
     return r;
+}
+
+}  // namespace vd
+
+namespace vd {
+
+LevelOutcome CheckParkingLevel(int levelNumber) {
+    auto level = LoadParkingLevel(levelNumber);
+    if (!level) return {false, "the level file does not load"};
+    ParkingRunResult r = RunParkingLevel(*level);
+    if (!r.won) return {false, r.fault};
+    char text[64];
+    std::snprintf(text, sizeof text, "%d star%s, %.1f s left", r.stars, r.stars == 1 ? "" : "s", r.timeLeft);
+    return {true, text};
 }
 
 }  // namespace vd
