@@ -2,6 +2,7 @@
 
 #include "ads/cross_promotion.h"
 #include "ads/host_panels.h"
+#include "localization/localization_service.h"
 #include "localization/text_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -30,32 +31,36 @@ void BuildPromotionPanels(GameObject* controller, GameObject* canvas, GameObject
     GameObject* panel = Child(shade, "Panel");
     CreateLabel(panel, "Title", {{0.5f, 1}, {0, -60}, {900, 80}}, TextKeys::promo_title, 52);
     auto* picture = CreateUiObject(panel, "Image_Background", {{0.5f, 0.5f}, {0, 30}, {960, 540}})->AddComponent<RawImage>();
-    Button* store = CreateHandlerButton(panel, "OpenPlatformStore", {{0.5f, 0}, {140, 80}, {440, 100}},
-                                        TextKeys::promo_play, [promo] { promo->OpenPlatformStore(); }, kGreen);
+    // The store button's caption is the record's own text, so it carries no table key.
+    Button* store = CreateButton(panel, "OpenPlatformStore", {{0.5f, 0}, {140, 80}, {440, 100}}, "", kGreen);
+    Text* storeCaption = CreateText(&store->gameObject(), "Text", {}, StringExtension::Translate(TextKeys::promo_play), 40);
+    storeCaption->GetComponent<RectTransform>()->Stretch({8, 4}, {8, 4});
+    storeCaption->raycastTarget = false;
+    store->onClick.AddListener(store, [promo] { promo->OpenPlatformStore(); });
     CreateHandlerButton(panel, "CloseCrossPromotion", {{0.5f, 0}, {-280, 80}, {300, 100}}, TextKeys::common_close,
                         [promo] { promo->CloseCrossPromotion(); }, kGrey);
     promo->Panel_CrossPromotion = H(shade);
     promo->Image_Background = picture->HandleAs<RawImage>();
-    if (GameObject* caption = Child(&store->gameObject(), "Text")) {
-        promo->buttonText = caption->GetComponent<Text>()->HandleAs<Text>();
-    }
+    promo->buttonText = storeCaption->HandleAs<Text>();
 
-    // The host decides whether these show: each hides itself on an answer of "-1".
-    Text* mail = CreateLabel(mainPanel, "EmailPanel", {{0, 0}, {330, 50}, {620, 56}}, TextKeys::panel_support_mail, 28,
+    // The host decides whether these show: each hides itself on an answer of "-1". They sit in
+    // the main panel's bottom-left corner, under the left column and clear of Play.
+    Text* mail = CreateLabel(mainPanel, "EmailPanel", {{0, 0}, {340, 45}, {640, 56}}, TextKeys::panel_support_mail, 28,
                              TextAnchor::MiddleLeft);
     mail->gameObject().AddComponent<EmailManager>()->EmailNum = mail->HandleAs<Text>();
     struct HostButton {
         const char* name;
         const char* key;
+        Vec2 at;
     };
     const HostButton buttons[] = {
-        {"MoreGamePanel", TextKeys::panel_more_games},
-        {"PolicyPanel", TextKeys::panel_privacy_policy},
-        {"ZhuxiaoPanel", TextKeys::panel_account_cancel},
+        {"MoreGamePanel", TextKeys::panel_more_games, {180, 205}},
+        {"PolicyPanel", TextKeys::panel_privacy_policy, {505, 205}},
+        {"ZhuxiaoPanel", TextKeys::panel_account_cancel, {180, 125}},
     };
-    for (int i = 0; i < 3; ++i) {
-        Button* b = CreateButton(mainPanel, buttons[i].name, {{1, 0}, {-170.0f - i * 290.0f, 50}, {270, 64}}, "", kGrey);
-        Text* caption = CreateLabel(&b->gameObject(), "Text", {}, buttons[i].key, 26);
+    for (const HostButton& hb : buttons) {
+        Button* b = CreateButton(mainPanel, hb.name, {{0, 0}, hb.at, {310, 64}}, "", kGrey);
+        Text* caption = CreateLabel(&b->gameObject(), "Text", {}, hb.key, 28);
         caption->GetComponent<RectTransform>()->Stretch({8, 4}, {8, 4});
         caption->raycastTarget = false;
     }
