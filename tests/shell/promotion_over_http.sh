@@ -49,8 +49,7 @@ JSON
 
 cat >"$tmp/s.script" <<'SCRIPT'
 frames 3
-# Real time for the answers to come: headless frames run far faster than the clock.
-wait 0.5
+settle
 expect log "host: SetEmail(\"EmailPanel\", \"setEmail\", \"-1\")"
 expect active EmailPanel true
 expect active MoreGamePanel true
@@ -67,7 +66,7 @@ expect scene SelectParking
 key tap Escape
 wait 0.5
 expect scene MainMenu
-wait 0.5
+settle
 expect active Panel_CrossPromotion true
 expect text OpenPlatformStore/Text "Try it"
 tap OpenPlatformStore
