@@ -1,0 +1,21 @@
+#pragma once
+// "Stunt": a walled concrete park of things to jump and ride: kickers, a container jump, a bus
+// jump, a loop, a half-pipe and a quarter-pipe wall along the far side.
+#include "platform/core/math.h"
+
+namespace vd {
+
+class World;
+
+struct StuntArenaLayout {
+    static constexpr float kHalf = 150.0f;  // the walls stand this far out from the centre
+    static constexpr float kLoopRadius = 9.0f;
+    static constexpr float kLoopShift = 8.0f;  // the exit lane runs this far beside the entry
+    Vec3 loopEntry{60, 0, -10};                // the loop's lowest point, entered along +Z
+    Vec3 start{0, 0.6f, -128};
+};
+
+// Builds the map (sky, light, ground, features, walls); returns where the car starts.
+Vec3 BuildStuntArena(World& world);
+
+}  // namespace vd
