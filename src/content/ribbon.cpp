@@ -14,9 +14,14 @@ std::shared_ptr<Mesh> Ribbon::BuildMesh(Vec3 (*upAt)(const Vec3&, const void*), 
     // Distance along the surface for the texture, so stripes keep their size round a curve.
     std::vector<float> along(rows.size(), 0.0f);
     for (std::size_t i = 1; i < rows.size(); ++i) along[i] = along[i - 1] + glm::length(rows[i][across / 2] - rows[i - 1][across / 2]);
+    std::size_t row = 0;
+    auto faceUp = [&](const Vec3& p) {
+        if (rowUp.size() == rows.size()) return glm::normalize(rowUp[row] + rowUp[row + 1]);
+        return upAt(p, context);
+    };
     auto quad = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud, bool top) {
         Vec3 mid = (a + b + c + d) * 0.25f;
-        Vec3 up = upAt(mid, context);
+        Vec3 up = faceUp(mid);
         Vec3 n = glm::cross(b - a, c - a);
         if (glm::length(n) < 1e-8f) return;
         n = glm::normalize(n);
@@ -36,14 +41,15 @@ std::shared_ptr<Mesh> Ribbon::BuildMesh(Vec3 (*upAt)(const Vec3&, const void*), 
         }
     };
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        row = i;
         for (std::size_t j = 0; j + 1 < across; ++j) {
             const Vec3 &a = rows[i][j], &b = rows[i][j + 1], &c = rows[i + 1][j + 1], &d = rows[i + 1][j];
             float u0 = static_cast<float>(j) / static_cast<float>(across - 1), u1 = static_cast<float>(j + 1) / static_cast<float>(across - 1);
             float v0 = along[i] / uvMetres, v1 = along[i + 1] / uvMetres;
             quad(a, b, c, d, {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, true);
             if (thickness > 0) {
-                Vec3 da = upAt(a, context) * thickness, db = upAt(b, context) * thickness;
-                Vec3 dc = upAt(c, context) * thickness, dd = upAt(d, context) * thickness;
+                Vec3 da = faceUp(a) * thickness, db = faceUp(b) * thickness;
+                Vec3 dc = faceUp(c) * thickness, dd = faceUp(d) * thickness;
                 quad(a - da, b - db, c - dc, d - dd, {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, false);
             }
         }

@@ -17,6 +17,9 @@ struct Ribbon {
     // rows[i][j]: the j-th point across the surface at the i-th step along it; every row has
     // the same number of points.
     std::vector<std::vector<Vec3>> rows;
+    // The side each row faces, when the surface knows it better than a point can (a loop whose
+    // curve tightens towards its top); empty: ask upAt.
+    std::vector<Vec3> rowUp;
 
     // The side a face shows is the one `up(point)` points to; the underside is drawn as well
     // (from below a loop's outside is seen), `thickness` below the top.

@@ -1,5 +1,6 @@
 #include "content/stunt_arena.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -63,13 +64,6 @@ struct Context {
     float flatHalf = 0;  // half-pipe: |x - centre.x| inside this is the flat bottom
 };
 
-// The loop faces its axis.
-Vec3 LoopUp(const Vec3& p, const void* ctx) {
-    const auto* c = static_cast<const Context*>(ctx);
-    Vec3 d(0, c->centre.y - p.y, c->centre.z - p.z);
-    return glm::length(d) > 1e-4f ? glm::normalize(d) : Vec3(0, 1, 0);
-}
-
 // A quarter- or half-pipe faces the middle of its curve; its flat floor faces up.
 Vec3 PipeUp(const Vec3& p, const void* ctx) {
     const auto* c = static_cast<const Context*>(ctx);
@@ -86,29 +80,45 @@ Vec3 WallUp(const Vec3& p, const void* ctx) {
     return glm::length(d) > 1e-4f ? glm::normalize(d) : Vec3(0, 1, 0);
 }
 
+// The loop is a teardrop: its curve is gentle where the car comes in and goes out, and
+// tightens towards the top. A round loop presses a car down with six times its weight at the
+// bottom whatever its size; this one asks about two, and still has the car upside down at the top.
 void BuildLoop(GameObject* root, const std::shared_ptr<Material>& mat, const std::shared_ptr<Material>& rail) {
     const L layout;
-    const float r = L::kLoopRadius, half = 2.6f;
-    Ribbon loop;
-    const int steps = 72;
-    for (int i = 0; i <= steps; ++i) {
-        float t = static_cast<float>(i) / steps, a = t * 2 * kPi;
-        float x = layout.loopEntry.x + L::kLoopShift * (t < 0.1f ? 0 : t > 0.9f ? 1 : (t - 0.1f) / 0.8f);
-        Vec3 c(x, r - r * std::cos(a) + 0.03f, layout.loopEntry.z + r * std::sin(a));
+    const float half = 2.6f, gentle = 1.0f / 24.0f, tight = 1.0f / L::kLoopTopRadius;
+    Ribbon loop, left, right;
+    // Walk the curve in small steps, the curvature a function of how far it has turned.
+    float turned = 0, z = 0, y = 0;
+    struct Step {
+        float z, y, turned;
+    };
+    std::vector<Step> steps{{0, 0, 0}};
+    const float ds = 0.5f;
+    while (turned < 2 * kPi) {
+        float k = gentle + (tight - gentle) * 0.5f * (1 - std::cos(turned));
+        turned = std::min(2 * kPi, turned + k * ds);
+        z += std::cos(turned) * ds;
+        y += std::sin(turned) * ds;
+        steps.push_back({z, y, turned});
+    }
+    for (const Step& st : steps) {
+        float t = st.turned / (2 * kPi);
+        // The lane steps aside while the car is up the loop, so the way out runs beside the way in.
+        float x = layout.loopEntry.x + L::kLoopShift * std::clamp((t - 0.15f) / 0.7f, 0.0f, 1.0f);
+        Vec3 c(x, std::max(0.0f, st.y) + 0.03f, layout.loopEntry.z + st.z);
+        Vec3 up(0, std::cos(st.turned), -std::sin(st.turned));
         loop.rows.push_back({c - Vec3(half, 0, 0), c, c + Vec3(half, 0, 0)});
+        loop.rowUp.push_back(up);
+        // Low rails along both edges keep a wheel from slipping off the side at the top.
+        left.rows.push_back({c - Vec3(half, 0, 0), c - Vec3(half, 0, 0) + up * 0.6f});
+        right.rows.push_back({c + Vec3(half, 0, 0), c + Vec3(half, 0, 0) + up * 0.6f});
+        left.rowUp.push_back({1, 0, 0});
+        right.rowUp.push_back({-1, 0, 0});
     }
-    Context ctx{{0, r, layout.loopEntry.z}};
-    PlaceRibbon(root, "loop", loop.BuildMesh(LoopUp, &ctx, 0.35f), mat);
-    // Low rails along both edges keep a wheel from slipping off the side at the top.
-    Ribbon left, right;
-    for (const auto& row : loop.rows) {
-        Vec3 in = glm::normalize(Vec3(0, r - row[1].y, layout.loopEntry.z - row[1].z) + Vec3(0, 1e-4f, 0));
-        left.rows.push_back({row[0], row[0] + in * 0.6f});
-        right.rows.push_back({row[2], row[2] + in * 0.6f});
-    }
-    auto sideUp = [](const Vec3&, const void*) { return Vec3(1, 0, 0); };
-    PlaceRibbon(root, "loopRailLeft", left.BuildMesh(sideUp, nullptr, 0.1f), rail);
-    PlaceRibbon(root, "loopRailRight", right.BuildMesh(sideUp, nullptr, 0.1f), rail);
+    auto none = [](const Vec3&, const void*) { return Vec3(0, 1, 0); };
+    PlaceRibbon(root, "loop", loop.BuildMesh(none, nullptr, 0.35f), mat);
+    PlaceRibbon(root, "loopRailLeft", left.BuildMesh(none, nullptr, 0.1f), rail);
+    PlaceRibbon(root, "loopRailRight", right.BuildMesh(none, nullptr, 0.1f), rail);
 }
 
 void BuildHalfPipe(GameObject* root, const std::shared_ptr<Material>& mat) {

@@ -9,7 +9,7 @@ class World;
 
 struct StuntArenaLayout {
     static constexpr float kHalf = 150.0f;  // the walls stand this far out from the centre
-    static constexpr float kLoopRadius = 9.0f;
+    static constexpr float kLoopTopRadius = 4.5f;  // the tightest curve, over the top
     static constexpr float kLoopShift = 8.0f;  // the exit lane runs this far beside the entry
     Vec3 loopEntry{60, 0, -10};                // the loop's lowest point, entered along +Z
     Vec3 start{0, 0.6f, -128};
