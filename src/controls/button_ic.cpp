@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ads/ad_manager.h"
+#include "controls/car_reset.h"
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
 #include "controls/vehicle_input_bridge.h"
@@ -275,7 +276,8 @@ void button_ic::NextCam() {
 }
 
 void button_ic::ResetCar() {
-    if (VehicleController* c = car.get()) c->ResetCar();
+    VehicleController* c = car.get();
+    if (CarReset* reset = c ? c->GetComponent<CarReset>() : nullptr) reset->ResetCar();
 }
 
 // Pause and exits --------------------------------------------------------------------------

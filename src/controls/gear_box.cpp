@@ -54,9 +54,11 @@ void GearBox::SimulateShift() {
     if (VehicleController* c = car.get()) {
         if (manuelGear < 0) c->maxReverseSpeed = kReverseTopSpeedKmh / 3.6f;
         else c->maxForwardSpeed = kForwardTopSpeedKmh[static_cast<std::size_t>(manuelGear)] / 3.6f;
-        c->engineSound.wheelsToEngineRatio = differentialRatio * gearRatios[slot];
     }
-    if (EngineSound* sound = engineSound.get()) sound->gear = manuelGear;
+    if (EngineSound* sound = engineSound.get()) {
+        sound->settings.wheelsToEngineRatio = differentialRatio * gearRatios[slot];
+        sound->gear = manuelGear;
+    }
     RectTransform* knob = gearImage.get();
     RectTransform* place = gearTransforms[slot].get();
     if (knob && place) knob->SetAnchoredPosition(place->anchoredPosition());

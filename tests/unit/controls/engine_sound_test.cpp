@@ -236,11 +236,13 @@ TEST_F(EngineSoundTest, HittingAnObstacleClearsTheDriftScore) {
 
 TEST_F(EngineSoundTest, EnablingRaisesTooFewGearsToTwo) {
     GameObject* o = world.CreateObject("car");
-    auto* c = o->AddComponent<VehicleController>();
-    c->engineSound.gears = 1;
-    o->AddComponent<EngineSound>();
+    o->SetActive(false);
+    o->AddComponent<VehicleController>();
+    auto* s = o->AddComponent<EngineSound>();
+    s->settings.gears = 1;
+    o->SetActive(true);
     Frames(1);
-    EXPECT_EQ(c->engineSound.gears, 2);
+    EXPECT_EQ(s->settings.gears, 2);
 }
 
 // The music fades in at 0.02 a second until it passes the slider.

@@ -44,7 +44,7 @@ TEST_F(VehicleTest, PullsFromRestToHundredKmhLikeARoadCar) {
     }
     EXPECT_GT(t, 6.5f);
     EXPECT_LT(t, 10.0f);
-    EXPECT_GT(car->currentGear, 1);  // the automatic box has shifted on the way
+    EXPECT_GT(car->currentGear(), 1);  // the automatic box has shifted on the way
     EXPECT_NEAR(carObject->transform().position().x, 0.0f, 0.05f);  // straight, no wander
 }
 
@@ -88,7 +88,7 @@ TEST_F(VehicleTest, ReverseDrivesBackwardsUpToTheReverseLimit) {
     Seconds(2);
     EXPECT_LT(car->speed(), -2.0f);
     EXPECT_LT(position().z, -1.0f);
-    EXPECT_EQ(car->currentGear, -1);
+    EXPECT_EQ(car->currentGear(), -1);
     float low = 0, high = -1e9f;
     for (int i = 0; i < 15 * 50; ++i) {
         Frames(1);
@@ -104,8 +104,8 @@ TEST_F(VehicleTest, ReverseDrivesBackwardsUpToTheReverseLimit) {
 TEST_F(VehicleTest, InputsOutOfRangeAreClampedAndSteeringSaturatesAtTheMaximumAngle) {
     car->steerInput = -1.4f;
     Frames(1);
-    EXPECT_FLOAT_EQ(car->wheels[0].steerAngle, -car->maxSteerAngle);
-    EXPECT_FLOAT_EQ(car->wheels[1].steerAngle, -car->maxSteerAngle);
+    EXPECT_FLOAT_EQ(car->wheels[0].steerAngle, -car->steering.maxAngle);
+    EXPECT_FLOAT_EQ(car->wheels[1].steerAngle, -car->steering.maxAngle);
     EXPECT_FLOAT_EQ(car->wheels[2].steerAngle, 0.0f);
     EXPECT_FLOAT_EQ(car->steerInput, -1.4f);  // what the game wrote stays as written
 
@@ -246,8 +246,8 @@ TEST_F(VehicleTest, EachDrivingAidHasItsEffect) {
         Seconds(5);
         return a;
     };
-    EXPECT_FLOAT_EQ(angleAt(false), car->maxSteerAngle);
-    EXPECT_LT(angleAt(true), 0.5f * car->maxSteerAngle);
+    EXPECT_FLOAT_EQ(angleAt(false), car->steering.maxAngle);
+    EXPECT_LT(angleAt(true), 0.5f * car->steering.maxAngle);
 
     // Steering assist: in a handbrake slide to the right the front wheels turn back towards
     // the direction of travel.
@@ -262,8 +262,8 @@ TEST_F(VehicleTest, EachDrivingAidHasItsEffect) {
         Seconds(5);
         return a;
     };
-    EXPECT_FLOAT_EQ(slideAngle(false), car->maxSteerAngle);
-    EXPECT_LT(slideAngle(true), 0.5f * car->maxSteerAngle);
+    EXPECT_FLOAT_EQ(slideAngle(false), car->steering.maxAngle);
+    EXPECT_LT(slideAngle(true), 0.5f * car->steering.maxAngle);
     // Brake assist is covered by the stopping test: it keeps the wheels from locking.
 }
 
@@ -282,8 +282,8 @@ TEST_F(VehicleTest, WheelDataReportsDriveSpinGroundAndVisuals) {
     EXPECT_TRUE(car->wheels[2].driven && car->wheels[3].driven);
     EXPECT_NEAR(fl.angularVelocity, car->speed() / fl.radius, 0.1f);  // a free front wheel just rolls
     EXPECT_EQ(fl.groundKind, GroundKind::Asphalt);
-    EXPECT_GT(car->engineRpm, car->idleRpm);
-    EXPECT_LE(car->engineRpm, car->maxRpm);
+    EXPECT_GT(car->engineRpm(), car->drivetrain.engine.idleRpm);
+    EXPECT_LE(car->engineRpm(), car->drivetrain.engine.redlineRpm);
 
     // The visual sits at the wheel's travel and turns with steering and camber.
     car->wheels[1].camber = -3;
