@@ -88,7 +88,7 @@ struct AidSettings {
     float steeringLimitFrom = 8.0f;  // m/s where the steering limit starts to take lock away
     float steeringLimitTo = 40.0f;   // m/s where it leaves its least lock
     float steeringLimitShare = 0.25f;  // share of the full lock left from steeringLimitTo on
-    float steeringAssistFrom = 5.0f;   // m/s above which the assist counter-steers a slide
+    float steeringAssistFrom = 2.0f;   // m/s above which the assist counter-steers a slide
 };
 
 // One wheel's set-up (car-local; position is the wheel centre with the suspension fully
