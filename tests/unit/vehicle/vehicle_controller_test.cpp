@@ -42,8 +42,8 @@ TEST_F(VehicleTest, PullsFromRestToHundredKmhLikeARoadCar) {
         Frames(1);
         t += 0.02f;
     }
-    EXPECT_GT(t, 6.5f);
-    EXPECT_LT(t, 10.0f);
+    EXPECT_GT(t, 7.0f);
+    EXPECT_LT(t, 9.0f);
     EXPECT_GT(car->currentGear(), 1);  // the automatic box has shifted on the way
     EXPECT_NEAR(carObject->transform().position().x, 0.0f, 0.05f);  // straight, no wander
 }
