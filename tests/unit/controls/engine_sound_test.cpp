@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../audio/audio_fixture.h"
+#include "content/sound_bank.h"
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
 #include "controls/manager_audio.h"
@@ -21,6 +22,7 @@ class EngineSoundTest : public AudioTest {
 protected:
     void SetUp() override {
         AudioTest::SetUp();
+        RegisterSoundBank();
         Prefs::Use(&store);
         SceneManager::Register("Drift", SceneManager::kNoBuildIndex, [this](World&) { MakeCar(); });
         SceneManager::Register("Parking", SceneManager::kNoBuildIndex, [this](World&) { MakeCar(); });
