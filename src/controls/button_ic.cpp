@@ -226,7 +226,7 @@ Routine button_ic::Blink(Handle<GameObject> lamp, Handle<GameObject> icon) {
         bool lit = lamp.get() ? Shown(lamp) : Shown(icon);
         Show(lamp, !lit);
         Show(icon, !lit);
-        co_await WaitForSeconds(signalDelay);
+        co_await WaitForSeconds{signalDelay};
     }
 }
 
@@ -237,7 +237,7 @@ Routine button_ic::BlinkAll() {
         Show(leftSignal, !lit);
         Show(signalAllImg, !lit);
         Show(signalAllInterior, true);
-        co_await WaitForSeconds(signalDelay);
+        co_await WaitForSeconds{signalDelay};
     }
 }
 

@@ -34,7 +34,7 @@ void CarReset::ResetCar() {
 }
 
 Routine CarReset::ReleaseResetLimiter() {
-    co_await WaitForSeconds(kGate);
+    co_await WaitForSeconds{kGate};
     resetLimiter = true;
 }
 

@@ -70,7 +70,7 @@ Routine GearBox::SlowDownCar() {
         while (c->rollingResistance < kDownshiftResistance) c->rollingResistance += 0.005f;
     }
     int hold = ++brakeHolds_;
-    co_await WaitForSeconds(1.0f);
+    co_await WaitForSeconds{1.0f};
     // A later downshift brakes for its own full second.
     if (hold != brakeHolds_) co_return;
     if (VehicleController* c = car.get()) c->rollingResistance = kRollingResistance;
