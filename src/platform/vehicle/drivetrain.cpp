@@ -8,6 +8,9 @@ namespace {
 constexpr float kRadPerSecToRpm = 60.0f / 6.2831853f;
 // A slipping clutch closes once the shaft has come this close to the engine's speed.
 constexpr float kCloseSlipRpm = 50.0f;
+
+// An engine without inertia would spin up in no time at all.
+float Inertia(const EngineSettings& e) { return std::max(e.inertia, 1e-3f); }
 }  // namespace
 
 float EngineSettings::Torque(float rpm) const {
@@ -115,13 +118,13 @@ WheelDrive StepDrivetrain(const DrivetrainSettings& s, DrivetrainState& state, f
         float holds = s.clutch.staticShare * s.clutch.Capacity(shaft);
         if (shaft < s.clutch.biteRpm || std::fabs(engineTorque) > holds) state.clutchLocked = false;
     }
-    if (state.clutchLocked) return {direction * engineTorque * ratio * t.efficiency / n, e.inertia * ratio * ratio / n};
+    if (state.clutchLocked) return {direction * engineTorque * ratio * t.efficiency / n, Inertia(e) * ratio * ratio / n};
 
     // Slipping: the torque that would bring the engine to the shaft's speed in this step, if
     // the clutch can hold it (then it closes), else all it can hold. It also closes once the
     // shaft has caught the engine up: closed, it holds more than it passes slipping.
     const float slip = (state.engineRpm - shaft) / kRadPerSecToRpm;  // rad/s
-    const float toClose = engineTorque + slip * e.inertia / dt;
+    const float toClose = engineTorque + slip * Inertia(e) / dt;
     const float capacity = s.clutch.Capacity(state.engineRpm);
     const float clutchTorque = open ? 0.0f : std::clamp(toClose, -capacity, capacity);
     const bool caughtUp = std::fabs(state.engineRpm - shaft) < kCloseSlipRpm;
@@ -129,7 +132,7 @@ WheelDrive StepDrivetrain(const DrivetrainSettings& s, DrivetrainState& state, f
         state.clutchLocked = true;
         state.engineRpm = shaft;
     } else {
-        float omega = state.engineRpm / kRadPerSecToRpm + (engineTorque - clutchTorque) / e.inertia * dt;
+        float omega = state.engineRpm / kRadPerSecToRpm + (engineTorque - clutchTorque) / Inertia(e) * dt;
         state.engineRpm = std::clamp(omega * kRadPerSecToRpm, e.idleRpm, e.redlineRpm);
     }
     return {direction * clutchTorque * ratio * t.efficiency / n, 0.0f,
@@ -144,12 +147,12 @@ void FollowWheels(const DrivetrainSettings& s, DrivetrainState& state, float whe
     float before = state.engineRpm / kRadPerSecToRpm;
     float after = std::max(wheelOmega * direction * ratio, e.idleRpm / kRadPerSecToRpm);
     // The torque through the clutch that turning the engine this way took.
-    float through = state.engineTorque - e.inertia * (after - before) / dt;
+    float through = state.engineTorque - Inertia(e) * (after - before) / dt;
     float holds = s.clutch.staticShare * s.clutch.Capacity(state.engineRpm);
     if (std::fabs(through) > holds) {
         state.clutchLocked = false;
         float passed = std::clamp(through, -s.clutch.Capacity(state.engineRpm), s.clutch.Capacity(state.engineRpm));
-        after = before + (state.engineTorque - passed) / e.inertia * dt;
+        after = before + (state.engineTorque - passed) / Inertia(e) * dt;
     }
     state.engineRpm = std::clamp(after * kRadPerSecToRpm, e.idleRpm, e.redlineRpm);
 }

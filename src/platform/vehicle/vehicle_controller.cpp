@@ -20,6 +20,8 @@ constexpr float kSlipSpeedFloor = 4.0f;
 constexpr float kAirSpinDown = 50.0f;
 
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+// An input that is not a number counts as released.
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 }  // namespace
 
 VehicleController::VehicleController() {
@@ -74,7 +76,7 @@ float VehicleController::SteeringAngle(float v) const {
     // (counter-steer): the front then stops adding to the spin and the rear tyres pull the car
     // straight.
     float limit = steerLimitNow();
-    float angle = std::clamp(std::clamp(steerInput, -1e3f, 1e3f) * steering.maxAngle, -limit, limit);
+    float angle = std::clamp(std::clamp(Finite(steerInput), -1e3f, 1e3f) * steering.maxAngle, -limit, limit);
     if (!steeringAssist || v <= aids.steeringAssistFrom) return angle;
     const Quat rot = body_->rotation();
     const Vec3 pos = body_->position(), fwd = rot * Vec3(0, 0, 1), right = rot * Vec3(1, 0, 0);
@@ -105,14 +107,14 @@ WheelDrive VehicleController::Drive(float throttle, float v, float dt) {
     float fade = throttle < 0 ? Clamp01((maxReverseSpeed + v) / (0.005f * maxReverseSpeed + 0.1f))
                               : Clamp01((maxForwardSpeed - v) / (0.005f * maxForwardSpeed + 0.1f));
     float spin = std::fabs(slip) / std::max(std::fabs(v), kSlipSpeedFloor);
-    bool braking = brakeInput > 0 || handbrakeInput > 0;
+    bool braking = Finite(brakeInput) > 0 || Finite(handbrakeInput) > 0;
     return StepDrivetrain(drivetrain, drive, throttle, fade, braking, omega, spin, count, dt);
 }
 
 void VehicleController::Tyres(const std::array<SuspensionContact, 4>& contacts, float totalLoad,
                               const WheelDrive& wheelDrive, float dt) {
-    const float brake = Clamp01(brakeInput);
-    const float handbrake = Clamp01(handbrakeInput);
+    const float brake = Clamp01(Finite(brakeInput));
+    const float handbrake = Clamp01(Finite(handbrakeInput));
     const Quat rot = body_->rotation();
     const Vec3 up = rot * Vec3(0, 1, 0);
     const Vec3 com = body_->worldCenterOfMass();
@@ -178,7 +180,7 @@ void VehicleController::PrePhysicsStep(float dt) {
     const float steerDeg = SteeringAngle(v);
     for (Wheel& w : wheels) w.steerAngle = w.steered ? steerDeg : 0;
 
-    const WheelDrive wheelDrive = Drive(std::clamp(throttleInput, -1.0f, 1.0f), v, dt);
+    const WheelDrive wheelDrive = Drive(std::clamp(Finite(throttleInput), -1.0f, 1.0f), v, dt);
 
     // Suspension first: the loads it finds share the car's mass among the wheels below.
     std::array<SuspensionContact, 4> contacts;

@@ -127,6 +127,13 @@ TEST_F(VehicleTest, InputsOutOfRangeAreClampedAndSteeringSaturatesAtTheMaximumAn
     EXPECT_GT(normal, 5.0f);
     EXPECT_NEAR(distanceWith(5, 0, 0), normal, 0.01f);
     EXPECT_NEAR(distanceWith(1, -3, -3), normal, 0.01f);
+    // An input that is not a number counts as released.
+    EXPECT_NEAR(distanceWith(1, NAN, NAN), normal, 0.01f);
+    EXPECT_NEAR(distanceWith(NAN, 0, 0), 0.0f, 0.01f);
+    car->steerInput = NAN;
+    Frames(1);
+    EXPECT_FLOAT_EQ(car->wheels[0].steerAngle, 0.0f);
+    EXPECT_TRUE(std::isfinite(position().x));
 }
 
 TEST_F(VehicleTest, HandbrakeTurnSlidesTheRearMoreThanTheFront) {
