@@ -80,31 +80,41 @@ Vec3 WallUp(const Vec3& p, const void* ctx) {
     return glm::length(d) > 1e-4f ? glm::normalize(d) : Vec3(0, 1, 0);
 }
 
-// The loop is a teardrop: its curve is gentle where the car comes in and goes out, and
-// tightens towards the top. A round loop presses a car down with six times its weight at the
-// bottom whatever its size; this one asks about two, and still has the car upside down at the top.
-void BuildLoop(GameObject* root, const std::shared_ptr<Material>& mat, const std::shared_ptr<Material>& rail) {
-    const L layout;
-    const float half = 2.6f, gentle = 1.0f / 24.0f, tight = 1.0f / L::kLoopTopRadius;
-    Ribbon loop, left, right;
-    // Walk the curve in small steps, the curvature a function of how far it has turned.
+// The loop's line seen from the side: its curve is widest where the car comes in and goes
+// out and tightens towards the top, but never below 9 m: a tighter curve than that would put a
+// car's bumpers into the road ahead of its wheels.
+struct LoopStep {
+    float z, y, turned;
+};
+constexpr float kLoopStep = 0.25f;
+
+std::vector<LoopStep> LoopLine() {
+    const float wide = 18.0f, tightest = 9.0f;
+    std::vector<LoopStep> steps{{0, 0, 0}};
     float turned = 0, z = 0, y = 0;
-    struct Step {
-        float z, y, turned;
-    };
-    std::vector<Step> steps{{0, 0, 0}};
-    const float ds = 0.5f;
-    while (turned < 2 * kPi) {
-        float k = gentle + (tight - gentle) * 0.5f * (1 - std::cos(turned));
-        turned = std::min(2 * kPi, turned + k * ds);
-        z += std::cos(turned) * ds;
-        y += std::sin(turned) * ds;
+    while (turned < 2 * kPi && steps.size() < 4000) {
+        float radius = tightest + (wide - tightest) * 0.5f * (1 + std::cos(turned));
+        turned = std::min(2 * kPi, turned + kLoopStep / radius);
+        z += std::cos(turned) * kLoopStep;
+        y += std::sin(turned) * kLoopStep;
         steps.push_back({z, y, turned});
     }
-    for (const Step& st : steps) {
-        float t = st.turned / (2 * kPi);
-        // The lane steps aside while the car is up the loop, so the way out runs beside the way in.
-        float x = layout.loopEntry.x + L::kLoopShift * std::clamp((t - 0.15f) / 0.7f, 0.0f, 1.0f);
+    return steps;
+}
+
+void BuildLoop(GameObject* root, const std::shared_ptr<Material>& mat, const std::shared_ptr<Material>& rail) {
+    const L layout;
+    const float half = 3.0f;
+    Ribbon loop, left, right;
+    const std::vector<LoopStep> steps = LoopLine();
+    const float ds = kLoopStep;
+    // The surface is the curve swept sideways, so it unrolls flat: a lane that steps aside
+    // evenly along its length is a straight line on it, which a car with its wheel straight
+    // follows all the way round. The way in and the way out run at that slant.
+    const float total = ds * static_cast<float>(steps.size() - 1);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const LoopStep& st = steps[i];
+        float x = layout.loopEntry.x + L::kLoopShift * ds * static_cast<float>(i) / total;
         Vec3 c(x, std::max(0.0f, st.y) + 0.03f, layout.loopEntry.z + st.z);
         Vec3 up(0, std::cos(st.turned), -std::sin(st.turned));
         loop.rows.push_back({c - Vec3(half, 0, 0), c, c + Vec3(half, 0, 0)});
@@ -185,6 +195,9 @@ void AddBus(MeshKit& body, MeshKit& glass, MeshKit& wheels, const Vec3& at, floa
 }
 
 }  // namespace
+
+float StuntArenaLayout::LoopLength() { return kLoopStep * static_cast<float>(LoopLine().size() - 1); }
+float StuntArenaLayout::LoopHeading() { return std::atan2(kLoopShift, LoopLength()) * 180 / kPi; }
 
 Vec3 BuildStuntArena(World& w) {
     const L layout;

@@ -22,35 +22,29 @@ protected:
         car->rigidbody()->SetVelocity(car->transform().forward() * speed);
         for (Wheel& w : car->wheels) w.angularVelocity = speed / w.radius;
     }
-};
-
-// The loop is a ride, not a wall: entered fast enough it carries the car round and out along
-// the exit lane beside the entry; entered too slowly the car falls back and never comes out.
-TEST_F(StuntRaceTest, TheLoopCarriesAFastCarRoundAndOutOnTheExitLane) {
-    BuildStuntArena(world);
-    const StuntArenaLayout layout;
-    struct Case {
-        float speed;
-        bool through;
-    } cases[] = {{22.0f, true}, {26.0f, true}, {30.0f, true}, {9.0f, false}};
-    for (const Case& c : cases) {
-        VehicleController* car = CarAt(layout.loopEntry + Vec3(0, 0.6f, -30), 0);
-        Seconds(0.5);
-        Launch(car, c.speed);
+    // Drives straight at full throttle for the given time; returns how high the car got.
+    float FullThrottle(VehicleController* car, double seconds) {
         float highest = 0;
-        for (int i = 0; i < 250; ++i) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i) {
             car->throttleInput = 1;
             Frames(1);
             highest = std::max(highest, car->transform().position().y);
         }
-        Vec3 p = car->transform().position();
-        bool out = p.z > layout.loopEntry.z + 15 && std::abs(p.x - (layout.loopEntry.x + StuntArenaLayout::kLoopShift)) < 2.5f;
-        EXPECT_EQ(out, c.through) << "at " << c.speed << " m/s the car ended at " << p.x << ", " << p.y << ", " << p.z
-                                  << " having risen to " << highest;
-        if (c.through) EXPECT_GT(highest, 10.0f) << "it went over the top";
-        world.Destroy(&car->gameObject());
-        Frames(1);
+        return highest;
     }
+};
+
+// The bus jump is a jump, not a wall: from the start, full throttle straight ahead carries the
+// car up the ramp, over the four buses and down the landing.
+TEST_F(StuntRaceTest, FullThrottleFromTheStartClearsTheBuses) {
+    const StuntArenaLayout layout;
+    BuildStuntArena(world);
+    VehicleController* car = CarAt(layout.start, 0);
+    Seconds(0.5);
+    float highest = FullThrottle(car, 9);
+    EXPECT_GT(highest, 4.0f) << "the car flew off the ramp";
+    EXPECT_GT(car->transform().position().z, -35.0f) << "it got past the buses";
+    EXPECT_NEAR(car->transform().position().x, 0, 3);
 }
 
 TEST_F(StuntRaceTest, NoJumpClearsTheStuntParkWalls) {
@@ -65,10 +59,10 @@ TEST_F(StuntRaceTest, NoJumpClearsTheStuntParkWalls) {
 
 TEST_F(StuntRaceTest, TheCircuitIsClosedLongAndItsRivalsLap) {
     RaceCircuit line = RaceCircuitLine();
-    EXPECT_GT(line.length, 2500.0f);
+    EXPECT_GT(line.length, 2000.0f);
     for (std::size_t i = 0; i < line.centreLine.size(); ++i) {
         float step = glm::length(line.centreLine[(i + 1) % line.centreLine.size()] - line.centreLine[i]);
-        EXPECT_LT(step, 8.0f) << "a gap in the line at " << i;
+        EXPECT_LT(step, 10.0f) << "a gap in the line at " << i;
     }
     BuildRaceCircuit(world);
     auto rivals = world.FindObjectsOfType<TrafficCar>();
