@@ -80,21 +80,22 @@ Vec3 WallUp(const Vec3& p, const void* ctx) {
     return glm::length(d) > 1e-4f ? glm::normalize(d) : Vec3(0, 1, 0);
 }
 
-// The loop's line seen from the side: its curve is widest where the car comes in and goes
-// out and tightens towards the top, but never below 9 m: a tighter curve than that would put a
-// car's bumpers into the road ahead of its wheels.
+// The loop's line seen from the side: a teardrop whose curve tightens as a car at the loop's
+// speed slows on the way up, so the car is pressed into it about equally hard all the way round
+// (a round loop presses six times a car's weight at the bottom, more than its springs hold),
+// but never tighter than 9 m, where a car's bumpers would meet the road ahead of its wheels.
 struct LoopStep {
     float z, y, turned;
 };
 constexpr float kLoopStep = 0.25f;
 
 std::vector<LoopStep> LoopLine() {
-    const float wide = 18.0f, tightest = 9.0f;
+    const float g = 9.81f, designSpeed = 24.0f, press = 24.0f, tightest = 9.0f;  // m/s, m/s^2, m
     std::vector<LoopStep> steps{{0, 0, 0}};
     float turned = 0, z = 0, y = 0;
     while (turned < 2 * kPi && steps.size() < 4000) {
-        float radius = tightest + (wide - tightest) * 0.5f * (1 + std::cos(turned));
-        turned = std::min(2 * kPi, turned + kLoopStep / radius);
+        float v2 = std::max(designSpeed * designSpeed - 2 * g * std::max(y, 0.0f), 1.0f);
+        turned = std::min(2 * kPi, turned + std::min(press / v2, 1.0f / tightest) * kLoopStep);
         z += std::cos(turned) * kLoopStep;
         y += std::sin(turned) * kLoopStep;
         steps.push_back({z, y, turned});
