@@ -278,6 +278,8 @@ void RegisterGameProbes() {
         if (!c) return std::nullopt;
         return ProbeText(c->index);
     });
+
+    RegisterGarageProbes();
 }
 
 }  // namespace vd

@@ -675,6 +675,11 @@ std::vector<Image> MakeCovers() {
 
 }  // namespace
 
+RimLook RimLookOf(int style) {
+    const RimStyle& s = kRimStyles[style >= 0 && style < CarCatalogue::kRimStyles ? style : 0];
+    return {s.spokes, s.twin, s.colour};
+}
+
 std::shared_ptr<Material> PartMaterial(const char* name, MaterialKind kind, const Vec4& colour, float gloss) {
     static std::map<std::string, std::shared_ptr<Material>> cache;
     auto& slot = cache[name];

@@ -1,6 +1,11 @@
 #include "garage/modifiye.h"
 
+#include <cmath>
+
 #include "garage/car_dressing.h"
+#include "garage/driver_instantiate.h"
+#include "content/player_car.h"
+#include "platform/core/world.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/settings_store.h"
@@ -64,6 +69,16 @@ void CarPosition::Start() {
         body->SetVelocity(Vec3(0.0f));
         body->SetAngularVelocity(Vec3(0.0f));
     }
+}
+
+void DressLevelCar(GameObject* car, const Vec3& start, float heading) {
+    if (!car) return;
+    car->AddComponent<Modifiye>();
+    PlayerCarParts* parts = FindCarParts(car);
+    if (GameObject* seat = parts ? parts->driverSeat.get() : nullptr) seat->AddComponent<DriverInstantiate>();
+    auto* place = car->world().CreateObject("CarPosition")->AddComponent<CarPosition>();
+    place->carPos = start;
+    place->rot = static_cast<int>(std::lround(heading));
 }
 
 }  // namespace vd
