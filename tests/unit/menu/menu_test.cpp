@@ -6,6 +6,8 @@
 #include "localization/localization_service.h"
 #include "menu/menu.h"
 #include "platform/core/game_object.h"
+#include "platform/log/log.h"
+#include "platform/ui/controls.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
 
@@ -177,3 +179,57 @@ TEST_F(MenuTest, ShippedPriceTablesStartFreeAndStepUpByRange) {
 }
 
 }  // namespace
+
+namespace {
+
+class MenuPurchaseTest : public MenuTest {
+protected:
+    Menu* MakeShop() {
+        Menu* m = MakeMenu();
+        GameObject* canvas = world.CreateObject("mainCanvas");
+        GameObject* buy = world.CreateObject("buyPanel");
+        world.CreateObject("BuyYes", buy)->AddComponent<Button>();
+        world.CreateObject("BuyNo", buy)->AddComponent<Button>();
+        buy->SetActive(false);
+        GameObject* store = world.CreateObject("storePanel");
+        store->SetActive(false);
+        m->mainCanvas = canvas->handle();
+        m->buyPanel = buy->handle();
+        m->storePanel = store->handle();
+        return m;
+    }
+};
+
+}  // namespace
+
+// An item the catalogue file left without a price, or a button passing an index its category
+// does not have: nothing opens, nothing is charged or stored, and the log says why.
+TEST_F(MenuPurchaseTest, ItemsWithoutAPriceOrOutsideTheCategoryDoNothing) {
+    Menu* m = MakeShop();
+    Frames(1);
+    m->shelf(Category::Colours).prices.assign(21, kNotForSale);
+    m->shelf(Category::Colours).prices[0] = 0;
+    Vec4 before = m->mat->GetColor("_Color");
+    struct Case {
+        Category category;
+        int index;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {Category::Colours, 1, "ColorClick: item 1 has no price in the catalogue"},
+        {Category::Spoilers, 21, "SpoilerClick: no item 21"},
+        {Category::Decals, -1, "DecalClick: no item -1"},
+    };
+    for (const Case& c : cases) {
+        Log::ClearCaptured();
+        m->ItemClick(c.category, c.index);
+        EXPECT_FALSE(m->buyPanel->activeSelf()) << c.logged;
+        EXPECT_FALSE(m->storePanel->activeSelf()) << c.logged;
+        EXPECT_TRUE(m->mainCanvas->activeSelf()) << c.logged;
+        EXPECT_TRUE(Log::CapturedContains(c.logged)) << c.logged;
+    }
+    EXPECT_EQ(m->mat->GetColor("_Color"), before);
+    EXPECT_FALSE(Prefs::HasKey("renk"));
+    EXPECT_FALSE(Prefs::HasKey("spoyler"));
+    EXPECT_FALSE(Prefs::HasKey("money"));
+}
