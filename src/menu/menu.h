@@ -71,6 +71,7 @@ public:
     };
     std::array<Shelf, kCategories.size()> shelves;
     Shelf& shelf(Category c) { return shelves[static_cast<std::size_t>(c)]; }
+    Handle<Text> buyPrice;  // the price on the confirmation panel
 
     void Awake() override;
     void Start() override;

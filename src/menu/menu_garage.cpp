@@ -13,6 +13,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
@@ -229,6 +230,7 @@ void Menu::ItemClick(Category c, int index) {
     }
     Show(buyPanel, true);
     Show(mainCanvas, false);
+    if (Text* t = buyPrice.get()) t->SetText(Utilities::FormatN0(price));
     std::vector<Button*> buttons = PanelButtons(buyPanel.get());
     if (buttons.size() < 2) return;
     // A new pending purchase replaces the last one on both buttons, so a cancelled item can

@@ -353,10 +353,15 @@ void BuildConfirmationPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads) {
                         [m] { m->NoSelect(); }, kGrey);
 }
 
-GameObject* BuildBuyPanel(GameObject* canvas) {
+GameObject* BuildBuyPanel(GameObject* canvas, Menu* m) {
     GameObject* shade = CreateModalPanel(canvas, "buyPanel", {1000, 520}, kPanelColor);
     GameObject* p = &shade->transform().Find("Panel")->gameObject();
     CreateLabel(p, "Title", {{0.5f, 1}, {0, -100}, {900, 100}}, TextKeys::garage_buy_title, 60);
+    UiImage* coin = CreateImage(p, "CoinIcon", {{0.5f, 0.5f}, {-130, 20}, {64, 64}}, kGold, Sprites::Circle());
+    coin->raycastTarget = false;
+    Text* price = CreateText(p, "buyPrice", {{0.5f, 0.5f}, {50, 20}, {280, 90}}, "", 64, TextAnchor::MiddleLeft);
+    price->color = kGold;
+    m->buyPrice = price->HandleAs<Text>();
     // Confirm first, cancel second: the garage attaches their actions when it opens the panel.
     CreateHandlerButton(p, "BuyYes", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::common_buy, {}, kGreen);
     CreateHandlerButton(p, "BuyNo", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::common_cancel, {}, kGrey);
@@ -439,7 +444,7 @@ void BuildMainMenuScene(World& w) {
 
     // The buy and store panels stand over a hidden main canvas, so they have a canvas of their own.
     GameObject* over = CreateCanvas(w, "PanelsCanvas", 10);
-    m->buyPanel = H(BuildBuyPanel(over));
+    m->buyPanel = H(BuildBuyPanel(over, m));
     m->storePanel = H(BuildStorePanel(over, rf));
     rf->storePanel = m->storePanel;
 
