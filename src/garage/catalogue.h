@@ -39,6 +39,13 @@ inline constexpr std::array<CategoryInfo, 11> kCategories{{
     {Category::Drivers, "DriverClick", "driverPrice", Keys::drivers, ItemLook::Picture},
 }};
 
+// A category's row is the one at its own number.
+static_assert([] {
+    for (std::size_t i = 0; i < kCategories.size(); ++i) {
+        if (static_cast<std::size_t>(kCategories[i].id) != i) return false;
+    }
+    return true;
+}());
 inline const CategoryInfo& Info(Category c) { return kCategories[static_cast<std::size_t>(c)]; }
 
 // A price that could not be read: the item is not for sale until the file is mended.

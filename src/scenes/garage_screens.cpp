@@ -140,16 +140,14 @@ UiImage* Picture(GameObject* parent, const std::string& name, const Vec4& color,
     return img;
 }
 
-// What item `i` of a category looks like on its button.
-void ItemPicture(GameObject* button, Category c, int i, const Menu& m) {
+// A colour item: the colour itself; tints over a light ground, a little darker than on the car
+// so the faint ones read. The stock neon is no glow at all.
+void Swatch(GameObject* button, Category c, int i) {
     auto opaque = [](Rgba8 k) { return Vec4(k.r, k.g, k.b, 255) / 255.0f; };
     switch (c) {
-        case Category::Colours: Picture(button, "swatch", opaque(ColourTables::Body(i)), Sprites::Circle()); return;
         case Category::WindowTints: {
-            // Glass over a light ground, a little darker than on the car so the faint tints read.
             Picture(button, "ground", {0.92f, 0.93f, 0.95f, 1}, Sprites::RoundedPanel());
-            Rgba8 t = ColourTables::GarageWindow(i);
-            Vec4 glass = ToColor(t);
+            Vec4 glass = ToColor(ColourTables::GarageWindow(i));
             glass.a = std::min(1.0f, 0.25f + glass.a * 2.0f);
             Picture(button, "swatch", glass, Sprites::RoundedPanel());
             return;
@@ -158,6 +156,13 @@ void ItemPicture(GameObject* button, Category c, int i, const Menu& m) {
             if (i == 0) Picture(button, "swatch", kIconTint, Sprites::Cross());
             else Picture(button, "swatch", opaque(ColourTables::Neon(i)), Sprites::Circle());
             return;
+        default: Picture(button, "swatch", opaque(ColourTables::Body(i)), Sprites::Circle());
+    }
+}
+
+// A part: its own picture where one tells the items apart, else the category's with the number.
+void PartPicture(GameObject* button, Category c, int i, const Menu& m) {
+    switch (c) {
         case Category::Rims: Picture(button, "picture", Vec4(RimLookOf(i).colour, 1), RimIcon(i)); return;
         case Category::Covers:
             if (i == 0 || i >= static_cast<int>(m.cover.size()) || !m.cover[static_cast<std::size_t>(i)]) {
@@ -187,7 +192,8 @@ void ItemButton(GameObject* strip, Menu* m, const CategoryInfo& info, int i, Vec
     Category c = info.id;
     b->onClick.AddListener(m, [m, c, i] { m->ItemClick(c, i); });
     GameObject* o = &b->gameObject();
-    ItemPicture(o, c, i, *m);
+    if (info.look == ItemLook::Swatch) Swatch(o, c, i);
+    else PartPicture(o, c, i, *m);
 
     Menu::Shelf& shelf = m->shelf(c);
     shelf.locks.resize(static_cast<std::size_t>(info.owned.items));
