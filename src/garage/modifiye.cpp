@@ -9,7 +9,6 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/settings_store.h"
-#include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
 
 namespace vd {
@@ -42,15 +41,11 @@ void Modifiye::Start() {
 }
 
 void Modifiye::Slider_Left() {
-    PlayerCarParts* parts = Parts();
-    VehicleController* car = parts ? parts->vehicle.get() : nullptr;
-    if (car) SetSuspension(*parts, slid_left, car->wheels[2].suspensionDistance);
+    if (PlayerCarParts* parts = Parts()) SetSuspension(*parts, Axle::Front, slid_left);
 }
 
 void Modifiye::Slider_Right() {
-    PlayerCarParts* parts = Parts();
-    VehicleController* car = parts ? parts->vehicle.get() : nullptr;
-    if (car) SetSuspension(*parts, car->wheels[0].suspensionDistance, slid_right);
+    if (PlayerCarParts* parts = Parts()) SetSuspension(*parts, Axle::Rear, slid_right);
 }
 
 void CarPosition::Awake() {

@@ -40,7 +40,7 @@ public:
     std::array<Handle<RectTransform>, 4> kutu;   // the four steering-scheme boxes
     Handle<GameObject> kutu_;
     Handle<GameObject> gearTick;
-    std::array<FourJants, 21> allJants;
+    std::array<FourJants, CarCatalogue::kRimStyles> allJants;
     std::vector<Handle<GameObject>> driver, spoyler, egzoz, decal, detail, detailon;
     std::vector<const Image*> cover;
     Handle<GameObject> neonMesh;
