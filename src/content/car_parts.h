@@ -99,6 +99,14 @@ struct RimLook {
 };
 RimLook RimLookOf(int style);
 
+// A decal's outlines as seen from the side (x along the car, front at +x; y up, metres) and
+// its colour, for the garage's picture of it (outside 0..21: decal 0, which has none).
+struct DecalLook {
+    std::vector<std::vector<Vec2>> shapes;
+    Vec3 colour;
+};
+const DecalLook& DecalLookOf(int decal);
+
 // The procedural body covers (stripes, camo, checks, flames, carbon ...), made once per run;
 // entry 0 is nullptr.
 const std::vector<const Image*>& CoverTextures();

@@ -91,9 +91,6 @@ const Sprite& PartIcon(Category c) {
         float tip = std::fabs(Disc(p, {72, 48}, 15)) - 4.0f;
         return Union(Cut(pipe, Disc(p, {72, 48}, 11)), tip);
     });
-    static Sprite decal = Draw(96, 96, [](Vec2 p) {
-        return Union(Triangle(p, {58, 6}, {22, 56}, {52, 56}), Triangle(p, {44, 40}, {76, 40}, {36, 92}));
-    });
     // A car from the side, facing right; the second set of details is on the other side.
     auto profile = [](bool facingLeft) {
         return Draw(96, 96, [facingLeft](Vec2 p) {
@@ -109,7 +106,6 @@ const Sprite& PartIcon(Category c) {
     switch (c) {
         case Category::Spoilers: return spoiler;
         case Category::Exhausts: return exhaust;
-        case Category::Decals: return decal;
         case Category::Details: return detail;
         default: return detailOn;
     }
@@ -125,6 +121,46 @@ const Sprite& Head() {
 }
 const Sprite& Hair() {
     static Sprite s = Draw(96, 96, [](Vec2 p) { return Cut(Disc(p, {48, 38}, 21), Disc(p, {48, 48}, 20)); });
+    return s;
+}
+
+// Signed distance to a polygon of either winding, convex or not.
+float Polygon(Vec2 p, const std::vector<Vec2>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float sign = 1;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        Vec2 e = v[j] - v[i], w = p - v[i];
+        Vec2 b = w - e * Clamp01(glm::dot(w, e) / glm::dot(e, e));
+        d = std::min(d, glm::dot(b, b));
+        bool above = p.y >= v[i].y, below = p.y < v[j].y, left = e.x * w.y > e.y * w.x;
+        if ((above && below && left) || (!above && !below && !left)) sign = -sign;
+    }
+    return sign * std::sqrt(d);
+}
+
+// A decal's own outlines, fitted into the picture.
+const Sprite& DecalIcon(int decal) {
+    static Sprite icons[CarCatalogue::kDecals];
+    Sprite& s = icons[decal];
+    if (s) return s;
+    const DecalLook& look = DecalLookOf(decal);
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& shape : look.shapes) {
+        for (Vec2 q : shape) {
+            lo = glm::min(lo, q);
+            hi = glm::max(hi, q);
+        }
+    }
+    Vec2 size = hi - lo;
+    float scale = 84.0f / std::max({size.x, size.y, 1e-3f});
+    Vec2 mid = (lo + hi) * 0.5f;
+    s = Draw(96, 96, [&look, scale, mid](Vec2 p) {
+        // Pixels to metres: y grows down in the picture and up on the car.
+        Vec2 q = mid + Vec2(p.x - 48, 48 - p.y) / scale;
+        float d = 1e9f;
+        for (const auto& shape : look.shapes) d = std::min(d, Polygon(q, shape));
+        return d * scale;
+    });
     return s;
 }
 
@@ -164,6 +200,15 @@ void Swatch(GameObject* button, Category c, int i) {
 void PartPicture(GameObject* button, Category c, int i, const Menu& m) {
     switch (c) {
         case Category::Rims: Picture(button, "picture", Vec4(RimLookOf(i).colour, 1), RimIcon(i)); return;
+        case Category::Decals:
+            if (i == 0) {
+                Picture(button, "picture", kIconTint, Sprites::Cross());
+                return;
+            }
+            // A mid grey ground, on which the black and the white decals read alike.
+            Picture(button, "ground", {0.55f, 0.57f, 0.62f, 1}, Sprites::RoundedPanel());
+            Picture(button, "picture", Vec4(DecalLookOf(i).colour, 1), DecalIcon(i));
+            return;
         case Category::Covers:
             if (i == 0 || i >= static_cast<int>(m.cover.size()) || !m.cover[static_cast<std::size_t>(i)]) {
                 Picture(button, "picture", kIconTint, Sprites::Cross());
