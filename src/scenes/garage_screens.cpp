@@ -53,7 +53,16 @@ const Sprite& RimIcon(int style) {
     Sprite& s = icons[style];
     if (s) return s;
     RimLook look = RimLookOf(style);
-    s = Draw(96, 96, [look](Vec2 p) {
+    // Each spoke's direction (a twin pair side by side), worked out once rather than per pixel.
+    int perSpoke = look.twin ? 2 : 1;
+    std::vector<Vec2> dirs;
+    for (int i = 0; i < look.spokes; ++i) {
+        for (int t = 0; t < perSpoke; ++t) {
+            float a = (360.0f * i / look.spokes + (look.twin ? (t ? 6.0f : -6.0f) : 0.0f)) / 57.29578f;
+            dirs.push_back({std::cos(a), std::sin(a)});
+        }
+    }
+    s = Draw(96, 96, [look, dirs, perSpoke](Vec2 p) {
         const Vec2 c{48, 48};
         float lip = std::fabs(glm::length(p - c) - 40.0f) - 5.0f;
         float hub = Disc(p, c, 10);
@@ -66,11 +75,16 @@ const Sprite& RimIcon(int style) {
             }
             return Union(Union(disc, lip), Cut(hub, Disc(p, c, 0)));
         }
-        for (int i = 0; i < look.spokes; ++i) {
-            for (int t = 0; t < (look.twin ? 2 : 1); ++t) {
-                float a = (360.0f * i / look.spokes + (look.twin ? (t ? 6.0f : -6.0f) : 0.0f)) / 57.29578f;
-                Vec2 dir(std::cos(a), std::sin(a));
-                d = Union(d, Segment(p, c + dir * 8.0f, c + dir * 38.0f, look.spokes > 10 ? 2.0f : 3.5f));
+        // Only the spokes either side of the pixel's angle can be the nearest.
+        Vec2 r = p - c;
+        float sector = 6.2831853f / look.spokes;
+        int nearest = static_cast<int>(std::floor(std::atan2(r.y, r.x) / sector));
+        float width = look.spokes > 10 ? 2.0f : 3.5f;
+        for (int i = nearest - 1; i <= nearest + 2; ++i) {
+            int k = ((i % look.spokes) + look.spokes) % look.spokes;
+            for (int t = 0; t < perSpoke; ++t) {
+                Vec2 dir = dirs[static_cast<std::size_t>(k * perSpoke + t)];
+                d = Union(d, Segment(p, c + dir * 8.0f, c + dir * 38.0f, width));
             }
         }
         return d;
@@ -154,11 +168,26 @@ const Sprite& DecalIcon(int decal) {
     Vec2 size = hi - lo;
     float scale = 84.0f / std::max({size.x, size.y, 1e-3f});
     Vec2 mid = (lo + hi) * 0.5f;
-    s = Draw(96, 96, [&look, scale, mid](Vec2 p) {
+    // An outline's box: a pixel a pixel or more outside it is clear of the outline, and only
+    // distances under a pixel shade the picture, so the box's distance serves there.
+    std::vector<std::pair<Vec2, Vec2>> boxes;
+    for (const auto& shape : look.shapes) {
+        Vec2 a(1e9f), b(-1e9f);
+        for (Vec2 q : shape) {
+            a = glm::min(a, q);
+            b = glm::max(b, q);
+        }
+        boxes.push_back({a, b});
+    }
+    s = Draw(96, 96, [&look, &boxes, scale, mid](Vec2 p) {
         // Pixels to metres: y grows down in the picture and up on the car.
         Vec2 q = mid + Vec2(p.x - 48, 48 - p.y) / scale;
         float d = 1e9f;
-        for (const auto& shape : look.shapes) d = std::min(d, Polygon(q, shape));
+        for (std::size_t i = 0; i < look.shapes.size(); ++i) {
+            Vec2 out = glm::max(glm::max(boxes[i].first - q, q - boxes[i].second), Vec2(0.0f));
+            float clear = glm::length(out);
+            d = std::min(d, clear * scale > 1.0f ? clear : Polygon(q, look.shapes[i]));
+        }
         return d * scale;
     });
     return s;
@@ -199,7 +228,11 @@ void Swatch(GameObject* button, Category c, int i) {
 // A part: its own picture where one tells the items apart, else the category's with the number.
 void PartPicture(GameObject* button, Category c, int i, const Menu& m) {
     switch (c) {
-        case Category::Rims: Picture(button, "picture", Vec4(RimLookOf(i).colour, 1), RimIcon(i)); return;
+        case Category::Rims:
+            // A grey disc behind, so the black rims read as well as the bright ones.
+            Picture(button, "ground", {0.45f, 0.48f, 0.54f, 1}, Sprites::Circle());
+            Picture(button, "picture", Vec4(RimLookOf(i).colour, 1), RimIcon(i));
+            return;
         case Category::Decals:
             if (i == 0) {
                 Picture(button, "picture", kIconTint, Sprites::Cross());
