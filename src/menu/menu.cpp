@@ -108,7 +108,10 @@ void Menu::Start() {
 
     UpdateMoneyText();
 
-    for (const CategoryInfo& c : kCategories) HandleLocks(std::string(c.owned.family.prefix), shelf(c.id).locks);
+    for (const CategoryInfo& c : kCategories) {
+        HandleLocks(std::string(c.owned.family.prefix), shelf(c.id).locks);
+        MarkSelected(c.id, Prefs::GetInt(c.owned.selection.name, c.owned.selection.def));
+    }
 
     if (button_ic::openGarage) {
         button_ic::openGarage = false;

@@ -63,11 +63,12 @@ public:
     std::array<Handle<GameObject>, 4> lastJant;
     Handle<Text> moneyText;
 
-    // The garage's categories as this menu shows them (kCategories order): the price and the
-    // lock icon of every item.
+    // The garage's categories as this menu shows them (kCategories order): the price, the lock
+    // icon and the mark of the selected item, of every item.
     struct Shelf {
         std::vector<int> prices;
         std::vector<Handle<GameObject>> locks;
+        std::vector<Handle<GameObject>> marks;
     };
     std::array<Shelf, kCategories.size()> shelves;
     Shelf& shelf(Category c) { return shelves[static_cast<std::size_t>(c)]; }
@@ -206,6 +207,7 @@ private:
     void ShowStock(Category c);
     void RestoreItem(Category c);
     void Select(Category c, int index);
+    void MarkSelected(Category c, int index);
     void OpenScreen(const Handle<GameObject>& screen, float angle);
     void CloseScreen(const Handle<GameObject>& screen);
     void OpenGarageAtOnce();

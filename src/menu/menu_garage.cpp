@@ -189,7 +189,14 @@ void Menu::RestoreItem(Category c) {
     ShowItem(c, Prefs::GetInt(key.name, key.def), true);
 }
 
+// The mark moves onto the selected item; a stored index outside the category marks none.
+void Menu::MarkSelected(Category c, int index) {
+    const std::vector<Handle<GameObject>>& marks = shelf(c).marks;
+    for (std::size_t i = 0; i < marks.size(); ++i) Show(marks[i], static_cast<int>(i) == index);
+}
+
 void Menu::Select(Category c, int index) {
+    MarkSelected(c, index);
     Prefs::SetInt(Info(c).owned.selection.name, index);
     // The engine audio picks the exhaust's sound from a key of its own.
     if (c == Category::Exhausts) Prefs::SetInt(Keys::egzozSound.name, index);
@@ -241,6 +248,7 @@ void Menu::ItemClick(Category c, int index) {
         Utilities::RemoveMoney(price);
         const CategoryInfo& i = Info(c);
         BoughtObject(index, std::string(i.owned.family.prefix), std::string(i.owned.selection.name), shelf(c).locks);
+        MarkSelected(c, index);
         if (c == Category::Exhausts) Prefs::SetInt(Keys::egzozSound.name, index);
         // The bought rims, already on the car from the preview, become the set a later refused
         // purchase goes back to: they are the selection now.

@@ -48,6 +48,12 @@ const Sprite& LockIcon() {
     return s;
 }
 
+// The selected item's frame: a gold outline round its button.
+const Sprite& SelectedFrame() {
+    static Sprite s = Draw(64, 64, [](Vec2 p) { return std::fabs(shapes::Box(p, {32, 32}, {29, 29}, 14)) - 2.5f; }, Vec4(20));
+    return s;
+}
+
 const Sprite& RimIcon(int style) {
     static Sprite icons[CarCatalogue::kRimStyles];
     Sprite& s = icons[style];
@@ -275,6 +281,12 @@ void ItemButton(GameObject* strip, Menu* m, const CategoryInfo& info, int i, Vec
 
     Menu::Shelf& shelf = m->shelf(c);
     shelf.locks.resize(static_cast<std::size_t>(info.owned.items));
+    shelf.marks.resize(static_cast<std::size_t>(info.owned.items));
+    UiImage* mark = CreateImage(o, "selected", {{0.5f, 0.5f}, {0, 0}, {166, 176}}, kGold, SelectedFrame());
+    mark->type = ImageType::Sliced;
+    mark->raycastTarget = false;
+    mark->gameObject().SetActive(false);
+    shelf.marks[static_cast<std::size_t>(i)] = H(&mark->gameObject());
     if (i == 0) {
         Text* stock = CreateLabel(o, "price", {{0.5f, 0}, {0, 24}, {150, 40}}, TextKeys::garage_stock, 28);
         stock->raycastTarget = false;
