@@ -329,6 +329,11 @@ GameObject* ScreenPanel(GameObject* canvas, const Screen& s) {
 
 UiImage* Strip(GameObject* screen, float height) {
     UiImage* strip = CreateImage(screen, "strip", {{0.5f, 0}, {0, height * 0.5f}, {1920, height}}, kStripColor);
+    // Across the whole width, however wide the screen is; the items stay centred on it.
+    RectTransform* r = strip->GetComponent<RectTransform>();
+    r->anchorMin.x = 0;
+    r->anchorMax.x = 1;
+    r->sizeDelta.x = 0;
     return strip;
 }
 
