@@ -86,7 +86,9 @@ void Menu::Start() {
     setSlider(slid_right, Keys::susArka);
     setSlider(slid_camberRear, Keys::camberArka);
     setSlider(slid_camberFront, Keys::camberOn);
-    if (Slider* s = sound.get()) s->SetValueWithoutNotify(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
+    if (Slider* s = sound.get()) s->SetValue(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
+    // A slider set to the value it already holds reports nothing, so the volume is applied
+    // here as well.
     Slider_sound();
 
     MoveMarkTo(Prefs::GetInt(Keys::control.name, Keys::control.def));
