@@ -146,6 +146,28 @@ GameObject* MakeParkedCar(GameObject* parent, const Vec3& position, float headin
     return car;
 }
 
+GameObject* MakeTree(GameObject* parent, const Vec3& ground, float crownScale, const TreeLook& look) {
+    GameObject* tree = GameObject::Create("tree", parent);
+    tree->transform().SetLocalPosition(ground);
+    GameObject* trunk = GameObject::Create("trunk", tree);
+    trunk->transform().SetLocalPosition({0, look.trunkHeight * 0.5f, 0});
+    trunk->SetTag("engel");
+    trunk->AddComponent<MeshRenderer>(look.trunk, look.trunkMaterial);
+    auto* stem = trunk->AddComponent<CapsuleCollider>();
+    stem->radius = look.trunkRadius;
+    stem->height = look.trunkHeight;
+    GameObject* crown = GameObject::Create("crown", tree);
+    crown->transform().SetLocalPosition({0, look.crownBase, 0});
+    crown->transform().SetLocalScale(Vec3(crownScale));
+    crown->SetTag("engel");
+    crown->AddComponent<MeshRenderer>(look.crown, look.crownMaterial);
+    // A ball round the broad lower half of the cone, where a camera or a flying car meets it.
+    auto* leaves = crown->AddComponent<SphereCollider>();
+    leaves->radius = look.crownRadius * 0.8f;
+    leaves->center = {0, look.crownHeight * 0.3f, 0};
+    return tree;
+}
+
 void InstallPropLooks() { SetPropDresser(Dress); }
 
 }  // namespace vd

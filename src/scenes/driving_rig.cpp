@@ -16,6 +16,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
+#include "track/world_floor.h"
 
 namespace vd {
 namespace {
@@ -65,6 +66,7 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
     auto* vehicle = car->GetComponent<VehicleController>();
     PlayerCarParts* parts = FindCarParts(car);
 
+    car->AddComponent<WorldFloor>();
     auto* sound = car->AddComponent<EngineSound>();
     auto* box = car->AddComponent<GearBox>();
     if (parts) {
