@@ -47,6 +47,11 @@ public:
     bool TPSFreeRotation = false;
     float TPSTiltAngle = 0, TPSTiltMaximum = 15, TPSTiltMultiplier = 2;
     Vec3 upVector{0, 0.2f, 0};
+    // A wall query that leaves the camera nearer the car's centre than minWallDistance (metres)
+    // would put it in the car's own body: it rises over the car instead, liftHeight metres when
+    // the wall is as near as half that, and looks down at the car.
+    float minWallDistance = 2.5f;
+    float liftHeight = 2.5f;
 
     // Back to a clean view after a switch: no lean, camera centred, orbit cleared, unparented.
     void Reset();
@@ -58,6 +63,9 @@ private:
     int View() const;
     void Interior();
     void Follow(int view, Transform& car);
+    // Moves the rig in from `origin` along `dir` to `distance`; over the car when that is short.
+    void KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, const Vec3& dir, float distance, float reach, float radius,
+                        const Rigidbody* body);
     double startTime_ = 0;
 };
 

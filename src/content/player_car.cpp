@@ -290,10 +290,12 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
 
     GameObject* mirror = Child(car, "rearMirror", {0, 1.05f, 0.18f});
     Draw(mirror, m.mirror, black, false);
-    GameObject* mirrorCam = Child(car, "cam_Mirror", {0, 1.05f, 0.14f}, {0, 180, 0});
+    // The mirror's view comes from over the back of the roof, and starts just past the tail, so
+    // it shows the road behind rather than the car's own roof lining, pillars and hatch.
+    GameObject* mirrorCam = Child(car, "cam_Mirror", {0, 1.32f, -1.5f}, {3, 180, 0});
     auto* cam = mirrorCam->AddComponent<Camera>();
     cam->fieldOfView = 30.0f;
-    cam->nearClipPlane = 0.3f;
+    cam->nearClipPlane = 0.8f;
     cam->farClipPlane = 120.0f;
     cam->renderInterval = 2;
     cam->depth = -1;

@@ -161,10 +161,10 @@ GameObject* MakeTree(GameObject* parent, const Vec3& ground, float crownScale, c
     crown->transform().SetLocalScale(Vec3(crownScale));
     crown->SetTag("engel");
     crown->AddComponent<MeshRenderer>(look.crown, look.crownMaterial);
-    // A ball round the broad lower half of the cone, where a camera or a flying car meets it.
+    // A ball round the broad lower part of the cone, at the chase camera's height.
     auto* leaves = crown->AddComponent<SphereCollider>();
-    leaves->radius = look.crownRadius * 0.8f;
-    leaves->center = {0, look.crownHeight * 0.3f, 0};
+    leaves->radius = look.crownRadius * 0.85f;
+    leaves->center = {0, look.crownHeight * 0.25f, 0};
     return tree;
 }
 

@@ -98,6 +98,39 @@ TEST_F(CameraControllerTest, AWallThreeMetresBehindPullsTheCameraInToTouchIt) {
     EXPECT_GT(glm::dot(glm::normalize(p - origin), dir), 0.9999f);
 }
 
+TEST_F(CameraControllerTest, AWallTheBoomRunsIntoNearTheCarLiftsTheCameraOverTheCarNotIntoIt) {
+    // The car in a lane between two walls, the view orbited round towards its side: the boom
+    // meets a wall within a metre or two, where the plain pull-in would leave the camera in
+    // the car's own body. Each row: the orbit, and whether the wall is near enough to lift.
+    Vec3 carPos = carObject->transform().position();
+    Box("wallLeft", {carPos.x - 2.2f, 2, carPos.z}, {0.5f, 4, 30});
+    Box("wallRight", {carPos.x + 2.2f, 2, carPos.z}, {0.5f, 4, 30});
+    Build();
+    struct Row {
+        float orbit;
+        bool lifted;
+    };
+    for (Row r : {Row{0, false}, Row{70, true}, Row{-70, true}, Row{90, true}}) {
+        rig->Reset();
+        drag->orbitX = r.orbit / (rig->orbitXSpeed * 0.02f);
+        Frames(1);
+        drag->orbitX = 0;
+        Seconds(2);
+        Vec3 local = RigInCar();
+        const Vec3 p = rigObject->transform().position();
+        if (r.lifted) {
+            // Over the roof (about 1.15 m up), clear of the body box, the car well inside the
+            // picture (within 26 degrees of its middle; the lens spans 30 each way).
+            EXPECT_GT(local.y, 1.9f) << r.orbit;
+            EXPECT_GT(glm::dot(rigObject->transform().forward(), glm::normalize(carPos - p)), 0.9f) << r.orbit;
+        } else {
+            EXPECT_LT(local.z, -5) << r.orbit;  // straight behind, nothing in the way
+            EXPECT_LT(local.y, 2.5f) << r.orbit;
+        }
+        EXPECT_LT(std::fabs(local.x), 1.7f) << r.orbit << ": out of the walls";
+    }
+}
+
 TEST_F(CameraControllerTest, ThreeCameraPressesComeBackToTheChaseViewWithThreeAdverts) {
     Build();
     drag->orbitX = 20;
