@@ -5,6 +5,7 @@
 #include "content/player_car.h"
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
+#include "controls/reverse_light.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -96,6 +97,9 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
         if (GearBox* b = boxH.get()) b->ShiftDown();
     };
     rig.panel = BuildInCarPanel(w, canvas, car, hooks);
+    auto* reverse = car->AddComponent<ReverseLight>();
+    if (parts) reverse->rearLight = parts->reverseLight;
+    reverse->buttons = rig.panel.buttons;
     for (std::size_t i = 0; i < 7; ++i) {
         box->gearTransforms[i] = Rect(rig.panel.gearTransforms[i]);
         box->gearTransformsLeft[i] = Rect(rig.panel.gearTransformsLeft[i]);
