@@ -8,6 +8,7 @@
 #include "content/parking_content.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace vd {
@@ -161,10 +162,10 @@ GameObject* MakeTree(GameObject* parent, const Vec3& ground, float crownScale, c
     crown->transform().SetLocalScale(Vec3(crownScale));
     crown->SetTag("engel");
     crown->AddComponent<MeshRenderer>(look.crown, look.crownMaterial);
-    // A ball round the broad lower part of the cone, at the chase camera's height.
-    auto* leaves = crown->AddComponent<SphereCollider>();
-    leaves->radius = look.crownRadius * 0.85f;
-    leaves->center = {0, look.crownHeight * 0.25f, 0};
+    // The cone itself: its broad foot is at the chase camera's height.
+    auto* leaves = crown->AddComponent<MeshCollider>();
+    leaves->convex = true;
+    for (const MeshVertex& v : look.crown->vertices) leaves->vertices.push_back(v.position);
     return tree;
 }
 

@@ -6,6 +6,8 @@
 #include "ads/ad_manager.h"
 #include "cameras/camera_controller.h"
 #include "cameras/mobile_drag.h"
+#include "content/props.h"
+#include "platform/render/mesh.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 
@@ -129,6 +131,26 @@ TEST_F(CameraControllerTest, AWallTheBoomRunsIntoNearTheCarLiftsTheCameraOverThe
         }
         EXPECT_LT(std::fabs(local.x), 1.7f) << r.orbit << ": out of the walls";
     }
+}
+
+TEST_F(CameraControllerTest, ATreeCrownBehindTheCarKeepsTheCameraOutOfItsLeaves) {
+    // A street tree 5 m behind the car: its crown's lower part is where the camera would sit.
+    TreeLook look;
+    look.trunk = Mesh::Cylinder(look.trunkRadius, look.trunkHeight, 6);
+    look.crown = Mesh::Cone(look.crownRadius, look.crownHeight, 7);
+    const Transform& t = carObject->transform();
+    Vec3 foot = t.position() - t.forward() * 5.0f;
+    foot.y = 0;
+    MakeTree(nullptr, foot, 1.0f, look);
+    Build();
+    Seconds(2);
+    const Vec3 p = rigObject->transform().position();
+    // Nearer the car than the crown's edge, at its ordinary height, still looking at the car.
+    EXPECT_GT(RigInCar().z, -(5.0f - look.crownRadius * 0.6f));
+    EXPECT_LT(RigInCar().z, -2.5f);
+    const float h = p.y - look.crownBase;
+    const float coneRadius = look.crownRadius * (1 - h / look.crownHeight);
+    EXPECT_GT(glm::length(Vec2(p.x - foot.x, p.z - foot.z)), coneRadius) << "inside the cone at " << h << " m up";
 }
 
 TEST_F(CameraControllerTest, ThreeCameraPressesComeBackToTheChaseViewWithThreeAdverts) {
