@@ -141,7 +141,7 @@ void CameraController::Follow(int view, Transform& car) {
 
 void CameraController::KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, const Vec3& dir, float distance, float reach,
                                       float radius, const Rigidbody* body) {
-    const float lift = Clamp01((minWallDistance - distance) / (minWallDistance * 0.5f));
+    const float lift = Clamp01((minWallDistance - distance) / liftSpan);
     PhysicsWorld* physics = PhysicsWorld::Current();
     if (lift <= 0 || !physics) {
         transform().SetPosition(origin + dir * distance);
@@ -159,8 +159,10 @@ void CameraController::KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, co
     const Vec3 at = raised + dir * std::min(back, distance);
     const Quat followed = transform().rotation();
     const float roll = transform().eulerAngles().z;
+    Vec3 flat(dir.x, 0, dir.z);
+    flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vec3(0.0f);
     transform().SetPosition(at);
-    transform().LookAt(carPos);
+    transform().LookAt(carPos - flat * (liftLookBeyond * lift));
     Vec3 look = transform().eulerAngles();
     transform().SetEulerAngles({look.x, look.y, roll});
     transform().SetRotation(glm::slerp(followed, transform().rotation(), lift));

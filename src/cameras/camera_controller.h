@@ -48,10 +48,13 @@ public:
     float TPSTiltAngle = 0, TPSTiltMaximum = 15, TPSTiltMultiplier = 2;
     Vec3 upVector{0, 0.2f, 0};
     // A wall query that leaves the camera nearer the car's centre than minWallDistance (metres)
-    // would put it in the car's own body: it rises over the car instead, liftHeight metres when
-    // the wall is as near as half that, and looks down at the car.
-    float minWallDistance = 2.5f;
-    float liftHeight = 2.5f;
+    // would put it on the car's own body: it rises over the car instead, all of liftHeight
+    // metres once the wall is liftSpan nearer still, and looks over the roof at a point
+    // liftLookBeyond metres past the car's centre, so the car and the way on both show.
+    float minWallDistance = 2.7f;
+    float liftSpan = 0.8f;
+    float liftHeight = 3.0f;
+    float liftLookBeyond = 2.5f;
 
     // Back to a clean view after a switch: no lean, camera centred, orbit cleared, unparented.
     void Reset();

@@ -64,7 +64,6 @@ GameCameras AddGameCameras(World& w, GameObject* car, GameObject* canvas, const 
 
 DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const DrivingRigOptions& o) {
     DrivingRig rig;
-    auto* vehicle = car->GetComponent<VehicleController>();
     PlayerCarParts* parts = FindCarParts(car);
 
     car->AddComponent<WorldFloor>();
