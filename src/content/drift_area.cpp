@@ -122,6 +122,7 @@ Vec3 BuildDriftArea(World& w) {
     auto mast = Mesh::Cylinder(0.2f, 14, 6);
     auto head = Mesh::Box({2.4f, 0.8f, 0.4f});
     TreeLook tree;
+    MeshKit trees;
     tree.trunkRadius = 0.2f;
     tree.crownRadius = 1.8f;
     tree.crownHeight = 4.5f;
@@ -143,8 +144,9 @@ Vec3 BuildDriftArea(World& w) {
     for (int i = 0; i < 90; ++i) {
         float a = rnd() * 2 * kPi, r = kHalf + 20 + rnd() * 90;
         Vec3 p(std::cos(a) * r, 0, std::sin(a) * r);
-        MakeTree(root, p, 0.8f + rnd() * 0.7f, tree);
+        MakeTree(root, p, 0.8f + rnd() * 0.7f, tree, trees);
     }
+    MakeSolids(root, "treeSolids", trees);
     return {0, 0.6f, -70};
 }
 

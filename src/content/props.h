@@ -10,6 +10,7 @@ namespace vd {
 class GameObject;
 class Material;
 class Mesh;
+class MeshKit;
 
 // Installs the dresser that gives every parking prop (bay lines, cone, barrier, kerb, wall,
 // pillar, parked car, pin, direction signs) its meshes. Call once when a renderer exists.
@@ -35,8 +36,14 @@ struct TreeLook {
     float crownBase = 1.8f;  // above the ground
 };
 
-// A solid tree (trunk and crown tagged "engel") standing at ground under parent, its crown scaled by crownScale.
-// The crown is solid too, so a car flying into it stops and the chase camera keeps out of it.
-GameObject* MakeTree(GameObject* parent, const Vec3& ground, float crownScale, const TreeLook& look);
+// A tree standing at ground under parent, its crown scaled by crownScale. Its trunk and crown
+// go into `solids` as they are drawn: trees are solid, so a car flying into one stops and the
+// chase camera keeps out of the leaves.
+GameObject* MakeTree(GameObject* parent, const Vec3& ground, float crownScale, const TreeLook& look, MeshKit& solids);
+
+// The shapes gathered in `solids` (in parent's frame) as one static collider tagged "engel".
+// A block's trees and posts as one triangle mesh cost the physics world next to nothing each
+// step; hundreds of colliders of their own would double a headless run's time.
+GameObject* MakeSolids(GameObject* parent, const char* name, MeshKit& solids);
 
 }  // namespace vd

@@ -190,6 +190,7 @@ std::array<SpawnPoint, 4> BuildTown(World& w) {
             const Vec3 centre((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f);
             const Vec3 size(x1 - x0, kKerbHeight, z1 - z0);
             GameObject* block = GameObject::Create("block", blocks);
+            MeshKit solids;  // the block's trees and lamp posts, one collider
             GameObject* slab = Draw(block, "pavement", unitBox, pavement, centre + Vec3(0, kKerbHeight * 0.5f, 0), size);
             slab->AddComponent<BoxCollider>();
             // Kerb stones ring the slab rather than lying under it.
@@ -232,24 +233,24 @@ std::array<SpawnPoint, 4> BuildTown(World& w) {
             }
             // Street trees and lamps along the pavement edges facing the avenues.
             for (float z = z0 + 6; z < z1 - 4; z += park ? 7.0f : 14.0f) {
-                for (float x : {x0 + 1.6f, x1 - 1.6f}) MakeTree(block, {x, kKerbHeight, z}, 1.0f, tree);
+                for (float x : {x0 + 1.6f, x1 - 1.6f}) MakeTree(block, {x, kKerbHeight, z}, 1.0f, tree, solids);
             }
             if (park) {
                 for (int n = 0; n < 30; ++n) {
                     Vec3 p(rng.Range(x0 + 6, x1 - 6), kKerbHeight, rng.Range(z0 + 6, z1 - 6));
-                    MakeTree(block, p, rng.Range(0.8f, 1.4f), tree);
+                    MakeTree(block, p, rng.Range(0.8f, 1.4f), tree, solids);
                 }
             }
             for (float x = x0 + 10; x < x1 - 5; x += 25) {
                 for (float z : {z0 + 0.6f, z1 - 0.6f}) {
-                    GameObject* lamp = Draw(block, "lampPole", pole, poleMat, {x, kKerbHeight + 3.0f, z});
-                    lamp->SetTag("engel");
-                    lamp->AddComponent<BoxCollider>()->size = {0.2f, 6.0f, 0.2f};
+                    Draw(block, "lampPole", pole, poleMat, {x, kKerbHeight + 3.0f, z});
+                    solids.Add(*pole, Pose({x, kKerbHeight + 3.0f, z}));
                     float toRoad = z < centre.z ? -0.5f : 0.5f;
                     Draw(block, "lampHead", lampHead, lampMat, {x, kKerbHeight + 6.0f, z + toRoad}, Vec3(1.0f), 0)
                         ->GetComponent<MeshRenderer>()->castShadows = false;
                 }
             }
+            MakeSolids(block, "solids", solids);
             // Parked cars along the kerb of the street on the block's south side.
             if ((i + j) % 2 == 0) {
                 for (float x = x0 + 8; x < x1 - 8; x += rng.Range(9.0f, 16.0f)) {
@@ -261,14 +262,16 @@ std::array<SpawnPoint, 4> BuildTown(World& w) {
 
     // The open field east of town: dirt tracks and ramps.
     GameObject* field = GameObject::Create("field", root);
+    MeshKit fieldSolids;
     Ramp(field, {560, 0, 120}, 180, {8, 1.6f, 10}, rampMat);
     Ramp(field, {620, 0, 220}, 180, {8, 2.6f, 14}, rampMat);
     Ramp(field, {540, 0, 300}, 90, {8, 1.2f, 8}, rampMat);
     Ramp(field, {650, 0, 80}, -90, {10, 3.2f, 18}, rampMat);
     for (int n = 0; n < 60; ++n) {
         Vec3 p(rng.Range(kFieldMaxX + 10, kFieldMaxX + 120), 0, rng.Range(kMinZ - 40, kMaxZ + 40));
-        MakeTree(field, p, rng.Range(0.9f, 1.6f), tree);
+        MakeTree(field, p, rng.Range(0.9f, 1.6f), tree, fieldSolids);
     }
+    MakeSolids(field, "solids", fieldSolids);
     // A kicker on a quiet street for the brave.
     Ramp(roads, {-10, 0, 330}, 0, {6, 0.8f, 6}, rampMat);
 

@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "cameras/camera_controller.h"
 #include "cameras/mobile_drag.h"
+#include "content/mesh_kit.h"
 #include "content/props.h"
 #include "platform/render/mesh.h"
 #include "platform/log/log.h"
@@ -141,7 +142,9 @@ TEST_F(CameraControllerTest, ATreeCrownBehindTheCarKeepsTheCameraOutOfItsLeaves)
     const Transform& t = carObject->transform();
     Vec3 foot = t.position() - t.forward() * 5.0f;
     foot.y = 0;
-    MakeTree(nullptr, foot, 1.0f, look);
+    MeshKit solids;
+    MakeTree(nullptr, foot, 1.0f, look, solids);
+    MakeSolids(nullptr, "treeSolids", solids);
     Build();
     Seconds(2);
     const Vec3 p = rigObject->transform().position();

@@ -164,18 +164,27 @@ TEST_F(MapTest, TownTreesAndLampsAreSolidFromTrunkToCrown) {
     BuildTown(world);
     Frames(1);
     // The first street tree on the east edge of the first block stands at (-17.6, 52), between
-    // the buildings' line at x = -20 and the avenue: the ray meets its trunk low and its crown high.
-    RaycastHit hit;
-    for (float height : {1.0f, 3.0f}) {
-        ASSERT_TRUE(physics.Raycast({-19.6f, height, 52}, {1, 0, 0}, 4, hit)) << height;
-        EXPECT_EQ(hit.collider->gameObject().transform().parent()->gameObject().name(), "tree") << height;
-        EXPECT_EQ(hit.collider->gameObject().tag(), "engel") << height;
+    // the buildings' line at x = -20 and the avenue: the ray meets its trunk low and its crown
+    // high. The first lamp post of that block stands at (-69, 46.6).
+    struct Row {
+        const char* what;
+        Vec3 from;
+        float reach;  // the prop's near side
+    };
+    const Row rows[] = {
+        {"trunk", {-19.6f, 1.0f, 52}, 1.82f},
+        {"crown", {-19.6f, 2.2f, 52}, 0.65f},
+        {"lamp post", {-71, 4.0f, 46.6f}, 1.91f},
+    };
+    for (const Row& r : rows) {
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(r.from, {1, 0, 0}, 4, hit)) << r.what;
+        EXPECT_EQ(hit.collider->gameObject().tag(), "engel") << r.what;
+        EXPECT_NEAR(hit.distance, r.reach, 0.2f) << r.what;
     }
-    int lamps = 0;
-    for (GameObject* o : world.FindAllWithTag("engel")) {
-        if (o->name() != "lampPole") continue;
-        ++lamps;
-        EXPECT_NE(o->GetComponent<BoxCollider>(), nullptr);
-    }
-    EXPECT_GT(lamps, 20);
+    // A few colliders for all of them, not one each.
+    int solids = 0;
+    for (GameObject* o : world.FindAllWithTag("engel")) solids += o->name() == "solids";
+    EXPECT_GT(solids, 20);
+    EXPECT_LT(solids, 40);
 }
