@@ -23,12 +23,14 @@
 #include "platform/net/reachability.h"
 #include "platform/net/web.h"
 #include "platform/physics/physics_world.h"
+#include "platform/resources/text_resources.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_system.h"
 #include "progress/keys.h"
 #include "scenes/catalogue.h"
+#include "content/sound_bank.h"
 
 namespace vd {
 namespace {
@@ -64,7 +66,7 @@ int RunApp(const CommandLine& o) {
     const std::string folder = DataFolder(o.dataDir);
     SetPersistentDataPath(folder);
     Log::OpenFile(o.logFile.empty() ? folder + "velmora-drive.log" : o.logFile);
-    Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder);
+    Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder + ", resources in " + TextResources::root());
 
     SettingsStore store(SettingsPath(folder));
     Prefs::Use(&store);
@@ -76,6 +78,7 @@ int RunApp(const CommandLine& o) {
 
     Device::SetHeadless(o.headless);
     // Headless runs on the null device; so does a desktop without sound, with a log line.
+    RegisterSoundBank();
     Audio::Init(o.headless);
     Audio::SetListenerVolume(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
 

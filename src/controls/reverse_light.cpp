@@ -15,7 +15,7 @@ void ReverseLight::Update() {
     auto* car = gameObject().GetComponent<VehicleController>();
     if (isManuel || !light || !car) return;
     button_ic* b = buttons.get();
-    bool reverse = (b && b->vitesDurumu) || (car->currentGear < 0 && car->throttleInput < 0);
+    bool reverse = (b && b->vitesDurumu) || (car->currentGear() < 0 && car->throttleInput < 0);
     if (light->activeSelf() != reverse) light->SetActive(reverse);
 }
 

@@ -35,8 +35,8 @@ void SpeedReadout::Update() {
     if (Text* t = speedText.get()) t->SetText(Speed(c->speed()));
     if (Text* t = gearText.get()) {
         button_ic* b = buttons.get();
-        bool reverse = (b && b->vitesDurumu) || (c->currentGear < 0 && c->throttleInput < 0);
-        t->SetText(isManuel ? ManualGear(GearBox::manuelGear) : AutomaticGear(reverse, c->currentGear));
+        bool reverse = (b && b->vitesDurumu) || (c->currentGear() < 0 && c->throttleInput < 0);
+        t->SetText(isManuel ? ManualGear(GearBox::manuelGear) : AutomaticGear(reverse, c->currentGear()));
     }
 }
 

@@ -31,9 +31,7 @@ void WorldFloor::FixedUpdate() {
     if (t.position().y < floorHeight) {
         body->MoveRotation(EulerDegrees(Vec3(0, roadHeading, 0)));
         body->MovePosition(roadPosition + Vec3(0, dropHeight, 0));
-        body->SetVelocity(Vec3(0.0f));
-        body->SetAngularVelocity(Vec3(0.0f));
-        for (Wheel& w : car->wheels) w.angularVelocity = 0;
+        car->Halt();
         ++rescues;
         Log::Info("The car fell below the world; back on the road at " + std::to_string(roadPosition.x) + ", " +
                   std::to_string(roadPosition.z));
