@@ -8,14 +8,17 @@
 
 namespace vd {
 
+bool AutomaticInReverse(const button_ic* buttons, const VehicleController& car) {
+    return (buttons && buttons->vitesDurumu) || (car.currentGear() < 0 && car.throttleInput < 0);
+}
+
 void ReverseLight::Start() { isManuel = Prefs::GetInt(Keys::manuelGear.name, Keys::manuelGear.def) != 0; }
 
 void ReverseLight::Update() {
     GameObject* light = rearLight.get();
     auto* car = gameObject().GetComponent<VehicleController>();
     if (isManuel || !light || !car) return;
-    button_ic* b = buttons.get();
-    bool reverse = (b && b->vitesDurumu) || (car->currentGear() < 0 && car->throttleInput < 0);
+    const bool reverse = AutomaticInReverse(buttons.get(), *car);
     if (light->activeSelf() != reverse) light->SetActive(reverse);
 }
 

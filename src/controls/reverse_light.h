@@ -11,6 +11,9 @@ class GameObject;
 class VehicleController;
 class button_ic;
 
+// With the automatic gearbox: R is selected, or the drive is pushing the car backwards.
+bool AutomaticInReverse(const button_ic* buttons, const VehicleController& car);
+
 class ReverseLight : public Component {
 public:
     Handle<GameObject> rearLight;

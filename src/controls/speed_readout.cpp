@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "controls/button_ic.h"
 #include "controls/gear_box.h"
+#include "controls/reverse_light.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphics.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -18,8 +18,9 @@ std::string SpeedReadout::ManualGear(int gear) {
 }
 
 std::string SpeedReadout::AutomaticGear(bool reverse, int gear) {
-    if (reverse) return "R";
-    return gear >= 1 && gear <= 9 ? "D" + std::to_string(gear) : "D";
+    std::string shown = reverse ? "R" : "D";
+    if (!reverse && gear >= 1 && gear <= 9) shown += static_cast<char>('0' + gear);
+    return shown;
 }
 
 std::string SpeedReadout::Speed(float metresPerSecond) {
@@ -34,9 +35,8 @@ void SpeedReadout::Update() {
     if (!c) return;
     if (Text* t = speedText.get()) t->SetText(Speed(c->speed()));
     if (Text* t = gearText.get()) {
-        button_ic* b = buttons.get();
-        bool reverse = (b && b->vitesDurumu) || (c->currentGear() < 0 && c->throttleInput < 0);
-        t->SetText(isManuel ? ManualGear(GearBox::manuelGear) : AutomaticGear(reverse, c->currentGear()));
+        t->SetText(isManuel ? ManualGear(GearBox::manuelGear)
+                            : AutomaticGear(AutomaticInReverse(buttons.get(), *c), c->currentGear()));
     }
 }
 

@@ -1,6 +1,5 @@
 #include "track/world_floor.h"
 
-#include <cmath>
 #include <string>
 
 #include "platform/core/game_object.h"

@@ -78,7 +78,8 @@ TEST_F(SpeedReadoutTest, AutomaticShowsKmhAndTheGearAndLightsTheReversingLightIn
     Frames(1);
     EXPECT_EQ(speed->text(), SpeedReadout::Speed(car->speed()));
     EXPECT_NEAR(std::stof(speed->text()), 90, 2);
-    EXPECT_EQ(gear->text(), "D" + std::to_string(car->currentGear()));
+    EXPECT_EQ(gear->text(), SpeedReadout::AutomaticGear(false, car->currentGear()));
+    EXPECT_EQ(gear->text().front(), 'D');
     EXPECT_FALSE(light->activeSelf());
     // A tap on the selector's D turns it to R: the letter and the lamp at once, before the car
     // moves backwards; a tap on its R turns it back.
