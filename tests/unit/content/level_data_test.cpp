@@ -53,6 +53,11 @@ TEST(LevelData, FaultyFilesAreRefusedWithTheirFaultNamed) {
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "signs": [{"x":0,"z":0}]})", "has no type"},
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0, "width": 0.2}})", "finish.width"},
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "route": [5]})", "route[0] is not an object"},
+        {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0},
+             "route": [{"x":0,"z":0}, {"x":0,"z":1,"reverse":"yes"}]})", "route[1].reverse is not true or false"},
+        {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "route": [{"x":0,"z":0,"reverse":1}]})",
+         "route[0].reverse"},
+        {"{\"kind\": \"parking\", \"pad\": \"" + std::string(kMaxLevelBytes, ' ') + "\"}", "larger than 256 KiB"},
     };
     for (const Case& c : cases) {
         std::string error;
