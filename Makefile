@@ -37,7 +37,7 @@ clang: deps
 # Every fuzz target in tests/fuzz for FUZZ_SECONDS each, over the seed corpus kept in the tree.
 FUZZ_SECONDS ?= 30
 fuzz: deps
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Fuzz -DVELMORA_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build build-fuzz -j $(JOBS) --target fuzz-targets
 	bash tests/fuzz/run build-fuzz $(FUZZ_SECONDS)
 
