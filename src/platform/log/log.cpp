@@ -1,6 +1,7 @@
 #include "platform/log/log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,29 +19,32 @@ struct LogState {
     std::FILE* file = nullptr;
     std::string path;
     long long fileBytes = 0;
+    bool rotates = false;  // only a regular file: never rename /dev/null or a pipe
     bool echo = true;
     std::deque<std::string> captured;
 };
 
 // Appends, never through a link someone planted at the log's name.
-std::FILE* OpenForAppend(const std::string& path, long long& bytes) {
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+std::FILE* OpenForAppend(LogState& s) {
+    int fd = open(s.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
     std::FILE* f = fdopen(fd, "ab");
     if (!f) {
         close(fd);
         return nullptr;
     }
-    bytes = lseek(fd, 0, SEEK_END);
+    struct stat st;
+    s.rotates = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    s.fileBytes = s.rotates ? st.st_size : 0;
     return f;
 }
 
 // The previous file is kept as ".1" so the lines just before a rotation are never lost.
 void RotateIfFull(LogState& s) {
-    if (s.fileBytes < Log::kFileLimit) return;
+    if (!s.rotates || s.fileBytes < Log::kFileLimit) return;
     std::fclose(s.file);
     std::rename(s.path.c_str(), (s.path + ".1").c_str());
-    s.file = OpenForAppend(s.path, s.fileBytes);
+    s.file = OpenForAppend(s);
 }
 
 LogState& State() {
@@ -98,7 +102,7 @@ bool Log::OpenFile(const std::string& path) {
     }
     s.path = path;
     if (path.empty()) return true;
-    s.file = OpenForAppend(path, s.fileBytes);
+    s.file = OpenForAppend(s);
     if (s.file) RotateIfFull(s);
     if (!s.file) {
         std::fprintf(stderr, "[warning] cannot open log file %s; logging to stderr only\n", path.c_str());
