@@ -324,10 +324,13 @@ SettingsStore::OpenResult SettingsStore::ReadOnly(Values& into) {
         CloseDb();
         return rc == SQLITE_OK;
     };
+    // No file yet (a first run in a folder that cannot be written): nothing to protect, so the
+    // store may create it once it can.
+    if (!Exists(path_)) return {true, Fault::Trouble, {}};
     std::string error;
     if (attempt(path_, SQLITE_OPEN_READONLY, error)) return {true, Fault::Trouble, {}};
     // No journal can hold a commit the main file lacks, so reading it as immutable is exact.
-    if (EmptyOrMissing(path_ + "-wal") && EmptyOrMissing(path_ + "-journal") && Exists(path_) &&
+    if (EmptyOrMissing(path_ + "-wal") && EmptyOrMissing(path_ + "-journal") &&
         attempt(FileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error)) {
         return {true, Fault::Trouble, {}};
     }

@@ -607,12 +607,13 @@ TEST(SettingsStore, ChangesHeldBackByTroubleAtStartAreSavedWhenTheFileCanBeWritt
         bool existing;  // a store with coins in it, or a fresh install
         std::function<std::shared_ptr<void>(const std::string& dir)> block;
     };
+    auto readOnlyFolder = [](const std::string& d) {
+        fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+        return std::shared_ptr<void>(nullptr, [d](void*) { fs::permissions(d, fs::perms::owner_all); });
+    };
     const Case cases[] = {
-        {"read-only folder", true,
-         [](const std::string& d) {
-             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
-             return std::shared_ptr<void>(nullptr, [d](void*) { fs::permissions(d, fs::perms::owner_all); });
-         }},
+        {"read-only folder", true, readOnlyFolder},
+        {"read-only folder on a fresh install", false, readOnlyFolder},
         {"full disk on a fresh install", false, ForbidFileWrites},
     };
     AsUnprivilegedUser([&] {
