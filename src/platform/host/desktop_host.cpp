@@ -96,7 +96,20 @@ DesktopHostConfig DesktopHostConfig::Parse(std::string_view text, const std::str
         if (it->is_boolean()) c.interstitial = it->get<bool>();
         else wrong("interstitial", "true or false");
     }
+    if (auto it = j.find("network"); it != j.end()) {
+        if (it->is_string()) c.network = Reachability::ParseMode(it->get<std::string>());
+        else wrong("network", "a string");
+    }
+    if (auto it = j.find("promotionUrl"); it != j.end()) {
+        if (it->is_string()) c.promotionUrl = it->get<std::string>();
+        else wrong("promotionUrl", "a string");
+    }
     return c;
+}
+
+std::optional<std::string> DesktopHost::Setting(std::string_view key) const {
+    if (key == "promotionUrl" && !config_.promotionUrl.empty()) return config_.promotionUrl;
+    return std::nullopt;
 }
 
 bool DesktopHost::IsRewarded(std::string_view method) { return In(kRewarded, method); }
