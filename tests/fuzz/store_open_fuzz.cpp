@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,8 +16,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vd::Log::SetEchoToStderr(false);
     static const std::string root = [] {
-        std::string name = (std::filesystem::temp_directory_path() / "velmora-fuzz-store-XXXXXX").string();
+        // In memory when the machine has a tmpfs for it: the target spends its time in file I/O.
+        std::error_code ec;
+        std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string name = (base / "velmora-fuzz-store-XXXXXX").string();
         if (!mkdtemp(name.data())) std::abort();
+        static std::string made = name;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
         return name;
     }();
     const std::string path = root + "/settings.db";
