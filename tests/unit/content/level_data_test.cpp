@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <filesystem>
+
 #include "content/level_data.h"
+#include "../store/temp_folder.h"
+#include "platform/log/log.h"
+#include "platform/resources/text_resources.h"
 
 using namespace vd;
 
@@ -92,4 +99,23 @@ TEST(LevelData, EveryShippedParkingLevelChecksOut) {
     }
     EXPECT_FALSE(LoadParkingLevel(41));
     EXPECT_FALSE(LoadParkingLevel(0));
+}
+
+// An oversized level file is refused with its name in the log; the largest is never read whole.
+TEST(LevelData, OversizedFilesAreRefusedByName) {
+    struct Case { std::size_t bytes; const char* fault; };
+    const Case cases[] = {{kMaxLevelBytes + 1, "larger than 256 KiB"}, {TextResources::kMaxBytes + 1, "larger than 4 MiB"}};
+    const std::string oldRoot = TextResources::root();
+    for (const Case& c : cases) {
+        vd::test::TempFolder dir;
+        std::filesystem::create_directories(dir / "levels/parking");
+        std::ofstream(dir / "levels/parking/01.json") << std::string(c.bytes, ' ');
+        TextResources::SetRoot(dir.path());
+        Log::ClearCaptured();
+        EXPECT_FALSE(LoadParkingLevel(1));
+        bool named = false;
+        for (const std::string& line : Log::Captured()) named |= line.find("01.json") != std::string::npos && line.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(named) << c.fault;
+    }
+    TextResources::SetRoot(oldRoot);
 }
