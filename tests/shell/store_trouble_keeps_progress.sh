@@ -18,7 +18,10 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 chmod 755 "$tmp"
 as_player=()
-if [ "$(id -u)" -eq 0 ]; then as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
+if [ "$(id -u)" -eq 0 ]; then
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  "${as_player[@]}" true 2>/dev/null || { echo "store trouble: skipped (root here may not become another user)"; exit 0; }
+fi
 
 printf 'set pref int money 5000\nset pref string plaka "34 VD 1907"\n' >"$tmp/save.script"
 play() {  # play DATA EXPECTED-MONEY: the game reads what it can and spends a little

@@ -340,6 +340,7 @@ void AsUnprivilegedUser(const std::function<void()>& body) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged child was killed by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "root here may not become another user";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged child failed (its lines are above)";
 }
 
