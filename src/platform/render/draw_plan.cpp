@@ -46,25 +46,24 @@ void CollectDrawItems(World& world, std::vector<DrawItem>& out) {
         if (range.indexCount == 0) return;
         out.push_back({mesh, mat, sub, model, wb, o.layer(), cast, receive});
     };
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    MeshRenderer::enabledRenderers.ForEachIn(world, [&](MeshRenderer* r) {
+        if (!r->mesh || r->mesh->indices.empty()) return;
         const Mat4& model = r->transform().localToWorld();
         Bounds wb = r->mesh->bounds.Transformed(model);
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
             add(r->mesh.get(), s, r->MaterialFor(s), model, wb, r->gameObject(), r->castShadows, r->receiveShadows);
         }
-    }
-    for (TextMesh* t : world.FindObjectsOfType<TextMesh>()) {
-        if (!t->enabled()) continue;
+    });
+    TextMesh::enabledTexts.ForEachIn(world, [&](TextMesh* t) {
         const auto& mesh = t->mesh();
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!mesh || mesh->indices.empty()) return;
         const Mat4& model = t->transform().localToWorld();
         const auto& materials = t->materials();
         Bounds wb = mesh->bounds.Transformed(model);
         for (int s = 0; s < mesh->subMeshCount() && s < static_cast<int>(materials.size()); ++s) {
             add(mesh.get(), s, materials[static_cast<std::size_t>(s)].get(), model, wb, t->gameObject(), t->castShadows, true);
         }
-    }
+    });
 }
 
 namespace {

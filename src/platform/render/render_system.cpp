@@ -543,10 +543,9 @@ void RenderSystem::Gpu::PrepareLighting(World& world, float aspectHint) {
     shadows = false;
     pointLights.clear();
     bool haveSun = false;
-    for (Light* l : world.FindObjectsOfType<Light>()) {
-        if (!l->enabled()) continue;
+    Light::enabledLights.ForEachIn(world, [&](Light* l) {
         if (l->type == LightType::Directional) {
-            if (haveSun) continue;
+            if (haveSun) return;
             haveSun = true;
             sunDir = glm::normalize(l->transform().forward());
             sunColor = Vec3(l->color) * l->intensity;
@@ -555,7 +554,7 @@ void RenderSystem::Gpu::PrepareLighting(World& world, float aspectHint) {
         } else {
             pointLights.push_back(l);
         }
-    }
+    });
     if (!shadows) return;
     // The shadow box follows the main camera: a sphere around the part of its view within
     // shadowDistance, in the sun's frame, moved only in whole texels so edges do not crawl.
@@ -850,13 +849,10 @@ void RenderSystem::DrawScene() {
     g.PrepareLighting(*world, fbh > 0 ? float(fbw) / float(fbh) : 1.0f);
     if (g.shadows) g.ShadowPass(stats_);
     std::vector<Camera*> cams;
-    for (Camera* c : world->FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->targetTexture() && c->renderInterval > 1 && framesPresented_ % c->renderInterval != 0) {
-            continue;
-        }
+    Camera::enabledCameras.ForEachIn(*world, [&](Camera* c) {
+        if (c->targetTexture() && c->renderInterval > 1 && framesPresented_ % c->renderInterval != 0) return;
         cams.push_back(c);
-    }
+    });
     // Cameras into textures first at equal depth, so the screen shows this frame's mirror.
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;

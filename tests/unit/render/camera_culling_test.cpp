@@ -95,6 +95,7 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheLowestScreenCamera) {
     high->depth = 3;
     Camera* low = MakeCamera({0, 0, 0}, {0, 0, 0});
     low->depth = 1;
+    world.FlushCreated();  // cameras count once enabled, which happens when their objects wake
     EXPECT_EQ(Camera::main(), low) << "render-target cameras are never the main camera";
     high->gameObject().SetTag("MainCamera");
     EXPECT_EQ(Camera::main(), high);
@@ -234,6 +235,24 @@ TEST_F(CameraTest, CollectSkipsDisabledRenderersAndInactiveObjects) {
     CollectDrawItems(world, items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].mesh, box.get());
+
+    // Membership follows every later change: enabling, waking the object, destroying, another world.
+    b->GetComponent<MeshRenderer>()->SetEnabled(true);
+    c->SetActive(true);
+    Destroy(a);
+    World other;
+    other.CreateObject("E")->AddComponent<MeshRenderer>(box, mat);
+    other.FlushCreated();
+    {
+        World gone;
+        gone.CreateObject("F")->AddComponent<MeshRenderer>(box, mat);
+        gone.FlushCreated();
+    }  // deleted without hooks: must not be left behind in the list
+    CollectDrawItems(world, items);
+    EXPECT_EQ(items.size(), 2u) << "B and C; A is destroyed this frame, E is in another world";
+    world.RemoveDestroyed();
+    CollectDrawItems(world, items);
+    EXPECT_EQ(items.size(), 2u);
 }
 
 TEST(DrawPlan, ItemsBeyondTheShadowMapDrawAsNotReceivingShadows) {
