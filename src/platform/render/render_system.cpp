@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/frame_profile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_plan.h"
@@ -21,7 +25,9 @@
 #include "platform/render/overlay_plan.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/window.h"
+#include "platform/resources/font.h"
 #include "platform/resources/image_codec.h"
+#include "platform/resources/utf8.h"
 
 namespace vd {
 namespace {
@@ -302,6 +308,7 @@ struct RenderSystem::Gpu {
     DrawPlan plan;
     std::int64_t frame = 0;
     bool drewAny = false;
+    bool finishPhases = false;  // the readout shows: each phase waits for its pixels
 
     // This frame's lighting.
     Environment env;
@@ -599,6 +606,7 @@ void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
     Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     Mat4 lightViewProj = glm::inverse(bias) * shadowMatrix;
     glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    PhaseTimer timer(FramePhase::Shadow);
     UploadInstances(plan.instances);
     for (const DrawBatch& b : plan.opaque) {
         const GpuMesh& g = MeshBuffers(*b.mesh);
@@ -611,6 +619,7 @@ void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (finishPhases) glFinish();
 }
 
 void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats) {
@@ -680,6 +689,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     float aspect = float(vw) / float(vh);
+    std::optional<PhaseTimer> culling(std::in_place, FramePhase::Culling);
     ++pass;
     viewProj = cam.ViewProjection(aspect);
     eye = cam.transform().position();
@@ -700,6 +710,8 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     PlanDraws(items, Frustum::FromMatrix(viewProj), eye, cam.cullingMask, false, plan,
               std::vector<Vec4>(lampPos, lampPos + lampCount), shadows ? &shadowSphere : nullptr);
     stats.culled += static_cast<int>(plan.culled);
+    culling.reset();
+    PhaseTimer drawing(cam.targetTexture() ? FramePhase::Mirror : FramePhase::Main);
     UploadInstances(plan.instances);
 
     glActiveTexture(GL_TEXTURE1);
@@ -739,6 +751,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     ++stats.cameras;
+    if (finishPhases) glFinish();
 }
 
 void RenderSystem::Gpu::Sweep() {
@@ -845,8 +858,11 @@ void RenderSystem::DrawScene() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!world) return;
-    CollectDrawItems(*world, g.items);
-    g.PrepareLighting(*world, fbh > 0 ? float(fbw) / float(fbh) : 1.0f);
+    {
+        PhaseTimer culling(FramePhase::Culling);
+        CollectDrawItems(*world, g.items);
+        g.PrepareLighting(*world, fbh > 0 ? float(fbw) / float(fbh) : 1.0f);
+    }
     if (g.shadows) g.ShadowPass(stats_);
     std::vector<Camera*> cams;
     Camera::enabledCameras.ForEachIn(*world, [&](Camera* c) {
@@ -863,11 +879,11 @@ void RenderSystem::DrawScene() {
     g.drewAny = true;
 }
 
-void RenderSystem::DrawOverlay() {
-    if (!overlay_ || overlay_->batches.empty() || overlay_->vertices.empty()) return;
+void RenderSystem::DrawOverlay(const DrawList2D& list) {
+    if (list.batches.empty() || list.vertices.empty()) return;
     Gpu& g = *gpu_;
     int fbw = window_.drawableWidth(), fbh = window_.drawableHeight();
-    std::vector<OverlayDraw> draws = PlanOverlay(*overlay_, window_.width(), window_.height(), fbw, fbh);
+    std::vector<OverlayDraw> draws = PlanOverlay(list, window_.width(), window_.height(), fbw, fbh);
     if (draws.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, fbw, fbh);
@@ -879,8 +895,8 @@ void RenderSystem::DrawOverlay() {
     glUniform2f(g.overlayScreen, float(window_.width()), float(window_.height()));
     glBindVertexArray(g.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_->vertices.size() * sizeof(Vertex2D)), overlay_->vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_->indices.size() * sizeof(std::uint32_t)), overlay_->indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)), list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const OverlayDraw& d : draws) {
         if (d.scissor) {
@@ -902,14 +918,68 @@ void RenderSystem::DrawOverlay() {
     glBindVertexArray(0);
 }
 
+void RenderSystem::SetReadoutShown(bool shown) {
+    readoutShown_ = shown;
+    gpu_->finishPhases = shown;
+}
+
+void RenderSystem::BuildReadout() {
+    readout_.Clear();
+    // Names on the left, figures right-aligned in a column.
+    std::vector<std::pair<std::string, std::string>> lines;
+    char figure[32];
+    double frameMs = FrameProfile::FrameMs();
+    std::snprintf(figure, sizeof figure, "%.1f ms", frameMs);
+    lines.emplace_back(std::to_string(static_cast<int>(frameMs > 0 ? 1000.0 / frameMs + 0.5 : 0)) + " fps", figure);
+    for (std::size_t i = 0; i < FrameProfile::kPhases; ++i) {
+        auto phase = static_cast<FramePhase>(i);
+        std::snprintf(figure, sizeof figure, "%.1f ms", FrameProfile::AverageMs(phase));
+        lines.emplace_back(FrameProfile::Name(phase), figure);
+    }
+    Font& font = Font::Default();
+    TextSettings settings;
+    settings.pixelSize = 14;
+    settings.wrap = false;
+    settings.box = {210, 20};
+    const float lineHeight = font.LineHeight(settings.pixelSize);
+    const Vec2 origin{8, 8};
+    readout_.AddRect(TextureRef{}, origin - Vec2(4), origin + Vec2(settings.box.x + 4, lineHeight * lines.size() + 4),
+                     Vec2(0), Vec2(1), PackRGBA({0, 0, 0, 0.6f}));
+    auto put = [&](const std::string& text, TextAnchor anchor, Vec2 at) {
+        settings.alignment = anchor;
+        for (const LaidGlyph& gl : LayoutText(font, utf8::ToCodepoints(text), settings).glyphs) {
+            if (gl.page < 0) continue;
+            TextureRef page{font.pages()[static_cast<std::size_t>(gl.page)].get(), 0};
+            readout_.AddRect(page, at + gl.min, at + gl.max, gl.uvMin, gl.uvMax, PackRGBA({1, 1, 1, 1}));
+        }
+    };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        Vec2 at = origin + Vec2(0, lineHeight * static_cast<float>(k));
+        put(lines[k].first, TextAnchor::UpperLeft, at);
+        put(lines[k].second, TextAnchor::UpperRight, at);
+    }
+}
+
 void RenderSystem::Render() {
+    if (Input::GetKeyDown(Key::F3)) SetReadoutShown(!readoutShown_);
     ++gpu_->frame;
     DrawScene();
 }
 
 void RenderSystem::Present() {
-    DrawOverlay();
-    window_.Swap();
+    {
+        PhaseTimer ui(FramePhase::Ui);
+        if (overlay_) DrawOverlay(*overlay_);
+        if (gpu_->finishPhases) glFinish();
+    }
+    if (readoutShown_) {
+        BuildReadout();
+        DrawOverlay(readout_);
+    }
+    {
+        PhaseTimer swap(FramePhase::Swap);
+        window_.Swap();
+    }
     ++framesPresented_;
     gpu_->Sweep();
 }
@@ -918,7 +988,8 @@ Image RenderSystem::CaptureFrame() {
     Image img;
     if (!gpu_->drewAny) return img;
     DrawScene();
-    DrawOverlay();
+    if (overlay_) DrawOverlay(*overlay_);
+    if (readoutShown_) DrawOverlay(readout_);
     int w = window_.drawableWidth(), h = window_.drawableHeight();
     img = Image(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

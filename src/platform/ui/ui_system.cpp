@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/frame_profile.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/controls.h"
@@ -94,6 +95,7 @@ void UiSystem::Paint(bool top) {
 }
 
 void UiSystem::Render() {
+    PhaseTimer timer(FramePhase::Ui);
     drawList_.Clear();
     Layout();
     for (RectTransform* rt : elements_) {
@@ -102,7 +104,10 @@ void UiSystem::Render() {
     Paint(false);
 }
 
-void UiSystem::Present() { Paint(true); }
+void UiSystem::Present() {
+    PhaseTimer timer(FramePhase::Ui);
+    Paint(true);
+}
 
 void UiSystem::BuildFrame() {
     Render();
