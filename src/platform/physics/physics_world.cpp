@@ -145,6 +145,10 @@ PhysicsWorld::PhysicsWorld() {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(btVector3(0, -kGravity, 0));
+    // Bullet otherwise refreshes the bounds of every static collider each step, which in a town
+    // is most of the step. Moved colliders are refreshed in SyncFromTransforms, awake bodies
+    // by Bullet, and sleeping ones do not move.
+    dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getPairCache()->setOverlapFilterCallback(&g_pairFilter);
     layerMasks_.fill(layers::kAll);
     if (!g_current) g_current = this;

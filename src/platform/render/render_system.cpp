@@ -35,12 +35,14 @@ namespace {
 // The lit shader comes in variants chosen per batch (see LitFlags): a software rasterizer pays
 // for every instruction of every branch, so what a batch does not need is compiled out.
 const char* kLitVertex = R"(
+invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform int uFlipV;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -55,7 +57,9 @@ void main() {
     mat3 m = mat3(aModel);
     vec3 c0 = cross(m[1], m[2]);
     vNormal = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * aNormal * sign(dot(m[0], c0));
-    vUv = aUv;
+    // Mesh uvs run up from the bottom left; Images are stored top row first, render targets
+    // bottom row first. Flipped here, once a vertex, rather than once a pixel.
+    vUv = uFlipV == 1 ? vec2(aUv.x, 1.0 - aUv.y) : aUv;
 #ifdef SHADOWS
     vShadow = (uShadowMatrix * world).xyz;
 #endif
@@ -76,7 +80,6 @@ uniform vec3 uEmission;
 uniform float uGloss;
 uniform float uIntensity;
 uniform sampler2D uMainTex;
-uniform int uFlipV;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
@@ -88,9 +91,8 @@ uniform vec3 uEye;
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
-uniform int uFogMode;
 uniform vec3 uFogColor;
-uniform vec3 uFog;
+uniform vec3 uFog;  // linear: scale and offset of the distance; exponential: minus the density
 out vec4 oColor;
 
 #ifdef SHADOWS
@@ -110,9 +112,7 @@ float SunShadow(float ndl) {
 
 void main() {
 #ifdef TEXTURED
-    // Mesh uvs run up from the bottom left; Images are stored top row first, render targets
-    // bottom row first.
-    vec4 base = uColor * texture(uMainTex, uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
+    vec4 base = uColor * texture(uMainTex, vUv);
 #else
     vec4 base = uColor;
 #endif
@@ -151,19 +151,27 @@ void main() {
     alpha = base.a * uTint.a;
 #endif
 #endif
-    float dist = length(uEye - vWorld);
-    float fog = 1.0;
-    if (uFogMode == 1) fog = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-    else if (uFogMode == 2) fog = exp(-uFog.z * dist);
-    oColor = vec4(mix(uFogColor, color, fog), alpha);
+#if defined(FOG_LINEAR)
+    oColor = vec4(mix(uFogColor, color, clamp(length(uEye - vWorld) * uFog.x + uFog.y, 0.0, 1.0)), alpha);
+#elif defined(FOG_EXP)
+    oColor = vec4(mix(uFogColor, color, exp(uFog.z * length(uEye - vWorld))), alpha);
+#else
+    oColor = vec4(color, alpha);
+#endif
 }
 )";
 
+// Also the depth-only pass before a camera's colour: the same sums as the lit shader's, made
+// invariant, so that the colour pass meets exactly the depths laid down here.
 const char* kDepthVertex = R"(#version 330 core
+invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
+}
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -201,10 +209,11 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform int uFlipV;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vUv = aUv;
+    vUv = uFlipV == 1 ? vec2(aUv.x, 1.0 - aUv.y) : aUv;
     vColor = aColor;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
@@ -214,9 +223,8 @@ const char* kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uFlipV;
 out vec4 oColor;
-void main() { oColor = vColor * texture(uTexture, uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv); }
+void main() { oColor = vColor * texture(uTexture, vUv); }
 )";
 
 GLuint Compile(GLenum type, const char* source, const char* label) {
@@ -275,14 +283,16 @@ enum LitFlag : unsigned {
     kShadows = 16,
     kPoints = 32,
     kGlossy = 64,
+    kFogLinear = 128,
+    kFogExp = 256,
 };
 
 struct LitProgram {
     GLuint id = 0;
     struct {
         GLint viewProj, shadowMatrix, color, tint, emission, gloss, intensity, mainTex, flipV, shadowMap, shadowStrength,
-            shadowTexel, sunDir, sunColor, ambientSky, ambientGround, eye, pointCount, pointPos, pointColor, fogMode,
-            fogColor, fog;
+            shadowTexel, sunDir, sunColor, ambientSky, ambientGround, eye, pointCount, pointPos, pointColor, fogColor,
+            fog;
     } u{};
     std::uint64_t pass = 0;  // the camera pass whose values it holds
 };
@@ -340,6 +350,7 @@ struct RenderSystem::Gpu {
     void ShadowPass(RenderStats& stats);
     void DrawCamera(Camera& cam, int fbWidth, int fbHeight, RenderStats& stats);
     void DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats);
+    void DepthPrepass(const std::vector<DrawBatch>& batches, RenderStats& stats);
     void Sweep();
     ~Gpu();
 };
@@ -373,7 +384,8 @@ LitProgram& RenderSystem::Gpu::Lit(unsigned flags) {
     std::string defines = "#version 330 core\n";
     const std::pair<unsigned, const char*> names[] = {{kTextured, "TEXTURED"}, {kCutout, "CUTOUT"}, {kUnlit, "UNLIT"},
                                                       {kTransparent, "TRANSPARENT"}, {kShadows, "SHADOWS"},
-                                                      {kPoints, "POINTS"}, {kGlossy, "GLOSSY"}};
+                                                      {kPoints, "POINTS"}, {kGlossy, "GLOSSY"},
+                                                      {kFogLinear, "FOG_LINEAR"}, {kFogExp, "FOG_EXP"}};
     for (const auto& [bit, name] : names) {
         if (flags & bit) defines += std::string("#define ") + name + " 1\n";
     }
@@ -383,8 +395,7 @@ LitProgram& RenderSystem::Gpu::Lit(unsigned flags) {
     p.u = {loc("uViewProj"), loc("uShadowMatrix"), loc("uColor"), loc("uTint"), loc("uEmission"), loc("uGloss"),
            loc("uIntensity"), loc("uMainTex"), loc("uFlipV"), loc("uShadowMap"), loc("uShadowStrength"),
            loc("uShadowTexel"), loc("uSunDir"), loc("uSunColor"), loc("uAmbientSky"), loc("uAmbientGround"),
-           loc("uEye"), loc("uPointCount"), loc("uPointPos"), loc("uPointColor"), loc("uFogMode"), loc("uFogColor"),
-           loc("uFog")};
+           loc("uEye"), loc("uPointCount"), loc("uPointPos"), loc("uPointColor"), loc("uFogColor"), loc("uFog")};
     glUseProgram(p.id);
     glUniform1i(p.u.mainTex, 0);
     glUniform1i(p.u.shadowMap, 1);
@@ -403,9 +414,10 @@ void RenderSystem::Gpu::SetPassUniforms(LitProgram& p) {
     glUniform1f(p.u.shadowTexel, 0.75f / RenderSystem::kShadowMapSize);
     glUniform3fv(p.u.ambientSky, 1, glm::value_ptr(env.ambientSky));
     glUniform3fv(p.u.ambientGround, 1, glm::value_ptr(env.ambientGround));
-    glUniform1i(p.u.fogMode, env.fog == FogMode::Off ? 0 : env.fog == FogMode::Linear ? 1 : 2);
     glUniform3fv(p.u.fogColor, 1, glm::value_ptr(env.fogColor));
-    glUniform3f(p.u.fog, env.fogStart, env.fogEnd, env.fogDensity);
+    // The linear fog's clamp((end - d) / (end - start)) as one multiply-add of the distance.
+    float span = std::max(env.fogEnd - env.fogStart, 1e-4f);
+    glUniform3f(p.u.fog, -1.0f / span, env.fogEnd / span, -env.fogDensity);
     glUniform1i(p.u.pointCount, lampCount);
     if (lampCount > 0) {
         glUniform4fv(p.u.pointPos, lampCount, glm::value_ptr(lampPos[0]));
@@ -418,6 +430,8 @@ unsigned RenderSystem::Gpu::FlagsFor(const DrawBatch& b) {
     unsigned flags = 0;
     TextureRef tex = m.mainTexture();
     if (tex.image || tex.renderTarget) flags |= kTextured;
+    if (env.fog == FogMode::Linear) flags |= kFogLinear;
+    if (env.fog == FogMode::Exponential) flags |= kFogExp;
     switch (m.kind()) {
     case MaterialKind::Opaque: break;
     case MaterialKind::Cutout: flags |= kCutout; break;
@@ -622,6 +636,25 @@ void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
     if (finishPhases) glFinish();
 }
 
+void RenderSystem::Gpu::DepthPrepass(const std::vector<DrawBatch>& batches, RenderStats& stats) {
+    glUseProgram(depth);
+    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const DrawBatch& b : batches) {
+        const Material& m = *b.material;
+        if (m.kind() == MaterialKind::Cutout) continue;  // its holes are only known to the colour pass
+        const GpuMesh& g = MeshBuffers(*b.mesh);
+        glBindVertexArray(g.vao);
+        BindInstances(b.firstInstance);
+        SubMesh range = b.mesh->subMesh(b.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * 4),
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats) {
     const Material* bound = nullptr;
     LitProgram* program = nullptr;
@@ -721,6 +754,10 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    // On the screen, depths first: the lit shader then runs once a pixel instead of once for
+    // every surface drawn over it. A small picture (the mirror) gains less than the second
+    // pass of vertices costs.
+    if (!cam.targetTexture()) DepthPrepass(plan.opaque, stats);
     DrawBatches(plan.opaque, cam.targetTexture(), stats);
 
     if (cam.clearFlags == CameraClear::Sky) {

@@ -97,16 +97,16 @@ void UiSystem::Paint(bool top) {
 void UiSystem::Render() {
     PhaseTimer timer(FramePhase::Ui);
     drawList_.Clear();
-    Layout();
+    if (painting_) Layout();
     for (RectTransform* rt : elements_) {
         if (rt->selectable && rt->selectable->isActiveAndEnabled()) rt->selectable->ApplyTint();
     }
-    Paint(false);
+    if (painting_) Paint(false);
 }
 
 void UiSystem::Present() {
     PhaseTimer timer(FramePhase::Ui);
-    Paint(true);
+    if (painting_) Paint(true);
 }
 
 void UiSystem::BuildFrame() {
