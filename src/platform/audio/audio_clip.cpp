@@ -2,7 +2,11 @@
 
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "platform/audio/synth.h"
 #include "platform/log/log.h"
@@ -104,9 +108,34 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
 }
 
 namespace {
-std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& BuiltinCache() {
-    static auto* cache = new std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>();
+using ClipFuture = std::shared_future<std::shared_ptr<const AudioClip>>;
+
+// Never destroyed, so a clip handed out lives as long as the process.
+struct BuiltinCache {
+    std::mutex mutex;
+    std::map<std::string, ClipFuture, std::less<>> clips;
+};
+BuiltinCache& Cache() {
+    static auto* cache = new BuiltinCache();
     return *cache;
+}
+
+// The preloading thread, joined when the program ends so it never outlives what it uses.
+struct Preloader {
+    std::thread thread;
+    ~Preloader() {
+        if (thread.joinable()) thread.join();
+    }
+};
+Preloader& ThePreloader() {
+    static Preloader p;
+    return p;
+}
+
+std::shared_ptr<const AudioClip> Synthesize(std::string_view name) {
+    std::shared_ptr<const AudioClip> clip = synth::Make(name);
+    if (!clip) return Reject(std::string(name), "no built-in sound of that name");
+    return clip;
 }
 }  // namespace
 
@@ -117,16 +146,43 @@ const std::vector<std::string>& AudioClip::BuiltinNames() {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Builtin(std::string_view name) {
-    auto& cache = BuiltinCache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<const AudioClip> clip = synth::Make(name);
-    if (!clip) return Reject(std::string(name), "no built-in sound of that name");
-    cache.emplace(std::string(name), clip);
-    return clip;
+    BuiltinCache& cache = Cache();
+    std::optional<std::promise<std::shared_ptr<const AudioClip>>> mine;
+    ClipFuture clip;
+    {
+        std::lock_guard lock(cache.mutex);
+        if (auto it = cache.clips.find(name); it != cache.clips.end()) {
+            clip = it->second;
+        } else {
+            mine.emplace();
+            clip = mine->get_future().share();
+            cache.clips.emplace(std::string(name), clip);
+        }
+    }
+    // Made here when nobody was making it yet; otherwise this waits for whoever is.
+    if (mine) mine->set_value(Synthesize(name));
+    return clip.get();
 }
 
 void AudioClip::PreloadBuiltins() {
-    for (const std::string& n : BuiltinNames()) Builtin(n);
+    Preloader& p = ThePreloader();
+    if (p.thread.joinable()) return;
+    // Every name is claimed now, on this thread, so a Builtin call from here on waits for the
+    // preloader rather than making the same sound twice.
+    std::vector<std::pair<std::string, std::promise<std::shared_ptr<const AudioClip>>>> work;
+    {
+        BuiltinCache& cache = Cache();
+        std::lock_guard lock(cache.mutex);
+        for (const std::string& n : BuiltinNames()) {
+            if (cache.clips.count(n)) continue;
+            std::promise<std::shared_ptr<const AudioClip>> promise;
+            cache.clips.emplace(n, promise.get_future().share());
+            work.emplace_back(n, std::move(promise));
+        }
+    }
+    p.thread = std::thread([work = std::move(work)]() mutable {
+        for (auto& [name, promise] : work) promise.set_value(Synthesize(name));
+    });
 }
 
 }  // namespace vd

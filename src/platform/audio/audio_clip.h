@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // Sound data in memory: 16-bit PCM, mono or stereo, interleaved. Clips are shared and never
 // change after they are made, so a playing sound can hold on to its clip safely.
 #include <cstdint>
@@ -29,15 +30,17 @@ public:
     static std::shared_ptr<const AudioClip> Load(const std::string& path);
 
     // The sounds the game makes without any file: "engine", "engine_sport", "horn",
-    // "indicator", "click", "music", "skid", "crash". Made once, on first use (Audio::Init
-    // asks for all of them); an unknown name is logged and gives an empty clip.
+    // "indicator", "click", "music", "skid", "crash". Made once; an unknown name is logged and
+    // gives an empty clip. Safe to call from any thread.
     static std::shared_ptr<const AudioClip> Builtin(std::string_view name);
     static const std::vector<std::string>& BuiltinNames();
+    // Makes every built-in sound on a thread of its own (Audio::Init), so the first frame does
+    // not wait for them; Builtin waits only for a sound not made yet.
     static void PreloadBuiltins();
 
 private:
     static std::uint64_t NextId() {
-        static std::uint64_t next = 1;
+        static std::atomic<std::uint64_t> next{1};
         return next++;
     }
 };
