@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -200,6 +201,29 @@ TEST(BuiltinClips, AreMadeOnceAndUnknownNamesAreEmpty) {
     vd::Log::ClearCaptured();
     EXPECT_TRUE(vd::AudioClip::Builtin("tuba")->empty());
     EXPECT_TRUE(vd::Log::CapturedContains("tuba"));
+}
+
+TEST(BuiltinClips, PreloadingOffThreadHandsEveryCallerTheSameClip) {
+    // Callers on several threads while the preloader works: each name is made once, and
+    // nobody is handed a clip still being written.
+    vd::AudioClip::PreloadBuiltins();
+    const auto& names = vd::AudioClip::BuiltinNames();
+    std::vector<std::vector<const vd::AudioClip*>> seen(4);
+    std::vector<std::thread> callers;
+    for (std::size_t t = 0; t < seen.size(); ++t) {
+        callers.emplace_back([&, t] {
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                auto clip = vd::AudioClip::Builtin(names[(k + t) % names.size()]);
+                seen[t].push_back(clip && !clip->empty() ? clip.get() : nullptr);
+            }
+        });
+    }
+    for (std::thread& c : callers) c.join();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const vd::AudioClip* main = vd::AudioClip::Builtin(names[k]).get();
+        ASSERT_NE(main, nullptr) << names[k];
+        for (std::size_t t = 0; t < seen.size(); ++t) EXPECT_EQ(seen[t][(k + names.size() - t) % names.size()], main) << names[k];
+    }
 }
 
 TEST(BuiltinClips, LoopsJoinWithoutAJump) {
