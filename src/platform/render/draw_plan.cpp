@@ -122,6 +122,7 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
         return key(a) < key(b);
     });
     out.instances.reserve(solid.size() + glass.size());
+    std::vector<float> nearest;  // per batch: its first (nearest) instance's squared distance
     for (const Keyed& k : keyed) {
         const DrawItem* it = k.item;
         DrawBatch* last = out.opaque.empty() ? nullptr : &out.opaque.back();
@@ -135,7 +136,20 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
         last->bounds.max = glm::max(last->bounds.max, it->worldBounds.max);
         out.instances.push_back(it->model);
         ++last->instanceCount;
+        if (last->instanceCount == 1) nearest.push_back(k.distance2);
     }
+    // Then the batches front to back within each kind, so that what stands in front is drawn
+    // first and the depth test spares the shading of what it hides.
+    std::vector<std::size_t> order(out.opaque.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        int ka = static_cast<int>(out.opaque[a].material->kind()), kb = static_cast<int>(out.opaque[b].material->kind());
+        return ka != kb ? ka < kb : nearest[a] < nearest[b];
+    });
+    std::vector<DrawBatch> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order) sorted.push_back(out.opaque[i]);
+    out.opaque.swap(sorted);
     auto distance2 = [&](const DrawItem* i) {
         Vec3 d = i->worldBounds.center() - eye;
         return glm::dot(d, d);

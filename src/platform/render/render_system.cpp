@@ -35,7 +35,6 @@ namespace {
 // The lit shader comes in variants chosen per batch (see LitFlags): a software rasterizer pays
 // for every instruction of every branch, so what a batch does not need is compiled out.
 const char* kLitVertex = R"(
-invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -161,17 +160,11 @@ void main() {
 }
 )";
 
-// Also the depth-only pass before a camera's colour: the same sums as the lit shader's, made
-// invariant, so that the colour pass meets exactly the depths laid down here.
 const char* kDepthVertex = R"(#version 330 core
-invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProj * world;
-}
+void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -350,7 +343,6 @@ struct RenderSystem::Gpu {
     void ShadowPass(RenderStats& stats);
     void DrawCamera(Camera& cam, int fbWidth, int fbHeight, RenderStats& stats);
     void DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats);
-    void DepthPrepass(const std::vector<DrawBatch>& batches, RenderStats& stats);
     void Sweep();
     ~Gpu();
 };
@@ -646,25 +638,6 @@ void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
     if (finishPhases) glFinish();
 }
 
-void RenderSystem::Gpu::DepthPrepass(const std::vector<DrawBatch>& batches, RenderStats& stats) {
-    glUseProgram(depth);
-    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (const DrawBatch& b : batches) {
-        const Material& m = *b.material;
-        if (m.kind() == MaterialKind::Cutout) continue;  // its holes are only known to the colour pass
-        const GpuMesh& g = MeshBuffers(*b.mesh);
-        glBindVertexArray(g.vao);
-        BindInstances(b.firstInstance);
-        SubMesh range = b.mesh->subMesh(b.subMesh);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * 4),
-                                static_cast<GLsizei>(b.instanceCount));
-        ++stats.drawCalls;
-    }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-}
-
 void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats) {
     const Material* bound = nullptr;
     LitProgram* program = nullptr;
@@ -764,10 +737,6 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    // On the screen, depths first: the lit shader then runs once a pixel instead of once for
-    // every surface drawn over it. A small picture (the mirror) gains less than the second
-    // pass of vertices costs.
-    if (!cam.targetTexture()) DepthPrepass(plan.opaque, stats);
     DrawBatches(plan.opaque, cam.targetTexture(), stats);
 
     if (cam.clearFlags == CameraClear::Sky) {
