@@ -170,6 +170,26 @@ TEST(DrawPlan, EqualMeshAndMaterialShareOneInstancedBatchNearestFirst) {
     EXPECT_EQ(plan.instances.size(), 5u);
 }
 
+TEST(DrawPlan, BatchesGoFrontToBackWithinEachKindOfMaterial) {
+    // Made far first, so that neither creation order nor material ids happen to give the answer.
+    auto box = Mesh::Box({1, 1, 1});
+    auto far = Material::Make("Far", MaterialKind::Opaque, Vec4(1));
+    auto mid = Material::Make("Mid", MaterialKind::Opaque, Vec4(1));
+    auto leaves = Material::Make("Leaves", MaterialKind::Cutout, Vec4(1));
+    auto nearMat = Material::Make("Near", MaterialKind::Opaque, Vec4(1));
+    std::vector<DrawItem> items = {
+        Item(box.get(), far.get(), {0, 0, 60}), Item(box.get(), leaves.get(), {0, 0, 5}),
+        Item(box.get(), mid.get(), {0, 0, 30}), Item(box.get(), nearMat.get(), {0, 0, 10}),
+        Item(box.get(), far.get(), {0, 0, 70}),
+    };
+    DrawPlan plan;
+    PlanDraws(items, LookingDownZ(), Vec3(0.0f), ~0u, false, plan);
+    std::vector<const Material*> order;
+    for (const DrawBatch& b : plan.opaque) order.push_back(b.material);
+    EXPECT_EQ(order, (std::vector<const Material*>{nearMat.get(), mid.get(), far.get(), leaves.get()}))
+        << "cutouts stay after the opaque batches, however near";
+}
+
 TEST(DrawPlan, GlassComesAfterInItsOwnListFarthestFirst) {
     auto pane = Mesh::Box({1, 1, 0.1f});
     auto glass = Material::Make("Glass", MaterialKind::Transparent, {1, 1, 1, 0.3f});
