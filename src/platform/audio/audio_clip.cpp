@@ -8,7 +8,6 @@
 #include <optional>
 #include <thread>
 
-#include "platform/audio/synth.h"
 #include "platform/log/log.h"
 
 namespace vd {
@@ -108,16 +107,21 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
 }
 
 namespace {
+using ClipPromise = std::promise<std::shared_ptr<const AudioClip>>;
 using ClipFuture = std::shared_future<std::shared_ptr<const AudioClip>>;
 
-// Never destroyed, so a clip handed out lives as long as the process.
-struct BuiltinCache {
-    std::mutex mutex;
-    std::map<std::string, ClipFuture, std::less<>> clips;
+struct BuiltinEntry {
+    AudioClip::Maker make;
+    ClipFuture clip;  // valid once someone has begun making it; null when the maker failed
 };
-BuiltinCache& Cache() {
-    static auto* cache = new BuiltinCache();
-    return *cache;
+// Never destroyed, so a clip handed out lives as long as the process.
+struct BuiltinTable {
+    std::mutex mutex;
+    std::map<std::string, BuiltinEntry, std::less<>> entries;
+};
+BuiltinTable& Builtins() {
+    static auto* table = new BuiltinTable();
+    return *table;
 }
 
 // The preloading thread, joined when the program ends so it never outlives what it uses.
@@ -132,56 +136,68 @@ Preloader& ThePreloader() {
     return p;
 }
 
-std::shared_ptr<const AudioClip> Synthesize(std::string_view name) {
-    std::shared_ptr<const AudioClip> clip = synth::Make(name);
-    if (!clip) return Reject(std::string(name), "no built-in sound of that name");
-    return clip;
+std::shared_ptr<const AudioClip> Make(const AudioClip::Maker& make) {
+    std::unique_ptr<AudioClip> made = make();
+    return std::shared_ptr<const AudioClip>(std::move(made));
 }
 }  // namespace
 
-const std::vector<std::string>& AudioClip::BuiltinNames() {
-    static const std::vector<std::string> names = {"engine", "engine_sport", "horn", "indicator",
-                                                   "click",  "music",        "skid", "crash"};
+void AudioClip::RegisterBuiltin(std::string name, Maker make) {
+    BuiltinTable& t = Builtins();
+    std::lock_guard lock(t.mutex);
+    t.entries[std::move(name)] = BuiltinEntry{std::move(make), {}};
+}
+
+std::vector<std::string> AudioClip::BuiltinNames() {
+    BuiltinTable& t = Builtins();
+    std::lock_guard lock(t.mutex);
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : t.entries) names.push_back(name);
     return names;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Builtin(std::string_view name) {
-    BuiltinCache& cache = Cache();
-    std::optional<std::promise<std::shared_ptr<const AudioClip>>> mine;
+    BuiltinTable& t = Builtins();
+    std::optional<ClipPromise> mine;
+    Maker make;
     ClipFuture clip;
     {
-        std::lock_guard lock(cache.mutex);
-        if (auto it = cache.clips.find(name); it != cache.clips.end()) {
-            clip = it->second;
-        } else {
+        std::lock_guard lock(t.mutex);
+        auto it = t.entries.find(name);
+        if (it == t.entries.end() || !it->second.make) return Reject(std::string(name), "no built-in sound of that name");
+        BuiltinEntry& entry = it->second;
+        if (!entry.clip.valid()) {
             mine.emplace();
-            clip = mine->get_future().share();
-            cache.clips.emplace(std::string(name), clip);
+            entry.clip = mine->get_future().share();
+            make = entry.make;
         }
+        clip = entry.clip;
     }
     // Made here when nobody was making it yet; otherwise this waits for whoever is.
-    if (mine) mine->set_value(Synthesize(name));
-    return clip.get();
+    if (mine) mine->set_value(Make(make));
+    std::shared_ptr<const AudioClip> made = clip.get();
+    if (!made) return Reject(std::string(name), "its maker gave no sound");
+    return made;
 }
 
 void AudioClip::PreloadBuiltins() {
     Preloader& p = ThePreloader();
     if (p.thread.joinable()) return;
-    // Every name is claimed now, on this thread, so a Builtin call from here on waits for the
-    // preloader rather than making the same sound twice.
-    std::vector<std::pair<std::string, std::promise<std::shared_ptr<const AudioClip>>>> work;
+    // Every name is claimed here, on the calling thread, so a Builtin call from now on waits
+    // for the preloader rather than making the same sound twice.
+    std::vector<std::pair<Maker, ClipPromise>> work;
     {
-        BuiltinCache& cache = Cache();
-        std::lock_guard lock(cache.mutex);
-        for (const std::string& n : BuiltinNames()) {
-            if (cache.clips.count(n)) continue;
-            std::promise<std::shared_ptr<const AudioClip>> promise;
-            cache.clips.emplace(n, promise.get_future().share());
-            work.emplace_back(n, std::move(promise));
+        BuiltinTable& t = Builtins();
+        std::lock_guard lock(t.mutex);
+        for (auto& [name, entry] : t.entries) {
+            if (entry.clip.valid() || !entry.make) continue;
+            ClipPromise promise;
+            entry.clip = promise.get_future().share();
+            work.emplace_back(entry.make, std::move(promise));
         }
     }
     p.thread = std::thread([work = std::move(work)]() mutable {
-        for (auto& [name, promise] : work) promise.set_value(Synthesize(name));
+        for (auto& [make, promise] : work) promise.set_value(Make(make));
     });
 }
 

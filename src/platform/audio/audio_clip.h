@@ -3,6 +3,7 @@
 // Sound data in memory: 16-bit PCM, mono or stereo, interleaved. Clips are shared and never
 // change after they are made, so a playing sound can hold on to its clip safely.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,13 +30,16 @@ public:
     // A .wav or .ogg file, told apart by its first bytes.
     static std::shared_ptr<const AudioClip> Load(const std::string& path);
 
-    // The sounds the game makes without any file: "engine", "engine_sport", "horn",
-    // "indicator", "click", "music", "skid", "crash". Made once; an unknown name is logged and
-    // gives an empty clip. Safe to call from any thread.
+    // Sounds the program makes itself rather than reads from a file, each registered by name
+    // with the function that makes it (a later registration of a name replaces the earlier).
+    // Builtin makes a clip once, on first use, and is safe to call from any thread; an unknown
+    // name is logged and gives an empty clip.
+    using Maker = std::function<std::unique_ptr<AudioClip>()>;
+    static void RegisterBuiltin(std::string name, Maker make);
     static std::shared_ptr<const AudioClip> Builtin(std::string_view name);
-    static const std::vector<std::string>& BuiltinNames();
-    // Makes every built-in sound on a thread of its own (Audio::Init), so the first frame does
-    // not wait for them; Builtin waits only for a sound not made yet.
+    static std::vector<std::string> BuiltinNames();
+    // Makes every registered sound on a thread of its own (Audio::Init), so the first frame
+    // does not wait for them; Builtin then waits only for a sound not made yet.
     static void PreloadBuiltins();
 
 private:

@@ -5,6 +5,7 @@
 
 #include "platform/core/frame_profile.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
@@ -80,6 +81,7 @@ void UiSystem::LayoutChildren(RectTransform& parent, Canvas& canvas) {
 void UiSystem::BeforeUpdate() {
     Layout();
     events_.Process(Input::allTouches());
+    navigator_.Process(elements_, events_, Time::unscaledDeltaTime());
 }
 
 void UiSystem::Paint(bool top) {
@@ -101,7 +103,10 @@ void UiSystem::Render() {
     for (RectTransform* rt : elements_) {
         if (rt->selectable && rt->selectable->isActiveAndEnabled()) rt->selectable->ApplyTint();
     }
-    if (painting_) Paint(false);
+    if (painting_) {
+        Paint(false);
+        navigator_.Paint(drawList_, static_cast<float>(Input::screenHeight()));
+    }
 }
 
 void UiSystem::Present() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +14,6 @@
 
 #include "../store/temp_folder.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/synth.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -168,107 +170,66 @@ TEST(AudioClipFiles, LoadTellsFormatsApartAndSurvivesBadFiles) {
     EXPECT_TRUE(vd::Log::CapturedContains("cannot open"));
 }
 
-// --- the built-in sounds ---
+// --- sounds the program makes itself ---
 
-double MaxStep(const vd::AudioClip& c) {
-    int max = 0;
-    for (std::size_t i = 1; i < c.samples.size(); ++i) max = std::max(max, std::abs(c.samples[i] - c.samples[i - 1]));
-    return max;
-}
-double WrapStep(const vd::AudioClip& c) { return std::abs(c.samples.front() - c.samples.back()); }
-double Rms(const vd::AudioClip& c) {
-    double sum = 0;
-    for (std::int16_t s : c.samples) sum += static_cast<double>(s) * s;
-    return std::sqrt(sum / c.samples.size()) / 32768.0;
-}
-
-TEST(BuiltinClips, EveryNameGivesASoundThatIsNotSilentNorClipped) {
-    for (const std::string& name : vd::AudioClip::BuiltinNames()) {
-        auto clip = vd::AudioClip::Builtin(name);
-        ASSERT_FALSE(clip->empty()) << name;
-        EXPECT_EQ(clip->name, name);
-        EXPECT_EQ(clip->channels, 1) << name;
-        EXPECT_GT(Rms(*clip), 0.01) << name;
-        int atLimit = 0;
-        for (std::int16_t s : clip->samples) atLimit += (s == 32767 || s == -32767 || s == -32768);
-        EXPECT_LT(atLimit, 4) << name << " is normalised below full scale";
-        EXPECT_LT(clip->duration(), 16.5) << name;
-    }
-}
-
-TEST(BuiltinClips, AreMadeOnceAndUnknownNamesAreEmpty) {
-    EXPECT_EQ(vd::AudioClip::Builtin("engine").get(), vd::AudioClip::Builtin("engine").get());
+TEST(BuiltinClips, AreMadeOnceOnFirstUseByTheirRegisteredMakerAndUnknownNamesAreEmpty) {
+    int made = 0;
+    vd::AudioClip::RegisterBuiltin("test_beep", [&made] {
+        ++made;
+        auto clip = std::make_unique<vd::AudioClip>();
+        clip->name = "test_beep";
+        clip->channels = 1;
+        clip->sampleRate = 8000;
+        clip->samples.assign(800, 1000);
+        return clip;
+    });
+    auto names = vd::AudioClip::BuiltinNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "test_beep"), names.end());
+    EXPECT_EQ(made, 0) << "nothing is made before it is asked for";
+    auto first = vd::AudioClip::Builtin("test_beep");
+    EXPECT_EQ(first.get(), vd::AudioClip::Builtin("test_beep").get());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(first->frameCount(), 800);
     vd::Log::ClearCaptured();
     EXPECT_TRUE(vd::AudioClip::Builtin("tuba")->empty());
     EXPECT_TRUE(vd::Log::CapturedContains("tuba"));
+    vd::AudioClip::RegisterBuiltin("test_silence", [] { return std::unique_ptr<vd::AudioClip>(); });
+    EXPECT_TRUE(vd::AudioClip::Builtin("test_silence")->empty()) << "a maker that fails gives an empty clip";
 }
 
-TEST(BuiltinClips, PreloadingOffThreadHandsEveryCallerTheSameClip) {
-    // Callers on several threads while the preloader works: each name is made once, and
-    // nobody is handed a clip still being written.
+TEST(BuiltinClips, PreloadedOffThreadEachIsMadeOnceAndEveryCallerGetsTheSameClip) {
+    // Callers on several threads while the preloader is still at work: none makes a sound a
+    // second time, and none is handed one still being written.
+    const std::vector<std::string> names = {"test_slow_a", "test_slow_b", "test_slow_c"};
+    std::atomic<int> made{0};
+    for (const std::string& name : names) {
+        vd::AudioClip::RegisterBuiltin(name, [&made, name] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++made;
+            auto clip = std::make_unique<vd::AudioClip>();
+            clip->name = name;
+            clip->channels = 1;
+            clip->sampleRate = 8000;
+            clip->samples.assign(400, 500);
+            return clip;
+        });
+    }
     vd::AudioClip::PreloadBuiltins();
-    const auto& names = vd::AudioClip::BuiltinNames();
     std::vector<std::vector<const vd::AudioClip*>> seen(4);
     std::vector<std::thread> callers;
     for (std::size_t t = 0; t < seen.size(); ++t) {
         callers.emplace_back([&, t] {
             for (std::size_t k = 0; k < names.size(); ++k) {
                 auto clip = vd::AudioClip::Builtin(names[(k + t) % names.size()]);
-                seen[t].push_back(clip && !clip->empty() ? clip.get() : nullptr);
+                seen[t].push_back(clip->frameCount() == 400 ? clip.get() : nullptr);
             }
         });
     }
     for (std::thread& c : callers) c.join();
+    EXPECT_EQ(made.load(), 3);
     for (std::size_t k = 0; k < names.size(); ++k) {
-        const vd::AudioClip* main = vd::AudioClip::Builtin(names[k]).get();
-        ASSERT_NE(main, nullptr) << names[k];
-        for (std::size_t t = 0; t < seen.size(); ++t) EXPECT_EQ(seen[t][(k + names.size() - t) % names.size()], main) << names[k];
-    }
-}
-
-TEST(BuiltinClips, LoopsJoinWithoutAJump) {
-    for (const char* name : {"engine", "engine_sport", "music", "skid"}) {
-        auto clip = vd::AudioClip::Builtin(name);
-        EXPECT_LE(WrapStep(*clip), MaxStep(*clip)) << name;
-        // The loops are made to repeat: the step across the seam looks like any other step.
-        double meanStep = 0;
-        for (std::size_t i = 1; i < clip->samples.size(); ++i) meanStep += std::abs(clip->samples[i] - clip->samples[i - 1]);
-        meanStep /= clip->samples.size() - 1;
-        EXPECT_LE(WrapStep(*clip), 6 * meanStep + 2) << name;
-    }
-}
-
-TEST(BuiltinClips, EngineLoopIsLoudAndRich) {
-    auto engine = vd::AudioClip::Builtin("engine");
-    EXPECT_GT(Rms(*engine), 0.15);
-    // Zero crossings: far more than a bare 120 Hz tone would give, so harmonics and noise
-    // are present.
-    int crossings = 0;
-    for (std::size_t i = 1; i < engine->samples.size(); ++i) crossings += (engine->samples[i - 1] < 0) != (engine->samples[i] < 0);
-    EXPECT_GT(crossings / engine->duration(), 3 * 240.0);
-    EXPECT_NE(engine->samples, vd::AudioClip::Builtin("engine_sport")->samples);
-}
-
-TEST(BuiltinClips, MusicLoopLastsBetweenEightAndSixteenSeconds) {
-    auto music = vd::AudioClip::Builtin("music");
-    EXPECT_GE(music->duration(), 8.0);
-    EXPECT_LE(music->duration(), 16.0);
-    EXPECT_NEAR(music->duration(), 12.0, 1e-3);
-    // Sound from start to end: no silent second anywhere in the loop.
-    const int second = music->sampleRate;
-    for (int s = 0; s + second <= music->frameCount(); s += second) {
-        double sum = 0;
-        for (int i = s; i < s + second; ++i) sum += std::abs(music->samples[i]);
-        EXPECT_GT(sum / second, 300) << "second " << s / second;
-    }
-}
-
-TEST(BuiltinClips, ShortSoundsStartAndEndQuietly) {
-    // A click at either end of a one-shot is heard as a pop.
-    for (const char* name : {"horn", "crash"}) {
-        auto clip = vd::AudioClip::Builtin(name);
-        EXPECT_LT(std::abs(clip->samples.front()), 2000) << name;
-        EXPECT_LT(std::abs(clip->samples.back()), 2000) << name;
+        const vd::AudioClip* clip = vd::AudioClip::Builtin(names[k]).get();
+        for (std::size_t t = 0; t < seen.size(); ++t) EXPECT_EQ(seen[t][(k + names.size() - t) % names.size()], clip) << names[k];
     }
 }
 
