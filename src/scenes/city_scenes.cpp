@@ -156,7 +156,7 @@ void BuildCityMap(World& w, const char* mapName) {
     UiImage* sag = Arrow(canvas, "sag", 0, {260, -300});
     UiImage* sol = Arrow(canvas, "sol", 180, {-260, -300});
     UiImage* ileri = Arrow(canvas, "ileri", 90, {0, -300});
-    Text* timerText = CreateText(canvas, "timerText", {{1, 1}, {-140, -50}, {200, 70}}, "", 52);
+    Text* timerText = CreateText(canvas, "timerText", {{0.5f, 1}, {340, -115}, {160, 64}}, "", 52);
     timerText->raycastTarget = false;
 
     // Career.
