@@ -157,7 +157,7 @@ Prefab CareerLevelPrefab(const CityLevel& level, const CityPlan& plan) {
         bay.length = 5.6f;
         bay.height = 3.2f;
         DressProp(*finish, bay);
-        Beacon(finish, {0.2f, 1.0f, 0.45f}, 30);
+        Beacon(finish, {0.2f, 1.0f, 0.45f}, 60);
 
         // Signs well ahead of each junction: which way the route goes there.
         for (const RouteJunction& j : route.junctions) {
@@ -250,7 +250,7 @@ Prefab CheckpointMarkerPrefab() {
         box->center = {0, 2.0f, 0};
         box->isTrigger = true;
         marker->AddComponent<point>();
-        Beacon(marker, {1.0f, 0.78f, 0.15f}, 45);
+        Beacon(marker, {1.0f, 0.78f, 0.15f}, 70);
         return marker;
     };
 }

@@ -188,8 +188,9 @@ void BuildCityMap(World& w, const char* mapName) {
     GameObject* arrow = w.CreateObject("CheckpointArrow", cpObj);
     arrow->AddComponent<CheckpointArrow>()->car = H(car);
     GameObject* arrowLook = w.CreateObject("arrowLook", arrow);
-    arrowLook->transform().SetLocalEulerAngles({90, 0, 0});
-    arrowLook->transform().SetLocalScale(Vec3(2.2f));
+    // Tipped towards the chase camera, which looks on it from about its own height.
+    arrowLook->transform().SetLocalEulerAngles({55, 0, 0});
+    arrowLook->transform().SetLocalScale(Vec3(1.7f));
     arrowLook->AddComponent<MeshRenderer>(
         Mesh::Extrude({{0, 0.5f}, {0.36f, 0.06f}, {0.14f, 0.06f}, {0.14f, -0.42f}, {-0.14f, -0.42f}, {-0.14f, 0.06f}, {-0.36f, 0.06f}}, 0.06f),
         Material::Make("ArrowGold", MaterialKind::Emissive, {1.0f, 0.78f, 0.15f, 1}))->castShadows = false;
