@@ -118,8 +118,7 @@ void BuildCityMap(World& w, const char* mapName) {
     }
     plan->name = mapName;
     InstallPropLooks();
-    CityMapInfo* map = BuildCity(w, *plan);
-    (void)map;
+    BuildCity(w, *plan);
 
     Vec3 start;
     float heading = 0;
