@@ -4,7 +4,9 @@
 #include <map>
 
 #include "ads/ad_manager.h"
+#include "ads/cross_promotion.h"
 #include "controls/button_ic.h"
+#include "controls/car_reset.h"
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
 #include "cameras/camera_controller.h"
@@ -17,6 +19,8 @@
 #include "menu/decorations.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ui_system.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/free_roam.h"
@@ -101,6 +105,13 @@ void RegisterGameProbes() {
     Probes::Register("time.time", [] { return ProbeText(Time::time()); });
     Probes::Register("time.frameCount", [] { return ProbeText(static_cast<long long>(Time::frameCount())); });
     Probes::Register("scene.name", [] { return SceneManager::activeSceneName(); });
+    // The keyboard and pad focus: the focused control's name while the focus shows, else "".
+    Probes::Register("ui.focus", []() -> std::optional<std::string> {
+        UiSystem* ui = UiSystem::Current();
+        if (!ui) return std::nullopt;
+        const UiNavigator& n = ui->navigator();
+        return n.visible() ? n.focused()->gameObject().name() : std::string();
+    });
     Probes::Register("Audio.listenerVolume", [] { return ProbeText(Audio::listenerVolume()); });
     Probes::Register("Audio.paused", [] { return ProbeText(Audio::paused()); });
     Probes::Register("ADManager.currentAD", [] { return std::string(ADNameToString(ADManager::currentAD)); });
@@ -176,7 +187,7 @@ void RegisterGameProbes() {
     field("VehicleController.brakeAssist", aid(&VehicleController::brakeAssist));
     field("VehicleController.steeringLimit", aid(&VehicleController::steeringLimit));
     field("VehicleController.steeringAssist", aid(&VehicleController::steeringAssist));
-    field("VehicleController.resetLimiter", aid(&VehicleController::resetLimiter));
+    Field("CarReset.resetLimiter", &CarReset::resetLimiter);
     Field("GearBox.lastGearValue", &GearBox::lastGearValue);
     Field("EngineSound.isManuel", &EngineSound::isManuel);
     Field("EngineSound.tempDrift", &EngineSound::tempDrift);
@@ -197,13 +208,17 @@ void RegisterGameProbes() {
     Probes::Register("car.maxForwardSpeed", [] { return PlayerCarValue([](VehicleController& c) { return c.maxForwardSpeed; }); });
     Probes::Register("car.maxReverseSpeed", [] { return PlayerCarValue([](VehicleController& c) { return c.maxReverseSpeed; }); });
     Probes::Register("car.rollingResistance", [] { return PlayerCarValue([](VehicleController& c) { return c.rollingResistance; }); });
-    Probes::Register("car.wheelsToEngineRatio",
-                     [] { return PlayerCarValue([](VehicleController& c) { return c.engineSound.wheelsToEngineRatio; }); });
+    Probes::Register("car.wheelsToEngineRatio", []() -> std::optional<std::string> {
+        EngineSound* sound = FindObjectOfType<EngineSound>();
+        if (!sound) return std::nullopt;
+        return ProbeText(sound->settings.wheelsToEngineRatio);
+    });
     value("Reward_Free.izlendimi_free", &Reward_Free::izlendimi_free);
     value("Reward_Free.izlendimi_drift", &Reward_Free::izlendimi_drift);
     value("Reward_Free.izlendimi_stunt", &Reward_Free::izlendimi_stunt);
     value("Reward_Free.izlendimi_race", &Reward_Free::izlendimi_race);
     value("Reward_Free.izlendimi_night", &Reward_Free::izlendimi_night);
+    value("CrossPromotion.isFirstOpen", &CrossPromotion::isFirstOpen);
     Probes::Register("Audio.listenerVolume", [] { return ProbeText(Audio::listenerVolume()); });
     Probes::Register("LocalizationService._localization", []() -> std::optional<std::string> {
         if (!Localization::LocalizationService::IsLive()) return std::nullopt;
