@@ -9,7 +9,8 @@
 #include "content/city.h"
 #include "content/level_data.h"
 #include "content/parking_content.h"
-#include "levels/level_buttons.h"
+#include "levels/level_buttons.h"  // LevelMoney, the reward a level carries
+#include "progress/city_map_mode.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"

@@ -9,8 +9,6 @@
 
 namespace vd {
 
-const char* CityMapFor(int levelIndex) { return (levelIndex & 1) ? "Free_0" : "Free_1"; }
-
 void LevelButton::Start() {
     Selected() = -1;
     OnScreenStart();

@@ -9,4 +9,8 @@ struct CityMapMode {
     inline static bool checkpoint = false;
 };
 
+// The city map a career or checkpoint level is played on, by the lowest bit of its index:
+// odd (and -1) "Free_0", even "Free_1".
+inline const char* CityMapFor(int levelIndex) { return (levelIndex & 1) ? "Free_0" : "Free_1"; }
+
 }  // namespace vd

@@ -5,7 +5,7 @@
 
 #include "content/city_levels.h"
 #include "content/city_plan.h"
-#include "levels/level_buttons.h"
+#include "progress/city_map_mode.h"
 
 using namespace vd;
 
