@@ -95,18 +95,20 @@ UiImage* Arrow(GameObject* canvas, const char* name, float rotation, Vec2 pos) {
 }
 
 // Where the car stands when the map opens: the chosen level's start, or a quiet street.
-void StartPose(const CityPlan& plan, Vec3& at, float& heading) {
+// Returns whether a level was chosen.
+bool StartPose(const CityPlan& plan, Vec3& at, float& heading) {
     const bool checkpoint = CityMapMode::checkpoint;
     const int index = checkpoint ? Level_Cp::selectedLeveL_cp : CityMapMode::career ? Level_Career::selectedLeveL_career : -1;
     at = plan.Node(0, 0) + Vec3(kLaneOffset, 0, plan.streets[0].width * 0.5f + 25);
     heading = 0;
-    if (index < 0) return;
+    if (index < 0) return false;
     std::optional<CityLevel> level = LoadCityLevel(checkpoint ? "checkpoint" : "career", index + 1, plan);
-    if (!level || level->map != plan.name) return;
-    if (std::optional<CityRoute> route = RouteOfLevel(*level, plan)) {
-        at = route->PointAt(0);
-        heading = HeadingOf(route->DirectionAt(0));
-    }
+    if (!level || level->map != plan.name) return false;
+    std::optional<CityRoute> route = RouteOfLevel(*level, plan);
+    if (!route) return false;
+    at = route->PointAt(0);
+    heading = HeadingOf(route->DirectionAt(0));
+    return true;
 }
 
 void BuildCityMap(World& w, const char* mapName) {
@@ -118,11 +120,12 @@ void BuildCityMap(World& w, const char* mapName) {
     }
     plan->name = mapName;
     InstallPropLooks();
-    BuildCity(w, *plan);
+    CityMapInfo* map = BuildCity(w, *plan);
 
     Vec3 start;
     float heading = 0;
-    StartPose(*plan, start, heading);
+    // Opened with no level the town is there to drive round, with its everyday traffic.
+    if (!StartPose(*plan, start, heading)) SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u);
     GameObject* car = MakePlayerCar(w, start + Vec3(0, 0.45f, 0), heading);
     car->AddComponent<VehicleInputBridge>();
     car->AddComponent<CollisionDetect>();
