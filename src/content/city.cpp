@@ -457,16 +457,24 @@ void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec
         return false;
     };
     const float spacing = total / static_cast<float>(count);
+    std::vector<std::pair<TrafficLane*, float>> taken;
+    auto crowded = [&](TrafficLane* lane, float at) {
+        for (auto [l, a] : taken) {
+            if (l == lane && std::fabs(a - at) < 10.0f) return true;
+        }
+        return false;
+    };
     int placed = 0;
     for (int k = 0; k < count; ++k) {
         float d = (static_cast<float>(k) + rng.Range(0.2f, 0.8f)) * spacing;
-        // Walk along the lanes until the spot is clear, at most one spacing on.
-        for (float tried = 0; tried < spacing; tried += 3.0f) {
+        // Walk on along the lanes until the spot is clear.
+        for (float tried = 0; tried < total; tried += 3.0f) {
             float at = std::fmod(d + tried, total);
             std::size_t li = 0;
             while (li + 1 < lanes.size() && at > lanes[li]->length()) at -= lanes[li++]->length();
             TrafficLane* lane = lanes[li];
-            if (blocked(lane->PointAt(at))) continue;
+            if (blocked(lane->PointAt(at)) || crowded(lane, at)) continue;
+            taken.emplace_back(lane, at);
             GameObject* car = MakeTrafficCar(parent->world(), "TrafficCar_" + std::to_string(placed), lane, at);
             car->transform().SetParent(&parent->transform());
             auto* tc = car->GetComponent<TrafficCar>();

@@ -33,8 +33,9 @@ public:
 // root named after the plan.
 CityMapInfo* BuildCity(World& world, const CityPlan& plan);
 
-// Puts `count` traffic cars on the map's lanes, spread out, none inside a junction and none
-// within `clearRadius` of `keepClear` (where the player starts).
+// Puts `count` traffic cars on the map's lanes, spread out, none inside a junction, none
+// within `clearRadius` of `keepClear` (where the player starts) and none on another; fewer only
+// when the lanes have no room left.
 void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius,
                       unsigned seed);
 
