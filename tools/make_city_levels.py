@@ -124,10 +124,10 @@ def checkpoint(number, plan, rng, used):
     length = route_length(plan, route, start_at, end_at)
     crossed = junctions_crossed(route)
     # A relaxed pace of 6.5 m/s with a long wait at every junction at first, a brisk 8 m/s with
-    # a shorter one by the last level.
+    # a short one by the last level.
     pace = 6.5 + 1.5 * (k - 1) / 39
-    wait = 28.0 - 10.0 * (k - 1) / 39
-    time = int(math.ceil((length / pace + crossed * wait + 15) / 5.0) * 5)
+    wait = 28.0 - 13.0 * (k - 1) / 39
+    time = int(math.ceil((length / pace + crossed * wait + 30) / 5.0) * 5)
     # The pickup's places lie along the route, a quarter, half and three quarters of the way.
     pickups = [round(stretches * f, 2) for f in (0.2, 0.45, 0.65, 0.85)]
     return {
