@@ -65,14 +65,24 @@ std::optional<CityLevel> ParseCityLevel(std::string_view text, std::string_view 
         if (root.value("kind", std::string()) != mode) return fail("kind must be \"" + std::string(mode) + "\"");
         l.mode = std::string(mode);
         l.map = root.value("map", std::string());
-        l.reward = root.value("reward", 100);
-        l.traffic = root.value("traffic", 0);
-        l.time = root.value("time", 90);
-        l.startAt = root.value("startAt", 0.3f);
-        l.endAt = root.value("endAt", 0.6f);
-        if (l.reward < 0 || l.reward > 100000) return fail("reward is out of range");
-        if (l.traffic < 0 || l.traffic > 120) return fail("traffic is out of range [0, 120]");
-        if (l.time < 10 || l.time > 900) return fail("time is out of range [10, 900]");
+        // Numbers are checked as read, before any is narrowed to its field's type.
+        auto number = [&](const char* key, double def, double lo, double hi, double& out) {
+            auto it = root.find(key);
+            out = it == root.end() ? def : it->is_number() ? it->get<double>() : lo - 1;
+            return out >= lo && out <= hi;
+        };
+        double reward, traffic, time, startAt, endAt;
+        if (!number("reward", 100, 0, 100000, reward)) return fail("reward is out of range [0, 100000]");
+        if (!number("traffic", 0, 0, 120, traffic)) return fail("traffic is out of range [0, 120]");
+        if (!number("time", 90, 10, 900, time)) return fail("time is out of range [10, 900]");
+        if (!number("startAt", 0.3, 0, 1, startAt) || !number("endAt", 0.6, 0, 1, endAt)) {
+            return fail("startAt and endAt lie in [0, 1]");
+        }
+        l.reward = static_cast<int>(reward);
+        l.traffic = static_cast<int>(traffic);
+        l.time = static_cast<int>(time);
+        l.startAt = static_cast<float>(startAt);
+        l.endAt = static_cast<float>(endAt);
         auto route = root.find("route");
         if (route == root.end() || !route->is_array() || route->size() < 2 || route->size() > 40) {
             return fail("route must list 2 to 40 junctions");
@@ -90,9 +100,9 @@ std::optional<CityLevel> ParseCityLevel(std::string_view text, std::string_view 
             if (!it->is_array() || it->size() > 40) return false;
             for (const json& v : *it) {
                 if (!v.is_number()) return false;
-                float f = v.get<float>();
+                double f = v.get<double>();
                 if (!(f >= 0 && f <= stretches)) return false;
-                out.push_back(f);
+                out.push_back(static_cast<float>(f));
             }
             return true;
         };

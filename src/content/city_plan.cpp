@@ -28,13 +28,15 @@ bool ReadRoads(const json& root, const char* key, std::vector<CityRoad>& out, st
             return false;
         }
         CityRoad road;
-        road.at = r["at"].get<float>();
-        road.width = r.value("width", 11.0f);
+        const double at = r["at"].get<double>();
+        const double width = r.contains("width") && r["width"].is_number() ? r["width"].get<double>() : r.contains("width") ? 0 : 11;
         road.parked = r.value("parked", false);
-        if (!std::isfinite(road.at) || std::fabs(road.at) > 2000 || road.width < 8 || road.width > 24) {
+        if (!(std::fabs(at) <= 2000) || !(width >= 8 && width <= 24)) {
             if (error) *error = std::string(key) + ": a road is out of range";
             return false;
         }
+        road.at = static_cast<float>(at);
+        road.width = static_cast<float>(width);
         // Two rows of parked cars need room beside the two lanes.
         if (road.parked && road.width < 14) {
             if (error) *error = std::string(key) + ": parked rows need a road 14 m wide";
@@ -67,15 +69,21 @@ std::optional<CityPlan> ParseCityPlan(std::string_view text, std::string* error)
     try {
         plan.name = root.value("name", std::string());
         plan.look = root.value("look", std::string("downtown"));
-        plan.margin = root.value("margin", 45.0f);
-        plan.seed = root.value("seed", 1u);
+        const double margin = root.contains("margin") && root["margin"].is_number() ? root["margin"].get<double>() : 45;
+        const double seed = root.contains("seed") && root["seed"].is_number() ? root["seed"].get<double>() : 1;
+        if (!(seed >= 0 && seed <= 4294967295.0)) {
+            if (error) *error = "seed is out of range";
+            return std::nullopt;
+        }
+        plan.seed = static_cast<unsigned>(seed);
         if (!ReadRoads(root, "avenues", plan.avenues, error) || !ReadRoads(root, "streets", plan.streets, error)) {
             return std::nullopt;
         }
-        if (plan.margin < 30 || plan.margin > 200) {
+        if (!(margin >= 30 && margin <= 200)) {
             if (error) *error = "margin is out of range [30, 200]";
             return std::nullopt;
         }
+        plan.margin = static_cast<float>(margin);
         if (auto parks = root.find("parks"); parks != root.end() && parks->is_array()) {
             for (const json& p : *parks) {
                 if (p.is_array() && p.size() == 2 && p[0].is_number_integer() && p[1].is_number_integer()) {
