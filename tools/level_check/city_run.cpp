@@ -122,8 +122,9 @@ Run RunCityLevel(bool checkpoint, int number) {
                     std::snprintf(buf, sizeof buf, "%.1f s left (%d s on the clock, %.0f s driven, %d checkpoints, %.0f m)",
                                   left, level->time, seconds, Checkpoint::cp_total, pilot->distanceDriven());
                 } else {
-                    std::snprintf(buf, sizeof buf, "%.0f m driven in %.0f s, %d junctions, %d traffic cars",
-                                  pilot->distanceDriven(), seconds, static_cast<int>(route->junctions.size()), level->traffic);
+                    const int junctions = static_cast<int>(route->junctions.size());
+                    std::snprintf(buf, sizeof buf, "%.0f m driven in %.0f s, %d junction%s, %d traffic cars",
+                                  pilot->distanceDriven(), seconds, junctions, junctions == 1 ? "" : "s", level->traffic);
                 }
             } else {
                 Vec3 c = car->transform().position();
