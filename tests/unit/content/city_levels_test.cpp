@@ -41,6 +41,8 @@ TEST(CityPlan, AFaultyPlanIsRefusedWithItsFault) {
          "parked rows"},
         {R"({"avenues": [{"at": 0, "width": 3}, {"at": 80}], "streets": [{"at": 0}, {"at": 80}]})", "out of range"},
         {R"({"avenues": [{"at": "x"}, {"at": 80}], "streets": [{"at": 0}, {"at": 80}]})", "needs a number"},
+        {R"({"avenues": [{"at": 1e40}, {"at": 80}], "streets": [{"at": 0}, {"at": 80}]})", "out of range"},
+        {R"({"seed": -3, "avenues": [{"at": 0}, {"at": 80}], "streets": [{"at": 0}, {"at": 80}]})", "seed"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -109,6 +111,8 @@ TEST(CityLevels, AFaultyLevelFileIsRefusedWithItsFault) {
         {R"({"kind": "career", "route": [[0, "a"], [0, 1]]})", "career", "[avenue, street]"},
         {R"({"kind": "career", "traffic": 500, "route": [[0, 0], [0, 1]]})", "career", "traffic"},
         {R"({"kind": "career", "reward": -5, "route": [[0, 0], [0, 1]]})", "career", "reward"},
+        {R"({"kind": "career", "traffic": 1e30, "route": [[0, 0], [0, 1]]})", "career", "traffic"},
+        {R"({"kind": "career", "startAt": 4, "route": [[0, 0], [0, 1]]})", "career", "startAt"},
         {R"({"kind": "checkpoint", "route": [[0, 0], [0, 1]]})", "checkpoint", "needs checkpoints"},
         {R"({"kind": "checkpoint", "time": 3, "checkpoints": [1], "route": [[0, 0], [0, 1]]})", "checkpoint", "time"},
         {R"({"kind": "checkpoint", "checkpoints": [0.5, 2.5], "route": [[0, 0], [0, 1]]})", "checkpoint", "along the route"},
