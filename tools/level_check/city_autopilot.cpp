@@ -50,6 +50,13 @@ float CityAutopilot::TrafficAhead(float front, bool predict) const {
     return nearest;
 }
 
+float CityAutopilot::CrossWidth(const RouteJunction& j) const {
+    CityMapInfo* m = map.get();
+    if (!m) return 12.0f;
+    return j.alongAvenue ? m->plan.streets[static_cast<std::size_t>(j.street)].width
+                         : m->plan.avenues[static_cast<std::size_t>(j.avenue)].width;
+}
+
 bool CityAutopilot::JunctionBusy(const RouteJunction& j) const {
     // A car still in the junction, or one on the crossing road coming at speed: with no all-red
     // phase, a car that went on at the end of yellow is still crossing when this way turns green.
@@ -129,9 +136,8 @@ void CityAutopilot::Update() {
             if (speedThere <= 0 && metres < 15) waiting_ = why;
         }
     };
-    const float end = route.length();
-    if (stopAtEnd) {
-        float left = end - s_;
+    {
+        float left = route.length() - s_;
         // The last metres at a crawl, so the car stops on its spot.
         float crawl = left < 0.25f ? 0.0f : std::min(1.0f, 0.2f + left);
         limitTo(crawl, left - 1.0f, "the finish");
@@ -141,11 +147,9 @@ void CityAutopilot::Update() {
     // Inside a junction it has entered with the way clear, only what stands in its path counts:
     // braking there for a car that might cross would leave it standing in the junction.
     bool inJunction = false;
-    if (m && committed_ >= 0) {
+    if (committed_ >= 0) {
         const RouteJunction& j = route.junctions[static_cast<std::size_t>(committed_)];
-        float cross = j.alongAvenue ? m->plan.streets[static_cast<std::size_t>(j.street)].width
-                                    : m->plan.avenues[static_cast<std::size_t>(j.avenue)].width;
-        inJunction = s_ < j.s + cross + 2 * kStopLineBack + 4.0f;
+        inJunction = s_ < j.s + CrossWidth(j) + 2 * kStopLineBack + 4.0f;
     }
     const float traffic = TrafficAhead(front, !inJunction);
     for (const RouteJunction& j : route.junctions) {
@@ -172,10 +176,7 @@ void CityAutopilot::Update() {
         if (light && light->phase() == LightPhase::Yellow) stop = v * v / (2 * 3.0f) < toLine + 0.5f;
         // Never into the junction without room for the whole car beyond it: stuck in its mouth
         // the car would be standing in the red-light zone when the light changes.
-        const float cross = !m ? 12.0f
-                            : j.alongAvenue ? m->plan.streets[static_cast<std::size_t>(j.street)].width
-                                            : m->plan.avenues[static_cast<std::size_t>(j.avenue)].width;
-        if (!stop && traffic < j.s + cross + 2 * kStopLineBack + 2 * kHalfLength + kFollowGap + 2.0f) {
+        if (!stop && traffic < j.s + CrossWidth(j) + 2 * kStopLineBack + 2 * kHalfLength + kFollowGap + 2.0f) {
             stop = true;
             why = "room past the junction";
         }
@@ -195,7 +196,6 @@ void CityAutopilot::Update() {
     target = std::min(target, std::max(3.5f, cruiseSpeed - std::fabs(steer::wheelAngle) / 40.0f));
     if (traffic < 1e8f) limitTo(0, traffic - front - kFollowGap, "traffic");
 
-    if (stopAtEnd && end - s_ < 0.3f && std::fabs(v) < 0.05f) arrived_ = true;
     if (target < 0.05f) {
         VehicleInputBridge::brake = 1;
     } else if (v < target - 0.3f) {

@@ -25,11 +25,9 @@ public:
     float rightTurnSpeed = 4.0f;
     float leftTurnSpeed = 4.5f;
     float comfortableBraking = 2.5f;  // m/s^2 planned
-    bool stopAtEnd = true;
 
     float progress() const { return s_; }
     float distanceDriven() const { return driven_; }
-    bool arrived() const { return arrived_; }
     // What the car waits for just now ("red light", "traffic", ...), for the report.
     const std::string& waitingFor() const { return waiting_; }
 
@@ -40,11 +38,11 @@ private:
     float TrafficAhead(float front, bool predict) const;
     bool OncomingTraffic(const RouteJunction& j) const;
     bool JunctionBusy(const RouteJunction& j) const;
+    float CrossWidth(const RouteJunction& j) const;  // of the road crossed there
     float s_ = 0;
     float driven_ = 0;
     Vec3 last_{0.0f};
     int committed_ = -1;  // the last junction the car has decided to drive through
-    bool arrived_ = false;
     std::string waiting_;
 };
 
