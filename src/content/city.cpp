@@ -122,7 +122,7 @@ void AddSun(World& w, const std::string& look) {
     env.fog = FogMode::Linear;
     env.fogStart = 70;
     env.fogEnd = 195;  // the city camera's far plane is about 200 m: the fog hides its edge
-    env.shadowDistance = 55;
+    env.shadowDistance = 40;
     if (look == "oldtown") {
         env.skyHorizon = {0.93f, 0.84f, 0.72f};
         env.fogColor = {0.9f, 0.83f, 0.74f};
