@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "scenes/city_scenes.h"
 #include "scenes/gallery_ui.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/parking_scenes.h"
@@ -31,6 +32,8 @@ void RegisterScenes() {
     RegisterCatalogueScene("SelectParking", BuildSelectParkingScene);
     RegisterCatalogueScene("Parking", BuildParkingScene);
     RegisterFreeRoamScenes();
+    // Career and checkpoint: their selection screens and the two city maps.
+    RegisterCityScenes();
 
     // Diagnostic scenes: loaded with --scene NAME, never by the game itself.
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);

@@ -18,5 +18,7 @@ struct ModeCheck {
 };
 
 LevelOutcome CheckParkingLevel(int levelNumber);
+LevelOutcome CheckCareerLevel(int levelNumber);
+LevelOutcome CheckCheckpointLevel(int levelNumber);
 
 }  // namespace vd
