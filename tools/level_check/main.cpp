@@ -16,6 +16,8 @@ namespace {
 // Each mode adds one row; its runner lives in its own files beside this one.
 const vd::ModeCheck kModes[] = {
     {"parking", 40, vd::CheckParkingLevel},
+    {"lap", 40, vd::CheckLapLevel},
+    {"ramp", 40, vd::CheckRampLevel},
 };
 
 int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only) {

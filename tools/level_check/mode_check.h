@@ -18,5 +18,7 @@ struct ModeCheck {
 };
 
 LevelOutcome CheckParkingLevel(int levelNumber);
+LevelOutcome CheckLapLevel(int levelNumber);
+LevelOutcome CheckRampLevel(int levelNumber);
 
 }  // namespace vd

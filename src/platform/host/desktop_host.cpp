@@ -65,6 +65,11 @@ DesktopHostConfig DesktopHostConfig::Load(const std::string& path) {
         }
     }
     if (auto it = j.find("interstitial"); it != j.end() && it->is_boolean()) c.interstitial = it->get<bool>();
+    if (auto it = j.find("network"); it != j.end()) {
+        std::string v = it->is_string() ? it->get<std::string>() : std::string();
+        if (v == "online" || v == "offline" || v == "auto") c.network = v;
+        else Log::Warning("Host config " + path + ": \"network\" is not online, offline or auto; using auto");
+    }
     return c;
 }
 

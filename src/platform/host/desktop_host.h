@@ -16,6 +16,9 @@ struct DesktopHostConfig {
     std::map<std::string, std::string> panelValues;  // "setEmail" -> "support@..."
     std::set<std::string> missingMethods;            // behave as a host without these methods
     bool interstitial = false;                       // show a short card for non-rewarded placements
+    // Whether the device counts as online: "online", "offline" or "auto" (no reachability check
+    // exists yet, so auto reads as online).
+    std::string network = "auto";
 
     // A missing path gives the defaults; a file that cannot be read or parsed is logged and
     // gives the defaults too.
