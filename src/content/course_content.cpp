@@ -289,7 +289,8 @@ Prefab RampLevelPrefab(const CourseLevel& level) {
         auto stripe = Mat("RailRed", {0.8f, 0.12f, 0.1f}, 0.3f);
         GameObject* walls = GameObject::Create("walls", root);
         for (const CourseBox& b : level.walls) {
-            Solid(walls, b.type.c_str(), b);
+            // Slippery, so a car guided along the finish chute is not held back by it.
+            Solid(walls, b.type.c_str(), b)->GetComponent<BoxCollider>()->friction = 0.2f;
             looks.Add(b.type == "wall" ? stripe : rail, s.box, BoxPose(b));
         }
         for (const CourseBox& b : level.fails) Zone(root, "water", b)->SetTag("fail");

@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr float kWorldLimit = 1000.0f;
+constexpr float kWorldLimit = 2000.0f;
 constexpr std::size_t kMaxItems = 4000;
 
 class Reader {
@@ -64,8 +64,8 @@ public:
         if (!j.contains("x") || !j.contains("z")) Fail(where + " needs x and z");
         b.position = {Number(j, "x", 0, -kWorldLimit, kWorldLimit, where), Number(j, "y", 0, -50, 200, where),
                       Number(j, "z", 0, -kWorldLimit, kWorldLimit, where)};
-        b.size = {Number(j, "sx", 1, 0.01f, 500, where), Number(j, "sy", 1, 0.01f, 200, where),
-                  Number(j, "sz", 1, 0.01f, 500, where)};
+        b.size = {Number(j, "sx", 1, 0.01f, 4000, where), Number(j, "sy", 1, 0.01f, 200, where),
+                  Number(j, "sz", 1, 0.01f, 4000, where)};
         b.euler = {Number(j, "pitch", 0, -89, 89, where), Number(j, "heading", 0, -720, 720, where),
                    Number(j, "bank", 0, -60, 60, where)};
         return b;
@@ -150,7 +150,8 @@ std::optional<CourseLevel> ParseCourseLevel(std::string_view text, std::string_v
     level.scenery = r.Boxes(root, "scenery", {"lamp", "stand", "tree", "gantry", "buoy", "rock", "hill", "tower"});
     r.ForEach(root, "route", [&](const json& j, const std::string& where) {
         CourseBox p = r.Box(j, where, {});
-        level.route.push_back({p.position.x, p.position.z, r.Number(j, "speed", 5, 0.5f, 60, where)});
+        bool hold = j.is_object() && j.value("hold", false) == true;
+        level.route.push_back({p.position.x, p.position.z, r.Number(j, "speed", 5, 0.5f, 60, where), hold});
     });
     if (!r.ok()) return std::nullopt;
     return level;

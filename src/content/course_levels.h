@@ -22,7 +22,8 @@ struct CourseBox {
 // Where the autopilot of the level check steers, and how fast it wants to be there.
 struct CoursePoint {
     float x = 0, z = 0;
-    float speed = 5;  // m/s
+    float speed = 5;    // m/s
+    bool hold = false;  // a take-off: hold this speed here, whatever comes after it
 };
 
 struct CourseLevel {

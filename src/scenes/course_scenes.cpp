@@ -184,8 +184,8 @@ void BuildRampScene(World& w) {
     env.skyGround = {0.16f, 0.36f, 0.5f};
     // The lake: its surface is looks only; the fail zones of the level lie under the course, and
     // the bed stops a car that fell in.
-    Ground(w, "Lake", 0, 1800, {0.12f, 0.36f, 0.52f, 1}, false);
-    Ground(w, "LakeBed", -8, 1800, {0.2f, 0.22f, 0.2f, 1}, true);
+    Ground(w, "Lake", 0, 4000, {0.12f, 0.36f, 0.52f, 1}, false);
+    Ground(w, "LakeBed", -8, 4000, {0.2f, 0.22f, 0.2f, 1}, true);
 
     int chosen = Level_Ramps::selectedLeveL_ramps;
     std::optional<CourseLevel> level = chosen >= 0 ? LoadCourseLevel("ramp", chosen + 1) : std::nullopt;

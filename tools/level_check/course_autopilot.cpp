@@ -69,6 +69,11 @@ float CourseAutopilot::SpeedAt(float s) const {
     return route[i].speed;
 }
 
+bool CourseAutopilot::HoldAt(float s) const {
+    auto [i, t] = Locate(along_, s, Length(), closed);
+    return route[i].hold;
+}
+
 float CourseAutopilot::Project(Vec2 p) const {
     // Search a window round the last progress, so a circuit that passes near itself is not
     // mistaken for its other part.
@@ -119,6 +124,7 @@ void CourseAutopilot::FixedUpdate() {
     for (float ahead = 2; ahead < 120; ahead += 2) {
         float vNext = SpeedAt(progress_ + ahead);
         want = std::min(want, std::sqrt(vNext * vNext + 2 * plannedBraking * ahead));
+        if (HoldAt(progress_ + ahead)) break;  // what lies past a take-off is braked for after landing
     }
     if (std::getenv("AP_TRACE") && (++traceTick_ % 25) == 0) {
         Vec3 e = t.eulerAngles();

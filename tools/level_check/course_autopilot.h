@@ -33,6 +33,7 @@ private:
     float Length() const;
     Vec2 PointAt(float s) const;
     float SpeedAt(float s) const;
+    bool HoldAt(float s) const;
     float Project(Vec2 p) const;
     std::vector<float> along_;  // distance of each route point from the first
     float progress_ = 0;
