@@ -23,6 +23,7 @@ G = 9.81
 DECK_Y = 4.0        # deck top above the water
 THICK = 0.8         # deck and ramp thickness
 CAR_HALF = 2.2      # half the car's length: its centre lands this far after its rear wheels touch
+KICKER_LOSS = 0.8   # m/s lost to the kink at the kicker's foot, measured with the level check
 CHUTE = 1.96        # the finish chute's inner width; the car is 1.8 wide
 
 
@@ -106,7 +107,9 @@ class Course:
             self.point(speed)
             self.advance(kick_len / 3, rise / 3)
         self.point(speed, hold=True)
-        lo, hi = speed - window, speed + window
+        # Climbing the kicker costs speed: the car leaves the lip slower than it came.
+        lip = math.sqrt(max(1.0, speed * speed - 2 * G * rise)) - KICKER_LOSS
+        lo, hi = lip - window, lip + window
         near = flight(lo, angle, rise + drop) - CAR_HALF
         far = flight(hi, angle, rise + drop) + CAR_HALF
         gap = max(3.0, near)
@@ -159,7 +162,7 @@ class Course:
         half = CHUTE / 2 + 0.15
         for side in (-1, 1):
             # The funnel runs on into the chute, so no rail end faces the car.
-            rail(6, side * 3.4, 17, side * half)         # the funnel
+            rail(2, side * 4.2, 17, side * half)         # the funnel
             rail(16.5, side * half, 24, side * half)     # the chute
         rail(pad - 0.5, -5, pad - 0.5, 5, kind="wall")  # the stop at the pad's end
         for k in range(5):
@@ -184,38 +187,40 @@ def level(n):
     has_bridge = n >= 5
     has_bank = n >= 9
 
-    c.run(70 + 20 * t, deck_w, base_speed)
-    turn_sign = 1 if n % 2 else -1
     sections = []
     for j in range(jumps):
-        sections.append("jump")
+        sections.append(("jump", base_speed + rng.uniform(-1.0, 1.0) * (1 + 2 * t)))
         if has_bridge and (j == 0 or rng.random() < 0.5):
-            sections.append("bridge")
+            sections.append(("bridge", 9.0 + 3 * t))
         if has_bank and (j < jumps - 1 or n >= 20):
-            sections.append("bank")
-    for i, kind in enumerate(sections):
-        nxt = sections[i + 1] if i + 1 < len(sections) else "finish"
-        next_speed = {"bridge": 9.0 + 3 * t, "bank": 10.0, "jump": base_speed, "finish": 6.0}[nxt]
+            radius = 40 - 15 * t
+            sections.append(("bank", math.sqrt(4.5 * radius)))
+    sections.append(("finish", 6.0))
+
+    def runup(v_from, v_to):
+        """Deck enough to reach v_to from v_from at the gentle pull a road car has at speed, and
+        to line up: the finish is approached down a straight."""
+        least = 40.0 if v_to == sections[-1][1] else 20.0
+        return max(least, (v_to * v_to - v_from * v_from) / (2 * 1.1) + 15)
+
+    c.run(max(70.0, runup(0, sections[0][1])), deck_w, sections[0][1])
+    turn_sign = 1 if n % 2 else -1
+    for i, (kind, speed) in enumerate(sections[:-1]):
+        next_speed = sections[i + 1][1]
         if kind == "jump":
-            speed = base_speed + rng.uniform(-1.0, 1.0) * (1 + 2 * t)
             drop = rng.choice([0.0, 0.0, 1.0, 2.0]) if n > 3 else 0.0
             if c.y - drop < 2.5:
                 drop = 0.0
-            c.jump(speed, 11 + 4 * t, window, drop, next_speed, deck_w)
-            # Run up again to the next section's speed.
-            c.run(max(20.0, next_speed * next_speed / (2 * 2.5) + 10), deck_w, next_speed)
+            c.jump(speed, 11 + 4 * t, window, drop, min(speed, next_speed), deck_w)
+            c.run(runup(min(speed, next_speed), next_speed), deck_w, next_speed)
         elif kind == "bridge":
-            length = 40 + 50 * t
-            c.run(length, bridge_w, next_speed if nxt != "jump" else 9 + 3 * t, kind="bridge")
-            c.run(max(25.0, base_speed * base_speed / (2 * 2.5) - 10) if nxt == "jump" else 15, deck_w,
-                  next_speed if nxt != "jump" else base_speed)
+            c.run(40 + 50 * t, bridge_w, speed, kind="bridge")
+            c.run(runup(speed, next_speed), deck_w, next_speed)
         else:
             angle = rng.choice([60, 75, 90]) * turn_sign
             turn_sign = -turn_sign
-            radius = 40 - 15 * t
-            c.bank(angle, radius, deck_w, 8 + 10 * t, math.sqrt(4.5 * radius))
-            c.run(max(20.0, base_speed * base_speed / (2 * 2.5)) if nxt == "jump" else 20, deck_w,
-                  base_speed if nxt == "jump" else next_speed)
+            c.bank(angle, 40 - 15 * t, deck_w, 8 + 10 * t, speed)
+            c.run(runup(speed, next_speed), deck_w, next_speed)
     c.finish(deck_w)
 
     xs = [s["x"] for s in c.surfaces]
