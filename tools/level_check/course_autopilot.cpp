@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "controls/button_ic.h"
 #include "controls/steer.h"
@@ -125,11 +123,6 @@ void CourseAutopilot::FixedUpdate() {
         float vNext = SpeedAt(progress_ + ahead);
         want = std::min(want, std::sqrt(vNext * vNext + 2 * plannedBraking * ahead));
         if (HoldAt(progress_ + ahead)) break;  // what lies past a take-off is braked for after landing
-    }
-    if (std::getenv("AP_TRACE") && (++traceTick_ % 25) == 0) {
-        Vec3 e = t.eulerAngles();
-        std::fprintf(stderr, "err=%.1f s=%.0f pos=(%.1f,%.1f,%.1f) v=%.1f want=%.1f eul=(%.0f,%.0f,%.0f) steer=%.0f\n", glm::distance(PointAt(progress_), Flat(t.position())), progress_, t.position().x,
-                     t.position().y, t.position().z, v, want, e.x, e.y, e.z, steer::wheelAngle);
     }
     if (v < want - speedBand) VehicleInputBridge::gaz = 1;
     else if (v > want + 3 * speedBand) VehicleInputBridge::brake = 1;

@@ -37,7 +37,6 @@ private:
     float Project(Vec2 p) const;
     std::vector<float> along_;  // distance of each route point from the first
     float progress_ = 0;
-    int traceTick_ = 0;
 };
 
 }  // namespace vd
