@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ads/ad_manager.h"
+#include "ads/cross_promotion.h"
 #include "controls/button_ic.h"
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
@@ -208,6 +209,7 @@ void RegisterGameProbes() {
     value("Reward_Free.izlendimi_stunt", &Reward_Free::izlendimi_stunt);
     value("Reward_Free.izlendimi_race", &Reward_Free::izlendimi_race);
     value("Reward_Free.izlendimi_night", &Reward_Free::izlendimi_night);
+    value("CrossPromotion.isFirstOpen", &CrossPromotion::isFirstOpen);
     Probes::Register("Audio.listenerVolume", [] { return ProbeText(Audio::listenerVolume()); });
     Probes::Register("LocalizationService._localization", []() -> std::optional<std::string> {
         if (!Localization::LocalizationService::IsLive()) return std::nullopt;

@@ -1,10 +1,12 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/probes.h"
 #include "platform/core/engine.h"
@@ -13,6 +15,7 @@
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/net/web.h"
 #include "platform/store/settings_store.h"
 
 namespace vd {
@@ -225,6 +228,23 @@ void ScriptRunner::AddCoreCommands() {
         double s = 0;
         if (!ParseDouble(c.args[0], s) || s < 0) return Fail("bad seconds " + c.args[0]);
         c.runner.RunSeconds(s);
+        return {};
+    }});
+    // Headless frames outrun the clock, so a web answer may need more frames than any fixed
+    // wait gives: run frames until nothing is on its way (10 s of real time at most).
+    AddCommand("settle", {0, 0, [](Context& c) -> Outcome {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int quietFrames = 0;
+        while (quietFrames < 3) {
+            if (std::chrono::steady_clock::now() > until) return Fail("web requests still on their way after 10 s");
+            c.runner.RunFrames(1);
+            if (Web::pending() == 0) {
+                ++quietFrames;
+            } else {
+                quietFrames = 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
         return {};
     }});
     AddCommand("frames", {1, 1, [](Context& c) -> Outcome {

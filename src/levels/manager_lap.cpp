@@ -9,7 +9,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
-#include "platform/host/internet.h"
+#include "platform/net/reachability.h"
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/controls.h"
@@ -97,7 +97,7 @@ void Manager_Lap::NextLevel() {
 }
 
 void Manager_Lap::NetConnetBonus() {
-    if (!IsDeviceOnline()) {
+    if (!Reachability::IsReachable()) {
         MakeNonInteractable(bonus);
         return;
     }
@@ -115,7 +115,7 @@ void Manager_Lap::RewardedReklamGosterildimiBonus() {
 }
 
 void Manager_Lap::NetConnetWin() {
-    if (!IsDeviceOnline()) {
+    if (!Reachability::IsReachable()) {
         MakeNonInteractable(win);
         return;
     }

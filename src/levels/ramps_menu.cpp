@@ -9,7 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
-#include "platform/host/internet.h"
+#include "platform/net/reachability.h"
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/controls.h"
@@ -129,7 +129,7 @@ void Ramps_Menu::RewardedReklamGosterildimiBonus() {
 }
 
 void Ramps_Menu::NetConnetWin() {
-    if (!IsDeviceOnline()) {
+    if (!Reachability::IsReachable()) {
         if (Button* b = win.get()) b->interactable = false;
     }
     Log::Info("跳过关卡视频");

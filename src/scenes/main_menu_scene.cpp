@@ -26,6 +26,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/utilities.h"
 #include "scenes/level_ui.h"
+#include "scenes/promotion_panels.h"
 
 namespace vd {
 namespace {
@@ -494,6 +495,8 @@ void BuildMainMenuScene(World& w) {
     m->buyPanel = H(BuildBuyPanel(over));
     m->storePanel = H(BuildStorePanel(over, rf));
     rf->storePanel = m->storePanel;
+
+    BuildPromotionPanels(controller, over, ana);
 }
 
 }  // namespace vd

@@ -65,12 +65,14 @@ DesktopHostConfig DesktopHostConfig::Load(const std::string& path) {
         }
     }
     if (auto it = j.find("interstitial"); it != j.end() && it->is_boolean()) c.interstitial = it->get<bool>();
-    if (auto it = j.find("network"); it != j.end()) {
-        std::string v = it->is_string() ? it->get<std::string>() : std::string();
-        if (v == "online" || v == "offline" || v == "auto") c.network = v;
-        else Log::Warning("Host config " + path + ": \"network\" is not online, offline or auto; using auto");
-    }
+    if (auto it = j.find("network"); it != j.end() && it->is_string()) c.network = Reachability::ParseMode(it->get<std::string>());
+    if (auto it = j.find("promotionUrl"); it != j.end() && it->is_string()) c.promotionUrl = it->get<std::string>();
     return c;
+}
+
+std::optional<std::string> DesktopHost::Setting(std::string_view key) const {
+    if (key == "promotionUrl" && !config_.promotionUrl.empty()) return config_.promotionUrl;
+    return std::nullopt;
 }
 
 bool DesktopHost::IsRewarded(std::string_view method) { return In(kRewarded, method); }

@@ -8,7 +8,7 @@
 #include "levels/manager_lap.h"
 #include "levels/ramps_menu.h"
 #include "platform/host/desktop_host.h"
-#include "platform/host/internet.h"
+#include "platform/net/reachability.h"
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/controls.h"
@@ -34,6 +34,7 @@ protected:
         Level_Ramps::selectedLeveL_ramps = 3;
         Finish_Collision::Finish = CollisionDetect::gameOver = mission_failed::m_failed = false;
         Manager_Lap::EndGameState = Ramps_Menu::EndGameState = false;
+        HostBridge::Install(std::make_unique<DesktopHost>());
         Online(true);
         engine.AddSystem(&messages);
         Log::ClearCaptured();
@@ -41,6 +42,7 @@ protected:
     void TearDown() override {
         world.ClearScene();
         HostBridge::Install(nullptr);
+        Reachability::SetMode(NetworkMode::Auto);
         ADManager::ResetShared();
         Prefs::Use(nullptr);
         SceneManager::ClearRegistry();
@@ -49,11 +51,7 @@ protected:
         Finish_Collision::Finish = CollisionDetect::gameOver = mission_failed::m_failed = false;
         PhysicsTest::TearDown();
     }
-    void Online(bool online) {
-        DesktopHostConfig config;
-        config.network = online ? "online" : "offline";
-        HostBridge::Install(std::make_unique<DesktopHost>(config));
-    }
+    void Online(bool online) { Reachability::SetMode(online ? NetworkMode::Online : NetworkMode::Offline); }
     Handle<GameObject> Panel(const char* name) {
         GameObject* o = world.CreateObject(name);
         o->SetActive(false);
@@ -157,7 +155,6 @@ TEST_F(CourseControllerTest, CrossingTheLineWinsTheLapWithoutAnAdvertAndTheBarRu
 
 TEST_F(CourseControllerTest, OfflineTheLapBonusAndSkipTurnOffOnTheFirstPressAndOfferNothing) {
     Online(false);
-    EXPECT_FALSE(IsDeviceOnline());
     Manager_Lap* m = Lap();
     m->NetConnetBonus();
     EXPECT_FALSE(m->bonus->interactable);
