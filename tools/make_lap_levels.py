@@ -186,14 +186,18 @@ def level(n):
     # Kerbs where the line bends, on both edges; in pieces so they alternate red and white.
     surfaces = []
     for i in range(n_pts):
-        if abs(curvature(pts, i)) > 1 / 45.0:
+        if abs(curvature(pts, i)) > 1 / 90.0:
             h = heading_at(i)
             nx, nz = normal_at(i)
-            m = ((pts[i][0] + pts[(i + 1) % n_pts][0]) / 2, (pts[i][1] + pts[(i + 1) % n_pts][1]) / 2)
+            a, b = pts[i], pts[(i + 1) % n_pts]
+            # Two stripes a segment on each side, listed red then white (the game alternates the
+            # colours in file order), so they alternate every metre and a half.
             for side in (-1, 1):
-                off = width / 2 + 0.45
-                surfaces.append(box("kerb", m[0] + nx * off * side, m[1] + nz * off * side, h, 0.9, STEP * 0.5,
-                                    y=0.03, sy=0.03))
+                for along in (0.25, 0.75):
+                    m = (a[0] + (b[0] - a[0]) * along, a[1] + (b[1] - a[1]) * along)
+                    off = width / 2 + 0.45
+                    surfaces.append(box("kerb", m[0] + nx * off * side, m[1] + nz * off * side, h, 0.9, STEP * 0.5 + 0.05,
+                                        y=0.03, sy=0.03))
 
     # Fail zones beyond the run-off and tyre walls beyond them on the outside of the loop; a
     # piece that would reach over any part of the run-off is left out.
