@@ -101,9 +101,10 @@ void Scenery(const std::vector<CourseBox>& items, Looks& looks) {
             looks.Add(crown, s.cone, Pose(p + Vec3(0, 1.8f * k, 0), Vec3(0.0f), Vec3(1.8f * k, 4.5f * k, 1.8f * k)));
         } else if (b.type == "lamp") {
             looks.Add(steel, s.pole, Pose(p + Vec3(0, 4, 0), Vec3(0.0f), Vec3(0.22f, 8, 0.22f)));
-            looks.Add(steel, s.box, Pose(p + Vec3(0, 8, 0), {0, h, 0}, Vec3(0.2f, 0.2f, 2.2f)) *
-                                        glm::translate(Mat4(1.0f), Vec3(0, 0, 0.45f)));
-            looks.Add(glow, s.box, Pose(p + Vec3(0, 7.85f, 0), {0, h, 0}) * Pose({0, 0, 1.6f}, Vec3(0.0f), {0.6f, 0.15f, 0.9f}));
+            // The arm reaches out along the lamp's heading, the lamp head at its end.
+            Mat4 arm = Pose(p + Vec3(0, 8, 0), {0, h, 0});
+            looks.Add(steel, s.box, arm * Pose({0, 0, 1.0f}, Vec3(0.0f), {0.2f, 0.2f, 2.2f}));
+            looks.Add(glow, s.box, arm * Pose({0, -0.15f, 1.6f}, Vec3(0.0f), {0.6f, 0.15f, 0.9f}));
         } else if (b.type == "stand") {
             // A grandstand: stepped rows under a roof on posts, facing along its heading.
             auto seats = Mat("StandSeats", {0.75f, 0.18f, 0.16f});
@@ -111,9 +112,9 @@ void Scenery(const std::vector<CourseBox>& items, Looks& looks) {
             auto roof = Mat("StandRoof", {0.85f, 0.86f, 0.88f}, 0.4f);
             Mat4 base = Pose(p, {0, h, 0});
             for (int row = 0; row < 6; ++row) {
+                float high = (row + 1) * 0.8f;  // each row a step higher and further back
                 looks.Add(row % 2 ? seats : concrete, s.box,
-                          base * Pose({0, 0.4f + row * 0.8f, -row * 1.2f}, Vec3(0.0f), {b.size.x, 0.8f + row * 1.6f, 1.2f}) *
-                              glm::translate(Mat4(1.0f), Vec3(0, -0.5f + 0.5f / (1 + row * 2.0f), 0)));
+                          base * Pose({0, high * 0.5f, -row * 1.2f}, Vec3(0.0f), {b.size.x, high, 1.2f}));
             }
             for (float x : {-0.5f, 0.0f, 0.5f}) {
                 looks.Add(steel, s.pole, base * Pose({x * b.size.x, 4.5f, -7.5f}, Vec3(0.0f), {0.3f, 9, 0.3f}));
@@ -132,7 +133,7 @@ void Scenery(const std::vector<CourseBox>& items, Looks& looks) {
             looks.Add(Mat("BuoyRed", {0.9f, 0.2f, 0.1f}), s.ball, Pose(p + Vec3(0, 0.3f, 0), Vec3(0.0f), {0.9f, 1.0f, 0.9f}));
             looks.Add(Mat("BuoyWhite", {0.95f, 0.95f, 0.92f}), s.ball, Pose(p + Vec3(0, 0.95f, 0), Vec3(0.0f), {0.6f, 0.3f, 0.6f}));
         } else if (b.type == "rock") {
-            looks.Add(Mat("Rock", {0.45f, 0.43f, 0.4f}), s.box, Pose(p, {b.size.x * 7, h, b.size.z * 5}, b.size));
+            looks.Add(Mat("Rock", {0.45f, 0.43f, 0.4f}), s.box, Pose(p, {8, h, 6}, b.size));  // a boulder, tipped
         } else if (b.type == "hill") {
             looks.Add(Mat("Hill", {0.33f, 0.5f, 0.28f}), s.cone, Pose(p, {0, h, 0}, b.size));
         } else if (b.type == "tower") {
