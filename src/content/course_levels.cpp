@@ -150,7 +150,11 @@ std::optional<CourseLevel> ParseCourseLevel(std::string_view text, std::string_v
     level.scenery = r.Boxes(root, "scenery", {"lamp", "stand", "tree", "gantry", "buoy", "rock", "hill", "tower"});
     r.ForEach(root, "route", [&](const json& j, const std::string& where) {
         CourseBox p = r.Box(j, where, {});
-        bool hold = j.is_object() && j.value("hold", false) == true;
+        bool hold = false;
+        if (j.is_object() && j.contains("hold")) {
+            if (j.at("hold").is_boolean()) hold = j.at("hold").get<bool>();
+            else r.Fail(where + ".hold is not true or false");
+        }
         level.route.push_back({p.position.x, p.position.z, r.Number(j, "speed", 5, 0.5f, 60, where), hold});
     });
     if (!r.ok()) return std::nullopt;

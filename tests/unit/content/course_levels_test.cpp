@@ -65,6 +65,8 @@ TEST(CourseLevels, AFaultyFileIsRefusedWithItsFirstFault) {
         {R"({"kind": "ramp", "start": {"x": 0, "z": 0}, "finish": {"x": 0, "z": 0},
              "route": [{"x": 0, "z": 0, "speed": -3}]})", "ramp", "route[0].speed = -3 is out of range"},
         {R"({"kind": "ramp", "start": {"x": 0, "z": 0}, "finish": {"x": 0, "z": 0}, "walls": {}})", "ramp", "walls is not a list"},
+        {R"({"kind": "ramp", "start": {"x": 0, "z": 0}, "finish": {"x": 0, "z": 0},
+             "route": [{"x": 0, "z": 0, "hold": "yes"}]})", "ramp", "route[0].hold is not true or false"},
     };
     for (const Case& c : cases) {
         std::string error;
