@@ -23,6 +23,7 @@
 #include "platform/net/reachability.h"
 #include "platform/net/web.h"
 #include "platform/physics/physics_world.h"
+#include "platform/resources/text_resources.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
@@ -64,7 +65,7 @@ int RunApp(const CommandLine& o) {
     const std::string folder = DataFolder(o.dataDir);
     SetPersistentDataPath(folder);
     Log::OpenFile(o.logFile.empty() ? folder + "velmora-drive.log" : o.logFile);
-    Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder);
+    Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder + ", resources in " + TextResources::root());
 
     SettingsStore store(SettingsPath(folder));
     Prefs::Use(&store);

@@ -269,6 +269,48 @@ void ScriptRunner::AddCoreCommands() {
         }
         return {};
     }});
+    // The gamepad as a player holds it: "pad tap A", "pad down DpadDown", "pad axis LeftY -1".
+    AddCommand("pad", {2, 3, [](Context& c) -> Outcome {
+        const std::string& how = c.args[0];
+        if (how == "axis") {
+            static const std::pair<const char*, GamepadAxis> axes[] = {
+                {"LeftX", GamepadAxis::LeftX}, {"LeftY", GamepadAxis::LeftY}, {"RightX", GamepadAxis::RightX},
+                {"RightY", GamepadAxis::RightY}, {"LeftTrigger", GamepadAxis::LeftTrigger},
+                {"RightTrigger", GamepadAxis::RightTrigger}};
+            double v = 0;
+            if (c.args.size() != 3 || !ParseDouble(c.args[2], v) || v < -1 || v > 1) return Fail("pad axis needs NAME -1..1");
+            for (const auto& [name, axis] : axes) {
+                if (c.args[1] == name) {
+                    Input::SetGamepadAxis(axis, static_cast<float>(v));
+                    return {};
+                }
+            }
+            return Fail("unknown pad axis " + c.args[1]);
+        }
+        static const std::pair<const char*, GamepadButton> buttons[] = {
+            {"A", GamepadButton::A}, {"B", GamepadButton::B}, {"X", GamepadButton::X}, {"Y", GamepadButton::Y},
+            {"Back", GamepadButton::Back}, {"Start", GamepadButton::Start}, {"LeftShoulder", GamepadButton::LeftShoulder},
+            {"RightShoulder", GamepadButton::RightShoulder}, {"DpadUp", GamepadButton::DpadUp},
+            {"DpadDown", GamepadButton::DpadDown}, {"DpadLeft", GamepadButton::DpadLeft},
+            {"DpadRight", GamepadButton::DpadRight}};
+        const GamepadButton* button = nullptr;
+        for (const auto& [name, b] : buttons) {
+            if (c.args[1] == name) button = &b;
+        }
+        if (!button || c.args.size() != 2) return Fail("unknown pad button " + c.args[1]);
+        Input::SetGamepadCount(1);  // a scripted pad is a connected one
+        if (how == "down") Input::SetGamepadButton(*button, true);
+        else if (how == "up") Input::SetGamepadButton(*button, false);
+        else if (how == "tap") {
+            Input::SetGamepadButton(*button, true);
+            c.runner.RunFrames(1);
+            Input::SetGamepadButton(*button, false);
+            c.runner.RunFrames(1);
+        } else {
+            return Fail("pad needs down, up, tap or axis");
+        }
+        return {};
+    }});
     AddCommand("host", {1, 4, [](Context& c) -> Outcome {
         if (c.args[0] == "video-done" && c.args.size() == 1) {
             if (!c.runner.host()) return Fail("no desktop host");
