@@ -1,5 +1,6 @@
 #include "course_run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "controls/steer.h"
@@ -77,7 +78,10 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
             if (Shown(world, "Levelfinish")) {
                 r.won = true;
                 if (lap) std::snprintf(buf, sizeof buf, "lap in %.1f s of %.0f", seconds, level.time);
-                else std::snprintf(buf, sizeof buf, "finish reached in %.1f s", seconds);
+                else {
+                    long jumps = std::count_if(level.route.begin(), level.route.end(), [](const CoursePoint& p) { return p.hold; });
+                    std::snprintf(buf, sizeof buf, "finish reached in %.1f s over %ld jump%s", seconds, jumps, jumps == 1 ? "" : "s");
+                }
             } else {
                 const char* why = !Shown(world, "Gameover") ? "no result"
                                   : CollisionDetect::gameOver  ? "crashed"
