@@ -9,8 +9,9 @@ narrower bridges, tighter turns.
 
 Each jump is worked out from the flight of a car leaving the kicker's lip: the gap and the
 landing deck are placed so that a window of speeds round the planned one lands on the deck.
-The route the level check's autopilot drives carries the planned speed; the lip's point is
-marked "hold", so the autopilot does not brake for what lies past the gap before it flies.
+The route the level check's autopilot drives carries the planned speed; the kicker's points are
+marked "hold": up the kicker the car coasts on its momentum (so the take-off speed does not
+hang on the engine), and nothing past the gap is braked for before it flies.
 Run from the repository root: python3 tools/make_ramp_levels.py
 """
 import json
@@ -22,8 +23,10 @@ OUT = os.path.join("resources", "levels", "ramp")
 G = 9.81
 DECK_Y = 4.0        # deck top above the water
 THICK = 0.8         # deck and ramp thickness
+MAX_PIECE = 20.0    # longest deck box
+KICK_PIECE = 3.0    # length of each of a kicker's three pieces
+KICK_LOSS = 0.4     # m/s a coasting car loses up a kicker beyond the climb (the level check's figure)
 CAR_HALF = 2.2      # half the car's length: its centre lands this far after its rear wheels touch
-KICKER_LOSS = 0.8   # m/s lost to the kink at the kicker's foot, measured with the level check
 CHUTE = 1.96        # the finish chute's inner width; the car is 1.8 wide
 
 
@@ -54,7 +57,17 @@ class Course:
         return math.cos(h), -math.sin(h)
 
     def slab(self, kind, length, width, rise=0.0, bank=0.0, thick=THICK, overlap=0.0):
-        """A box whose top face starts here and runs `length` ahead, rising `rise`."""
+        """A box whose top face starts here and runs `length` ahead, rising `rise`. A long flat
+        one is laid in pieces: the wheels' rays lose precision on a box much longer than a car."""
+        if rise == 0 and bank == 0 and length > MAX_PIECE:
+            pieces = int(math.ceil(length / MAX_PIECE))
+            x, z = self.x, self.z
+            fx, fz = self.fwd()
+            for i in range(pieces):
+                self.x, self.z = x + fx * length * i / pieces, z + fz * length * i / pieces
+                self.slab(kind, length / pieces, width, thick=thick, overlap=0.02)
+            self.x, self.z = x, z
+            return
         fx, fz = self.fwd()
         pitch = -math.degrees(math.atan2(rise, length))
         p, b, h = math.radians(pitch), math.radians(bank), math.radians(self.h)
@@ -100,15 +113,20 @@ class Course:
     def jump(self, speed, angle_deg, window, drop, next_speed, width):
         """Kicker, gap, landing deck. `window` (m/s) either side of speed still lands on the deck."""
         angle = math.radians(angle_deg)
-        kick_len = 9.0
-        rise = kick_len * math.tan(angle)
-        self.slab("ramp", kick_len, width, rise=rise)
-        for k in range(3):
-            self.point(speed)
-            self.advance(kick_len / 3, rise / 3)
+        # A kicker curves up in three pieces, steeper each, so the car is not jolted at its foot;
+        # it leaves the lip at the last piece's angle. Up the kicker the car flies on its
+        # momentum: the pedals are left alone from its foot.
+        rise = 0.0
+        for k in (1, 2, 3):
+            piece_rise = KICK_PIECE * math.tan(angle * k / 3)
+            self.slab("ramp", KICK_PIECE, width, rise=piece_rise, overlap=0.05)
+            self.point(speed, hold=True)
+            self.advance(KICK_PIECE, piece_rise)
+            rise += piece_rise
         self.point(speed, hold=True)
-        # Climbing the kicker costs speed: the car leaves the lip slower than it came.
-        lip = math.sqrt(max(1.0, speed * speed - 2 * G * rise)) - KICKER_LOSS
+        # Coasting up the kicker costs what the climb takes and a little more: the car leaves
+        # the lip slower than it came.
+        lip = math.sqrt(max(1.0, speed * speed - 2 * G * rise)) - KICK_LOSS
         lo, hi = lip - window, lip + window
         near = flight(lo, angle, rise + drop) - CAR_HALF
         far = flight(hi, angle, rise + drop) + CAR_HALF
@@ -159,11 +177,13 @@ class Course:
             self.walls.append({"type": kind, "x": r2((ax + bx) / 2), "y": r2(self.y + height / 2), "z": r2((az + bz) / 2),
                                "sx": 0.3, "sy": height, "sz": r2(math.hypot(bx - ax, bz - az) + 0.3), "heading": r2(h)})
 
-        half = CHUTE / 2 + 0.15
+        # The funnel narrows a little past the chute's width and overlaps the chute's start, so
+        # a car sliding along it never meets the chute rail's end face.
+        funnel_end = CHUTE / 2 - 0.01 + 0.15
+        chute = CHUTE / 2 + 0.01 + 0.15
         for side in (-1, 1):
-            # The funnel runs on into the chute, so no rail end faces the car.
-            rail(2, side * 4.2, 17, side * half)         # the funnel
-            rail(16.5, side * half, 24, side * half)     # the chute
+            rail(0, side * 4.2, 17, side * funnel_end)   # the funnel
+            rail(17.1, side * chute, 24.5, side * chute)  # the chute
         rail(pad - 0.5, -5, pad - 0.5, 5, kind="wall")  # the stop at the pad's end
         for k in range(5):
             self.point(5.0 if k < 3 else 4.0)
@@ -198,10 +218,11 @@ def level(n):
     sections.append(("finish", 6.0))
 
     def runup(v_from, v_to):
-        """Deck enough to reach v_to from v_from at the gentle pull a road car has at speed, and
-        to line up: the finish is approached down a straight."""
+        """Deck enough to reach v_to from v_from at the gentle pull a road car has at speed (a
+        weaker car than ours still makes it), and to line up: the finish is approached down a
+        straight."""
         least = 40.0 if v_to == sections[-1][1] else 20.0
-        return max(least, (v_to * v_to - v_from * v_from) / (2 * 1.1) + 15)
+        return max(least, (v_to * v_to - v_from * v_from) / (2 * 0.7) + 20)
 
     c.run(max(70.0, runup(0, sections[0][1])), deck_w, sections[0][1])
     turn_sign = 1 if n % 2 else -1

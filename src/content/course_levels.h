@@ -23,7 +23,7 @@ struct CourseBox {
 struct CoursePoint {
     float x = 0, z = 0;
     float speed = 5;    // m/s
-    bool hold = false;  // a take-off: hold this speed here, whatever comes after it
+    bool hold = false;  // a take-off run: the car keeps the speed it brings, whatever comes after
 };
 
 struct CourseLevel {

@@ -100,7 +100,16 @@ void CourseAutopilot::FixedUpdate() {
     float v = c->speed();
 
     Vec2 rear = Flat(t.position()) + fwd * c->wheels[2].position.z;
+    float before = progress_;
     progress_ = Project(Flat(t.position()));
+    // Passing a take-off: note the speed the car flies at, for the report.
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        bool foot = route[i].hold && (i == 0 || !route[i - 1].hold);
+        bool lip = route[i].hold && (i + 1 == route.size() || !route[i + 1].hold);
+        if (!(before < along_[i] && progress_ >= along_[i])) continue;
+        if (foot) footSpeed_ = v;
+        if (lip) takeOffs_.push_back({footSpeed_, v, route[i].speed});
+    }
 
     // Steering: pure pursuit from the rear axle.
     float lookAhead = std::clamp(3.5f + 0.45f * std::max(v, 0.0f), 4.0f, 18.0f);
@@ -124,8 +133,9 @@ void CourseAutopilot::FixedUpdate() {
         want = std::min(want, std::sqrt(vNext * vNext + 2 * plannedBraking * ahead));
         if (HoldAt(progress_ + ahead)) break;  // what lies past a take-off is braked for after landing
     }
-    if (v < want - speedBand) VehicleInputBridge::gaz = 1;
-    else if (v > want + 3 * speedBand) VehicleInputBridge::brake = 1;
+    const bool coast = HoldAt(progress_);  // a take-off run: the car flies on the speed it brought
+    if (!coast && v < want - speedBand) VehicleInputBridge::gaz = 1;
+    else if (!coast && v > want + 3 * speedBand) VehicleInputBridge::brake = 1;
     // The brake pedal's shared flag, which the in-car buttons copy into the bridge every frame.
     button_ic::frenDurumu = VehicleInputBridge::brake != 0;
 }

@@ -28,6 +28,12 @@ public:
     void FixedUpdate() override;
 
     float progress() const { return progress_; }
+    // Each take-off passed so far: the speed at the kicker's foot, at its lip, and the speed
+    // planned for the run-up.
+    struct TakeOff {
+        float foot, speed, planned;
+    };
+    const std::vector<TakeOff>& takeOffs() const { return takeOffs_; }
 
 private:
     float Length() const;
@@ -37,6 +43,8 @@ private:
     float Project(Vec2 p) const;
     std::vector<float> along_;  // distance of each route point from the first
     float progress_ = 0;
+    std::vector<TakeOff> takeOffs_;
+    float footSpeed_ = 0;
 };
 
 }  // namespace vd

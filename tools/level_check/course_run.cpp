@@ -1,6 +1,5 @@
 #include "course_run.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "controls/steer.h"
@@ -78,10 +77,7 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
             if (Shown(world, "Levelfinish")) {
                 r.won = true;
                 if (lap) std::snprintf(buf, sizeof buf, "lap in %.1f s of %.0f", seconds, level.time);
-                else {
-                    long jumps = std::count_if(level.route.begin(), level.route.end(), [](const CoursePoint& p) { return p.hold; });
-                    std::snprintf(buf, sizeof buf, "finish reached in %.1f s over %ld jump%s", seconds, jumps, jumps == 1 ? "" : "s");
-                }
+                else std::snprintf(buf, sizeof buf, "finish reached in %.1f s", seconds);
             } else {
                 const char* why = !Shown(world, "Gameover") ? "no result"
                                   : CollisionDetect::gameOver  ? "crashed"
@@ -92,6 +88,11 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
                               car->GetComponent<VehicleController>()->speed());
             }
             r.detail = buf;
+            for (const CourseAutopilot::TakeOff& k : pilot->takeOffs()) {
+                std::snprintf(buf, sizeof buf, "%s%.1f m/s (kicker met at %.1f, planned %.1f)",
+                              &k == &pilot->takeOffs().front() ? "; took off at " : ", ", k.speed, k.foot, k.planned);
+                r.detail += buf;
+            }
         }
         world.ClearScene();
     }
