@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/ad_manager.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "course_autopilot.h"
@@ -13,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
@@ -41,6 +43,8 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
     SceneManager::Register(scene, SceneManager::kNoBuildIndex, lap ? BuildLapScene : BuildRampScene);
     SettingsStore store("");
     Prefs::Use(&store);
+    ADManager::ResetShared();
+    Log::ClearCaptured();
     (lap ? Level_Lap::selectedLeveL_lap : Level_Ramps::selectedLeveL_ramps) = level.number - 1;
 
     LevelOutcome r;
@@ -74,7 +78,11 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
             float seconds = static_cast<float>(frames * dt);
             Vec3 c = car->transform().position();
             char buf[200];
-            if (Shown(world, "Levelfinish")) {
+            // A lap's result requests no advert; a ramp's requests its result advert.
+            const bool advert = Log::CapturedContains("ShowAD:ShowWinAndLose");
+            if (Shown(world, "Levelfinish") && advert == lap) {
+                std::snprintf(buf, sizeof buf, "%s", lap ? "won, but the lap's result requested an advert" : "won without the result's advert");
+            } else if (Shown(world, "Levelfinish")) {
                 r.won = true;
                 if (lap) std::snprintf(buf, sizeof buf, "lap in %.1f s of %.0f", seconds, level.time);
                 else std::snprintf(buf, sizeof buf, "finish reached in %.1f s", seconds);
@@ -97,6 +105,7 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
         world.ClearScene();
     }
     Prefs::Use(nullptr);
+    ADManager::ResetShared();
     SceneManager::ClearRegistry();
     SceneManager::Reset();
     Level_Lap::selectedLeveL_lap = Level_Ramps::selectedLeveL_ramps = -1;
