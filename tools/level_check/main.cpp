@@ -18,6 +18,8 @@ const vd::ModeCheck kModes[] = {
     {"parking", 40, vd::CheckParkingLevel},
     {"career", 40, vd::CheckCareerLevel},
     {"checkpoint", 40, vd::CheckCheckpointLevel},
+    {"lap", 40, vd::CheckLapLevel},
+    {"ramp", 40, vd::CheckRampLevel},
 };
 
 int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only) {

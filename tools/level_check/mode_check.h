@@ -20,5 +20,7 @@ struct ModeCheck {
 LevelOutcome CheckParkingLevel(int levelNumber);
 LevelOutcome CheckCareerLevel(int levelNumber);
 LevelOutcome CheckCheckpointLevel(int levelNumber);
+LevelOutcome CheckLapLevel(int levelNumber);
+LevelOutcome CheckRampLevel(int levelNumber);
 
 }  // namespace vd
