@@ -1,5 +1,7 @@
 #include "content/parking_content.h"
 
+#include <algorithm>
+
 #include "levels/level_buttons.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -37,7 +39,10 @@ Vec3 ObstacleSize(const PlacedItem& item) {
     if (t == "kerb") return {0.3f, high(0.18f), len(4.0f)};
     if (t == "wall") return {0.3f, high(1.2f), len(4.0f)};
     if (t == "pillar") return {0.6f, high(3.0f), 0.6f};
-    return {1.86f, 1.45f, 4.45f};  // a parked car
+    // Parked cars by shape: sedan, hatchback, estate, van.
+    static constexpr Vec3 kCars[kParkedCarShapes] = {
+        {1.86f, 1.45f, 4.45f}, {1.76f, 1.5f, 3.95f}, {1.92f, 1.7f, 4.75f}, {2.0f, 2.1f, 5.1f}};
+    return kCars[std::clamp(item.shape, 0, kParkedCarShapes - 1)];
 }
 
 Prefab ParkingLevelPrefab(const ParkingLevel& level) {

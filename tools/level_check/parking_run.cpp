@@ -122,8 +122,16 @@ LevelOutcome CheckParkingLevel(int levelNumber) {
     if (!level) return {false, "the level file does not load"};
     ParkingRunResult r = RunParkingLevel(*level);
     if (!r.won) return {false, r.fault};
-    char text[64];
-    std::snprintf(text, sizeof text, "%d star%s, %.1f s left", r.stars, r.stars == 1 ? "" : "s", r.timeLeft);
+    // The drive time is what tools/make_parking_levels.py --tune reads back from these lines.
+    char text[160];
+    std::snprintf(text, sizeof text, "%d star%s, %.1f s left, drove %.1f s", r.stars, r.stars == 1 ? "" : "s",
+                  r.timeLeft, level->time - r.timeLeft);
+    if (r.timeLeft < kParkingMarginMin || r.timeLeft > kParkingMarginMax) {
+        char why[96];
+        std::snprintf(why, sizeof why, "; the margin must be %.0f-%.0f s (re-tune the level times)", kParkingMarginMin,
+                      kParkingMarginMax);
+        return {false, std::string(text) + why};
+    }
     return {true, text};
 }
 

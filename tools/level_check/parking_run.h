@@ -17,4 +17,9 @@ struct ParkingRunResult {
 // stars follow the parking rules (still in the bay, stars by the seconds left).
 ParkingRunResult RunParkingLevel(const ParkingLevel& level);
 
+// The seconds the autopilot may have left when it parks: its clean, quick run earns three stars
+// (over 20 s left) with room to spare, while a player who hesitates for a while drops to two.
+inline constexpr float kParkingMarginMin = 22.0f;
+inline constexpr float kParkingMarginMax = 40.0f;
+
 }  // namespace vd
