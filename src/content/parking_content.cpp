@@ -53,9 +53,9 @@ Prefab ParkingLevelPrefab(const ParkingLevel& level) {
         root->AddComponent<LevelMoney>()->levelMoney = level.reward;
 
         PlacedItem bay = level.finish;
-        bay.type = "bay";
+        bay.type = "spot";
         bay.length = level.bayLength;
-        bay.height = level.bayWidth;  // the painted width, for the dresser
+        bay.width = level.bayWidth;
         Dress(Place("finish", root, bay, 0.0f), bay);
 
         for (const PlacedItem& item : level.obstacles) {
@@ -77,14 +77,16 @@ Prefab ParkingLevelPrefab(const ParkingLevel& level) {
         }
         for (const PlacedItem& item : level.signs) {
             GameObject* o = Place(("yon_" + item.type).c_str(), root, item, 1.5f);
+            // Across the lane, and long enough that its arrow stays up for a second or two.
             auto* zone = o->AddComponent<BoxCollider>();
-            zone->size = {5.0f, 3.0f, 3.0f};
+            zone->size = {6.0f, 3.0f, 8.0f};
             zone->isTrigger = true;
             if (item.type == "ileri") o->AddComponent<yon_ileri>();
             else if (item.type == "sag") o->AddComponent<yon_sag>();
             else o->AddComponent<yon_sol>();
             Dress(o, item);
         }
+        for (const PlacedItem& item : level.marks) Dress(Place(item.type == "bay" ? "paintedBay" : "paintedArrow", root, item, 0.0f), item);
         return root;
     };
 }

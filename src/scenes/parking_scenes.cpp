@@ -4,6 +4,7 @@
 
 #include "content/level_data.h"
 #include "content/parking_content.h"
+#include "content/parking_lot.h"
 #include "content/player_car.h"
 #include "content/props.h"
 #include "garage/driver_instantiate.h"
@@ -12,6 +13,7 @@
 #include "progress/keys.h"
 #include "controls/in_car_panel.h"
 #include "controls/vehicle_input_bridge.h"
+#include "levels/finish_spot_light.h"
 #include "levels/game_manager.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
@@ -50,34 +52,41 @@ void Sun(World& w, float fogEnd) {
     env.fogEnd = fogEnd;
 }
 
-void Lot(World& w) {
-    // A wide asphalt lot with a low wall round it, so no level can be left.
-    GameObject* ground = w.CreateObject("Lot");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {240, 1, 240};
-    GameObject* surface = w.CreateObject("LotSurface", ground);
-    surface->transform().SetLocalPosition({0, 0.5f, 0});
-    surface->AddComponent<MeshRenderer>(Mesh::Plane(240, 240, 24),
-                                        Material::Make("Asphalt", MaterialKind::Opaque, {0.26f, 0.27f, 0.29f, 1}));
-    auto edge = Material::Make("LotEdge", MaterialKind::Opaque, {0.62f, 0.60f, 0.56f, 1});
-    auto wall = Mesh::Box({240, 0.9f, 0.5f});
-    for (int side = 0; side < 4; ++side) {
-        GameObject* o = w.CreateObject("LotWall");
-        o->SetTag("engel");
-        float a = side * 90.0f;
-        Vec3 out = EulerDegrees({0, a, 0}) * Vec3(0, 0, 110);
-        o->transform().SetPose({out.x, 0.45f, out.z}, EulerDegrees({0, a, 0}));
-        o->AddComponent<BoxCollider>()->size = {240, 0.9f, 0.5f};
-        o->AddComponent<MeshRenderer>(wall, edge);
-    }
-}
-
 GameObject* StarDisplay(GameObject* panel, int stars) {
     UiImage* img = CreateImage(panel, "stars" + std::to_string(stars), {{0.5f, 1}, {0, -250}, {540, 180}}, {1, 1, 1, 1},
                                StarRowSprites()[static_cast<std::size_t>(stars)]);
     img->raycastTarget = false;
     img->gameObject().SetActive(false);
     return &img->gameObject();
+}
+
+// The arrows the sign zones light, beside the mirror: in view, but over the sky, not the course.
+constexpr Box kSignBox{{0.5f, 1}, {400, -160}, {150, 150}};
+void BuildSignArrows(GameObject* canvas, OkManager* ok) {
+    auto arrow = [&](const char* name, float turn, bool mirrored) {
+        UiImage* back = CreateImage(canvas, name, kSignBox, {0.05f, 0.25f, 0.7f, 0.85f},
+                                    Sprites::RoundedPanel());
+        back->type = ImageType::Sliced;
+        back->raycastTarget = false;
+        Sprite s = Sprites::Arrow();
+        if (mirrored) std::swap(s.uvMin.x, s.uvMax.x);
+        UiImage* icon = CreateImage(&back->gameObject(), "Icon", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, {1, 1, 1, 1}, s);
+        icon->raycastTarget = false;
+        icon->transform().SetLocalRotation(EulerDegrees({0, 0, turn}));
+        back->gameObject().SetActive(false);
+        return H(&back->gameObject());
+    };
+    ok->sag = arrow("sag", 0, false);
+    ok->sol = arrow("sol", 0, true);
+    ok->ileri = arrow("ileri", 90, false);
+    // The sign display: a parking sign, for zones that announce the car park itself.
+    UiImage* sign = CreateImage(canvas, "yon_sign", kSignBox, {0.05f, 0.25f, 0.7f, 0.85f},
+                                Sprites::RoundedPanel());
+    sign->type = ImageType::Sliced;
+    sign->raycastTarget = false;
+    CreateText(&sign->gameObject(), "P", {{0.5f, 0.5f}, {0, 0}, {150, 150}}, "P", 120);
+    sign->gameObject().SetActive(false);
+    ok->yon_sign = H(&sign->gameObject());
 }
 
 void BuildParkingUi(World& w, GameManager* gm) {
@@ -141,7 +150,7 @@ void BuildParkingUi(World& w, GameManager* gm) {
 
 void BuildParkingScene(World& w) {
     Sun(w, 420);
-    Lot(w);
+    BuildParkingLot(w);
 
     // With no level chosen (the scene loaded directly) the lot stays empty.
     int chosen = Level_Park::selectedLeveL_park;
@@ -158,14 +167,16 @@ void BuildParkingScene(World& w) {
     InstallPropLooks();
     auto* spawner = w.CreateObject("Spawner")->AddComponent<level_secim_park>();
     spawner->lvl_park = ParkingLevelPrefabs();
-    w.CreateObject("Arrows")->AddComponent<OkManager>();
+    auto* arrows = w.CreateObject("Arrows")->AddComponent<OkManager>();
 
     GameObject* managerObj = w.CreateObject("GameManager");
     auto* gm = managerObj->AddComponent<GameManager>();
     gm->car = H(car);
     gm->cam_Mirror = parts ? parts->camMirror : Handle<GameObject>();
+    managerObj->AddComponent<FinishSpotLight>()->manager = gm->HandleAs<GameManager>();
     BuildParkingUi(w, gm);
     GameObject* canvas = w.FindPath("ParkingUi", true);
+    BuildSignArrows(canvas, arrows);
     RawImage* mirrorImage = nullptr;
     {
         GameObject* o = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
