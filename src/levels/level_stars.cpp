@@ -4,11 +4,16 @@
 #include <cmath>
 #include <memory>
 
+#include "localization/text_keys.h"
+#include "localization/ui_localization.h"
 #include "platform/core/game_object.h"
+#include "platform/core/routine.h"
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/sprite_shapes.h"
+#include "platform/ui/widgets.h"
 
 namespace vd {
 namespace {
@@ -116,6 +121,57 @@ void LevelStars::Start() {
     lvl = "p_" + std::to_string(i);
     str_i = Prefs::GetInt(lvl, 0);
     ShowStars(theImage.get(), starTex, str_i);
+}
+
+const Sprite& PadlockSprite() {
+    using namespace shapes;
+    static Sprite s = Draw(64, 64, [](Vec2 p) {
+        float body = shapes::Box(p, {32, 41}, {19, 15}, 4);
+        float shackle = Arc(p, {32, 26}, 11, 3.5f, 180, 360);
+        float legs = Union(Segment(p, {21, 26}, {21, 30}, 3.5f), Segment(p, {43, 26}, {43, 30}, 3.5f));
+        float keyhole = Union(Disc(p, {32, 38}, 4), shapes::Box(p, {32, 45}, {1.8f, 5}, 1));
+        return Union(Cut(body, keyhole), Union(shackle, legs));
+    });
+    return s;
+}
+
+GameObject* AddLevelLock(Button& levelButton, const std::string& prefix, Handle<GameObject> hint) {
+    const Vec2 size = levelButton.GetComponent<RectTransform>()->sizeDelta;
+    UiImage* shade = CreateImage(&levelButton.gameObject(), "Lock", {{0.5f, 0.5f}, {0, 0}, size}, {0, 0, 0, 0.6f},
+                                 Sprites::RoundedPanel());
+    shade->type = ImageType::Sliced;
+    UiImage* icon = CreateImage(&shade->gameObject(), "Padlock", {{0.5f, 0.5f}, {0, 8}, {size.y * 0.5f, size.y * 0.5f}},
+                                {1.0f, 0.85f, 0.35f, 1}, PadlockSprite());
+    icon->raycastTarget = false;
+    // The shade takes the press the dimmed button would not: it answers with the hint.
+    auto* locks = shade->gameObject().AddComponent<Locks>();
+    locks->str = prefix;
+    locks->hint = std::move(hint);
+    auto* press = shade->gameObject().AddComponent<Button>();
+    press->onClick.AddListener(locks, [locks] { locks->ShowHint(); });
+    return &shade->gameObject();
+}
+
+GameObject* CreateLockedHint(GameObject* canvas, const Box& box) {
+    UiImage* back = CreateImage(canvas, "LockedHint", box, {0, 0, 0, 0.7f}, Sprites::RoundedPanel());
+    back->type = ImageType::Sliced;
+    back->raycastTarget = false;
+    Text* t = CreateText(&back->gameObject(), "Text", {}, "", 40);
+    t->GetComponent<RectTransform>()->Stretch({24, 8}, {24, 8});
+    t->gameObject().AddComponent<UILocalization>()->Key = TextKeys::select_locked_hint;
+    back->gameObject().SetActive(false);
+    return &back->gameObject();
+}
+
+void Locks::ShowHint() {
+    GameObject* h = hint.get();
+    if (!h) return;
+    h->SetActive(true);
+    StopAllRoutines();
+    StartRoutine([](Handle<GameObject> shown) -> Routine {
+        co_await WaitForSeconds(kHintSeconds);
+        if (GameObject* o = shown.get()) o->SetActive(false);
+    }(hint));
 }
 
 void Locks::Start() {

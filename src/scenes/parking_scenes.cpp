@@ -203,6 +203,7 @@ void BuildSelectParkingScene(World& w) {
     loading->transform().SetParent(nullptr, false);
     loading->transform().SetParent(&canvas->transform(), false);
 
+    GameObject* hint = CreateLockedHint(canvas, {{0.5f, 0}, {0, 90}, {1100, 90}});
     constexpr int kColumns = 8;
     for (int n = 1; n <= 40; ++n) {
         int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
@@ -218,13 +219,7 @@ void BuildSelectParkingScene(World& w) {
         UiImage* stars = CreateImage(&b->gameObject(), "Stars", {{0.5f, 0}, {0, 34}, {150, 50}}, {1, 1, 1, 1});
         stars->raycastTarget = false;
         stars->gameObject().AddComponent<LevelStar>();
-        if (n > 1) {
-            UiImage* lock = CreateImage(&b->gameObject(), "Lock", {{0.5f, 0.5f}, {0, 0}, {190, 150}}, {0, 0, 0, 0.55f},
-                                        Sprites::RoundedPanel());
-            lock->type = ImageType::Sliced;
-            lock->raycastTarget = false;
-            lock->gameObject().AddComponent<Locks>()->str = "p_";
-        }
+        if (n > 1) AddLevelLock(*b, "p_", H(hint));
     }
     Button* back = CreateHandlerButton(canvas, "Back", {{0, 1}, {150, -90}, {220, 100}}, TextKeys::common_back,
                                        [] { SceneManager::LoadScene(0); }, {0.32f, 0.36f, 0.44f, 1});
