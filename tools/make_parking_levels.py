@@ -593,7 +593,64 @@ def drive_estimate(course):
     return fwd_len / 3.6 + rev_len / 1.8 + 3 * cusps + 4
 
 
-def level(n, times):
+def way_of(level):
+    """The course's way as the layout test reads it (tests/unit/content/level_data_test.cpp):
+    each direction of travel with its quarter turns and bends, and how the bay is framed."""
+    out = ""
+    state = {"bend": 0.0}
+
+    def flush():
+        nonlocal out
+        a = abs(state["bend"])
+        if a >= 60:
+            out += ("R" if state["bend"] > 0 else "L") * int(math.floor(a / 90.0 + 0.5))
+        elif a >= 18:
+            out += "r" if state["bend"] > 0 else "l"
+        state["bend"] = 0.0
+
+    route = level["route"]
+    reverse = False
+    d0 = None
+    for i in range(len(route) - 1):
+        p, q = route[i], route[i + 1]
+        qr = q.get("reverse", False)
+        if i == 0 or qr != reverse:
+            flush()
+            reverse = qr
+            out += " R:" if reverse else " F:"
+            d0 = None
+        sx, sz = q["x"] - p["x"], q["z"] - p["z"]
+        ln = math.hypot(sx, sz)
+        if ln < 0.3:
+            continue
+        k = -1.0 if reverse else 1.0
+        d = (sx / ln * k, sz / ln * k)
+        if d0 is not None:
+            turn = -math.degrees(math.atan2(d0[0] * d[1] - d0[1] * d[0], d0[0] * d[0] + d0[1] * d[1]))
+            if abs(turn) < 0.5 or (state["bend"] != 0 and (turn > 0) != (state["bend"] > 0)):
+                flush()
+            if abs(turn) >= 0.5:
+                state["bend"] += turn
+        d0 = d
+    flush()
+    f = level["finish"]
+    h = math.radians(f["heading"])
+    ax, az = math.sin(h), math.cos(h)
+    cx, cz = az, -ax
+    frame = " box"
+    for o in level["obstacles"]:
+        if o["type"] != "car":
+            continue
+        dx, dz = o["x"] - f["x"], o["z"] - f["z"]
+        a, c = abs(dx * ax + dz * az), abs(dx * cx + dz * cz)
+        if c < 1.2 and a < 9:
+            frame = " parallel"
+        elif a < 1.5 and c < 9 and frame == " box":
+            frame = " row"
+    return out + frame
+
+
+def level(n, times, used):
     for attempt in range(400):
         rng = random.Random(n * 7919 + attempt)
         c, bay, finish = build_course(n, rng)
@@ -612,6 +669,13 @@ def level(n, times):
             continue
         if any(abs(o["x"]) > LOT + 6 or abs(o["z"]) > LOT + 6 for o in obstacles):
             continue
+        way = way_of({"route": route_of(c), "obstacles": obstacles,
+                      "finish": {"x": bay[0], "z": bay[1], "heading": bay[2]}})
+        cells = {(math.floor(o["x"] / 6), math.floor(o["z"] / 6)) for o in obstacles}
+        if way in used["ways"] or any(len(cells & other) * 10 > len(cells | other) * 7 for other in used["cells"]):
+            continue
+        used["ways"].add(way)
+        used["cells"].append(cells)
         break
     else:
         raise SystemExit("level %d: no course fits" % n)
@@ -657,9 +721,10 @@ def load_times():
 def main():
     times = tune(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[1] == "--tune" else load_times()
     os.makedirs(OUT, exist_ok=True)
+    used = {"ways": set(), "cells": []}  # no two levels share a way or most of their ground
     for n in range(1, 41):
         with open(os.path.join(OUT, "%02d.json" % n), "w", encoding="utf-8") as f:
-            json.dump(level(n, times), f, indent=1, ensure_ascii=False)
+            json.dump(level(n, times, used), f, indent=1, ensure_ascii=False)
             f.write("\n")
 
 
