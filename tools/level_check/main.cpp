@@ -16,6 +16,7 @@ namespace {
 // Each mode adds one row; its runner lives in its own files beside this one.
 const vd::ModeCheck kModes[] = {
     {"parking", 40, vd::CheckParkingLevel},
+    {"parking-upset", 40, vd::CheckParkingLevelUpset},
 };
 
 int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only) {

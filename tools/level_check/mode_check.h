@@ -18,5 +18,7 @@ struct ModeCheck {
 };
 
 LevelOutcome CheckParkingLevel(int levelNumber);
+// The same levels with the autopilot put off its stride: every level must still be won.
+LevelOutcome CheckParkingLevelUpset(int levelNumber);
 
 }  // namespace vd
