@@ -680,6 +680,11 @@ def level(n, times, used):
     else:
         raise SystemExit("level %d: no course fits" % n)
     ground_arrows(c)
+    # The straight-ahead sign at the start gives way to a turn's sign close after it: the two
+    # would light one spot of the screen at once.
+    first = c.signs[0]
+    if any(math.hypot(s["x"] - first["x"], s["z"] - first["z"]) < 12 for s in c.signs[1:]):
+        c.signs = c.signs[1:]
     bw, bl = finish_width_length(finish, d["clear"])
     drive = times.get(str(n)) or drive_estimate(c)
     return {
