@@ -131,9 +131,12 @@ void DressBay(GameObject& bay, const PlacedItem& item) {
         Line(*square, "spotGlow", glow, {side, 0.018f, 0}, {0.08f, 1, 2.08f});
         Line(*square, "spotGlow", glow, {0, 0.018f, side}, {2.08f, 1, 0.08f});
     }
+    // Low glowing rails beside the bay mark the same stretch: they stay in view beside the car
+    // when its body hides the paint.
     GameObject* ticks = GameObject::Create("spotTicks", &bay);
     for (float side : {-1.0f, 1.0f}) {
-        Line(*ticks, "spotGlow", glow, {side * (w * 0.5f + 0.25f), 0.016f, 0}, {0.3f, 1, 2.0f});
+        Piece(*ticks, "spotGlow", m.unitBox, glow, {side * (w * 0.5f + 0.12f), 0.25f, 0}, {0.06f, 0.5f, 2.0f})
+            ->GetComponent<MeshRenderer>()->castShadows = false;
     }
     GameObject* beacon = GameObject::Create("bayBeacon", &bay);
     beacon->transform().SetLocalPosition({0, 3.2f, 0});

@@ -137,10 +137,12 @@ const Sprite& PadlockSprite() {
 
 GameObject* AddLevelLock(Button& levelButton, const std::string& prefix, Handle<GameObject> hint) {
     const Vec2 size = levelButton.GetComponent<RectTransform>()->sizeDelta;
-    UiImage* shade = CreateImage(&levelButton.gameObject(), "Lock", {{0.5f, 0.5f}, {0, 0}, size}, {0, 0, 0, 0.6f},
+    UiImage* shade = CreateImage(&levelButton.gameObject(), "Lock", {{0.5f, 0.5f}, {0, 0}, size}, {0, 0, 0, 0.5f},
                                  Sprites::RoundedPanel());
     shade->type = ImageType::Sliced;
-    UiImage* icon = CreateImage(&shade->gameObject(), "Padlock", {{0.5f, 0.5f}, {0, 8}, {size.y * 0.5f, size.y * 0.5f}},
+    // In the corner, so the number and the (empty) stars stay readable.
+    const float side = size.y * 0.36f;
+    UiImage* icon = CreateImage(&shade->gameObject(), "Padlock", {{1, 1}, {-side * 0.5f - 6, -side * 0.5f - 6}, {side, side}},
                                 {1.0f, 0.85f, 0.35f, 1}, PadlockSprite());
     icon->raycastTarget = false;
     // The shade takes the press the dimmed button would not: it answers with the hint.

@@ -199,15 +199,12 @@ void BuildSelectParkingScene(World& w) {
     GameObject* canvas = CreateCanvas(w, "SelectParking");
     CreateLabel(canvas, "Title", {{0.5f, 1}, {0, -90}, {1200, 110}}, TextKeys::select_parking, 80);
     GameObject* loading = CreateLoadingOverlay(canvas);
-    // Drawn over the buttons: the overlay must be the last child.
-    loading->transform().SetParent(nullptr, false);
-    loading->transform().SetParent(&canvas->transform(), false);
 
-    GameObject* hint = CreateLockedHint(canvas, {{0.5f, 0}, {0, 90}, {1100, 90}});
+    GameObject* hint = CreateLockedHint(canvas, {{0.5f, 0}, {0, 60}, {1100, 80}});
     constexpr int kColumns = 8;
     for (int n = 1; n <= 40; ++n) {
         int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
-        Vec2 pos{-770.0f + col * 220.0f, 300.0f - row * 170.0f};
+        Vec2 pos{-770.0f + col * 220.0f, 320.0f - row * 160.0f};
         Button* b = CreateButton(canvas, std::to_string(n), {{0.5f, 0.5f}, pos, {190, 150}}, std::to_string(n),
                                  {0.18f, 0.40f, 0.78f, 1});
         if (Transform* label = b->transform().Find("Text")) {
@@ -221,9 +218,13 @@ void BuildSelectParkingScene(World& w) {
         stars->gameObject().AddComponent<LevelStar>();
         if (n > 1) AddLevelLock(*b, "p_", H(hint));
     }
-    Button* back = CreateHandlerButton(canvas, "Back", {{0, 1}, {150, -90}, {220, 100}}, TextKeys::common_back,
-                                       [] { SceneManager::LoadScene(0); }, {0.32f, 0.36f, 0.44f, 1});
-    (void)back;
+    CreateHandlerButton(canvas, "Back", {{0, 1}, {150, -90}, {220, 100}}, TextKeys::common_back,
+                        [] { SceneManager::LoadScene(0); }, {0.32f, 0.36f, 0.44f, 1});
+    // Over the buttons, under the loading overlay.
+    hint->transform().SetParent(nullptr, false);
+    hint->transform().SetParent(&canvas->transform(), false);
+    loading->transform().SetParent(nullptr, false);
+    loading->transform().SetParent(&canvas->transform(), false);
 }
 
 }  // namespace vd

@@ -29,6 +29,7 @@ DesktopOverlay* DesktopOverlay::Install(World& world, DesktopHost& host) {
     Button* close = CreateButton(card, "Close", {{0.5f, 0.5f}, {0, -190}, {460, 100}}, overlay->captions_.close);
     overlay->closeText_ = close->gameObject().transform().Find("Text")->gameObject().GetComponent<Text>();
     // Captions of any language stay on one line inside the button, with room at the ends.
+    overlay->closeText_->fontSize = 44;
     for (Text* t : {overlay->titleText_, overlay->closeText_}) {
         t->wrap = false;
         t->bestFit = true;
