@@ -3,7 +3,7 @@ BUILD ?= build
 TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench sanitize clean
+.PHONY: run test build deps bench sanitize clean install uninstall
 
 deps:
 	@bash scripts/install-deps
@@ -19,6 +19,14 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# make install PREFIX=~/.local (default /usr/local); make uninstall removes what it installed.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	cmake --build $(BUILD) --target uninstall
 
 bench: build
 	./$(BUILD)/bench/benchmarks

@@ -93,6 +93,7 @@ ROWS = [
     ("settings_language", "Language", "Dil"),
     ("settings_language_current", "English", "Türkçe"),
     ("settings_manual_gearbox", "Manual gearbox", "Manuel vites"),
+    ("settings_fullscreen", "Fullscreen", "Tam ekran"),
     ("settings_plate", "Number plate", "Plaka"),
 
     # Free-roam map unlocks

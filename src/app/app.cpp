@@ -21,7 +21,10 @@
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/net/reachability.h"
+#include "platform/net/web.h"
 #include "platform/physics/physics_world.h"
+#include "platform/resources/text_resources.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
@@ -61,8 +64,9 @@ int RunHeadless(Engine& engine, const CommandLine& o) {
 
 int RunApp(const CommandLine& o) {
     const std::string folder = DataFolder(o.dataDir);
+    SetPersistentDataPath(folder);
     Log::OpenFile(o.logFile.empty() ? folder + "velmora-drive.log" : o.logFile);
-    Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder);
+    Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder + ", resources in " + TextResources::root());
 
     SettingsStore store(SettingsPath(folder));
     Prefs::Use(&store);
@@ -70,6 +74,7 @@ int RunApp(const CommandLine& o) {
     auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(o.hostConfig));
     DesktopHost* host = hostOwned.get();
     HostBridge::Install(std::move(hostOwned));
+    Reachability::SetMode(host->config().network);
 
     Device::SetHeadless(o.headless);
     // Headless runs on the null device; so does a desktop without sound, with a log line.
@@ -83,6 +88,7 @@ int RunApp(const CommandLine& o) {
     world.MakeCurrent();
     Engine engine(world);
     HostMessageSystem hostMessages(world);
+    WebAnswerSystem webAnswers;
     TweenSystem tweens;
     InputEdges inputEdges;
     PhysicsWorld physics;
@@ -90,6 +96,7 @@ int RunApp(const CommandLine& o) {
     AudioSystem audio;
     UiSystem ui;  // before the renderer: its Present adds the top canvases to the draw list
     engine.AddSystem(&hostMessages);
+    engine.AddSystem(&webAnswers);
     engine.AddSystem(&physics);
     engine.AddSystem(&tweens);
     engine.AddSystem(&audio);
@@ -126,6 +133,7 @@ int RunApp(const CommandLine& o) {
     Audio::Shutdown();
     Prefs::Use(nullptr);
     HostBridge::Install(nullptr);
+    Reachability::Shutdown();
     return code;
 }
 

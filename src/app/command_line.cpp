@@ -68,6 +68,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             if (!value(v)) return r;
             if (!ParseSize(v, o.width, o.height)) { r.error = "--size needs WxH, not " + v; return r; }
+            o.sizeGiven = true;
         } else {
             r.error = "unknown option " + a;
             return r;

@@ -18,6 +18,7 @@ struct CommandLine {
     double dt = 1.0 / 60.0;     // headless frame step, unscaled seconds
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;     // --size: this exact window, not the one the player left
     std::string screenshot;
     std::string logFile;
     std::string hostConfig;

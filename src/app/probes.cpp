@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ads/ad_manager.h"
+#include "ads/cross_promotion.h"
 #include "controls/button_ic.h"
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
@@ -17,6 +18,8 @@
 #include "menu/decorations.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ui_system.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/finish_spot_light.h"
@@ -102,6 +105,13 @@ void RegisterGameProbes() {
     Probes::Register("time.time", [] { return ProbeText(Time::time()); });
     Probes::Register("time.frameCount", [] { return ProbeText(static_cast<long long>(Time::frameCount())); });
     Probes::Register("scene.name", [] { return SceneManager::activeSceneName(); });
+    // The keyboard and pad focus: the focused control's name while the focus shows, else "".
+    Probes::Register("ui.focus", []() -> std::optional<std::string> {
+        UiSystem* ui = UiSystem::Current();
+        if (!ui) return std::nullopt;
+        const UiNavigator& n = ui->navigator();
+        return n.visible() ? n.focused()->gameObject().name() : std::string();
+    });
     Probes::Register("Audio.listenerVolume", [] { return ProbeText(Audio::listenerVolume()); });
     Probes::Register("Audio.paused", [] { return ProbeText(Audio::paused()); });
     Probes::Register("ADManager.currentAD", [] { return std::string(ADNameToString(ADManager::currentAD)); });
@@ -210,6 +220,7 @@ void RegisterGameProbes() {
     value("Reward_Free.izlendimi_stunt", &Reward_Free::izlendimi_stunt);
     value("Reward_Free.izlendimi_race", &Reward_Free::izlendimi_race);
     value("Reward_Free.izlendimi_night", &Reward_Free::izlendimi_night);
+    value("CrossPromotion.isFirstOpen", &CrossPromotion::isFirstOpen);
     Probes::Register("Audio.listenerVolume", [] { return ProbeText(Audio::listenerVolume()); });
     Probes::Register("LocalizationService._localization", []() -> std::optional<std::string> {
         if (!Localization::LocalizationService::IsLive()) return std::nullopt;

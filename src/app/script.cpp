@@ -1,10 +1,12 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/probes.h"
 #include "platform/core/engine.h"
@@ -13,6 +15,7 @@
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/net/web.h"
 #include "platform/store/settings_store.h"
 
 namespace vd {
@@ -227,6 +230,23 @@ void ScriptRunner::AddCoreCommands() {
         c.runner.RunSeconds(s);
         return {};
     }});
+    // Headless frames outrun the clock, so a web answer may need more frames than any fixed
+    // wait gives: run frames until nothing is on its way (10 s of real time at most).
+    AddCommand("settle", {0, 0, [](Context& c) -> Outcome {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int quietFrames = 0;
+        while (quietFrames < 3) {
+            if (std::chrono::steady_clock::now() > until) return Fail("web requests still on their way after 10 s");
+            c.runner.RunFrames(1);
+            if (Web::pending() == 0) {
+                ++quietFrames;
+            } else {
+                quietFrames = 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        return {};
+    }});
     AddCommand("frames", {1, 1, [](Context& c) -> Outcome {
         int n = 0;
         if (!ParseInt(c.args[0], n) || n < 0) return Fail("bad frame count " + c.args[0]);
@@ -246,6 +266,48 @@ void ScriptRunner::AddCoreCommands() {
             c.runner.RunFrames(1);
         } else {
             return Fail("key needs down, up or tap");
+        }
+        return {};
+    }});
+    // The gamepad as a player holds it: "pad tap A", "pad down DpadDown", "pad axis LeftY -1".
+    AddCommand("pad", {2, 3, [](Context& c) -> Outcome {
+        const std::string& how = c.args[0];
+        if (how == "axis") {
+            static const std::pair<const char*, GamepadAxis> axes[] = {
+                {"LeftX", GamepadAxis::LeftX}, {"LeftY", GamepadAxis::LeftY}, {"RightX", GamepadAxis::RightX},
+                {"RightY", GamepadAxis::RightY}, {"LeftTrigger", GamepadAxis::LeftTrigger},
+                {"RightTrigger", GamepadAxis::RightTrigger}};
+            double v = 0;
+            if (c.args.size() != 3 || !ParseDouble(c.args[2], v) || v < -1 || v > 1) return Fail("pad axis needs NAME -1..1");
+            for (const auto& [name, axis] : axes) {
+                if (c.args[1] == name) {
+                    Input::SetGamepadAxis(axis, static_cast<float>(v));
+                    return {};
+                }
+            }
+            return Fail("unknown pad axis " + c.args[1]);
+        }
+        static const std::pair<const char*, GamepadButton> buttons[] = {
+            {"A", GamepadButton::A}, {"B", GamepadButton::B}, {"X", GamepadButton::X}, {"Y", GamepadButton::Y},
+            {"Back", GamepadButton::Back}, {"Start", GamepadButton::Start}, {"LeftShoulder", GamepadButton::LeftShoulder},
+            {"RightShoulder", GamepadButton::RightShoulder}, {"DpadUp", GamepadButton::DpadUp},
+            {"DpadDown", GamepadButton::DpadDown}, {"DpadLeft", GamepadButton::DpadLeft},
+            {"DpadRight", GamepadButton::DpadRight}};
+        const GamepadButton* button = nullptr;
+        for (const auto& [name, b] : buttons) {
+            if (c.args[1] == name) button = &b;
+        }
+        if (!button || c.args.size() != 2) return Fail("unknown pad button " + c.args[1]);
+        Input::SetGamepadCount(1);  // a scripted pad is a connected one
+        if (how == "down") Input::SetGamepadButton(*button, true);
+        else if (how == "up") Input::SetGamepadButton(*button, false);
+        else if (how == "tap") {
+            Input::SetGamepadButton(*button, true);
+            c.runner.RunFrames(1);
+            Input::SetGamepadButton(*button, false);
+            c.runner.RunFrames(1);
+        } else {
+            return Fail("pad needs down, up, tap or axis");
         }
         return {};
     }});

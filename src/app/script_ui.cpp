@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/script.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace vd {
@@ -87,9 +89,100 @@ GameObject* FindAny(const std::string& path) {
     return o ? o : w->FindPath(path, true);
 }
 
+
+bool IsWithin(const GameObject* o, const GameObject& ancestor) {
+    for (; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+        if (o == &ancestor) return true;
+    }
+    return false;
+}
+
+// Every text a player can see right now: where its letters are on screen.
+struct ShownText {
+    Text* text;
+    Vec2 min, max;
+};
+
+// "expect layout fits": every text on screen fits its box, stays on the screen and keeps clear
+// of every other text. Texts parked off screen (panels slid away) and texts under something
+// drawn over them (a modal panel) are not seen and not checked.
+Outcome CheckLayoutFits() {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui) return Fail("no interface is running");
+    ui->Layout();
+    const Vec2 screen(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
+    std::vector<ShownText> shown;
+    std::string faults;
+    for (RectTransform* rt : ui->elements()) {
+        auto* t = dynamic_cast<Text*>(rt->graphic);
+        if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->color.a <= 0.01f) continue;
+        const TextLayout& L = t->Layout(*rt);
+        if (L.glyphs.empty()) continue;
+        const float inv = 1.0f / rt->canvasScale();
+        const UiRect& r = rt->rect();
+        Vec2 mn{1e9f}, mx{-1e9f};
+        for (const LaidGlyph& g : L.glyphs) {
+            for (Vec2 local : {Vec2{r.min.x + (g.min.x - t->scrollX) * inv, r.max.y - g.max.y * inv},
+                               Vec2{r.min.x + (g.max.x - t->scrollX) * inv, r.max.y - g.min.y * inv}}) {
+                Vec2 p = rt->localToScreen().Apply(local);
+                mn = glm::min(mn, p);
+                mx = glm::max(mx, p);
+            }
+        }
+        Vec2 centre = rt->ScreenCenter();
+        if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) continue;  // parked
+        const std::string& name = t->gameObject().name();
+        const std::string where = (t->transform().parent() ? t->transform().parent()->gameObject().name() + "/" : "") + name;
+        // Looked at in five places (the middle and near each corner of its letters): a text
+        // wholly under something (a modal panel, a lock over a card, another canvas) is out of
+        // sight on purpose; a text partly under something is hidden by mistake.
+        bool hidden = false, clipped = false;
+        std::string coveredBy;
+        const Vec2 inset = (mx - mn) * 0.15f;
+        const Vec2 looks[] = {(mn + mx) * 0.5f, mn + inset, mx - inset, {mn.x + inset.x, mx.y - inset.y}, {mx.x - inset.x, mn.y + inset.y}};
+        for (Vec2 at : looks) {
+            GameObject* hit = ui->eventSystem().Raycast(at);
+            if (!hit || IsWithin(&t->gameObject(), *hit)) continue;
+            bool whole = false;
+            for (GameObject* o = hit; o && !whole && !IsWithin(&t->gameObject(), *o);
+                 o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+                auto* cover = o->GetComponent<RectTransform>();
+                whole = cover && cover->laidOut() &&
+                        (cover->canvas() != rt->canvas() || (cover->ContainsScreenPoint(mn) && cover->ContainsScreenPoint(mx)));
+            }
+            if (whole) hidden = true;
+            else if (!clipped) {
+                clipped = true;
+                coveredBy = hit->name();
+            }
+        }
+        if (hidden) continue;
+        if (clipped) faults += " '" + where + "' is partly covered by '" + coveredBy + "';";
+        if (!L.fits && !t->clipToRect) faults += " '" + where + "' (\"" + t->text() + "\") does not fit its box;";
+        if (mn.x < -1 || mn.y < -1 || mx.x > screen.x + 1 || mx.y > screen.y + 1) {
+            faults += " '" + where + "' runs off the screen;";
+        }
+        shown.push_back({t, mn, mx});
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const ShownText& a = shown[i];
+            const ShownText& b = shown[j];
+            bool apart = a.max.x <= b.min.x + 1 || b.max.x <= a.min.x + 1 || a.max.y <= b.min.y + 1 || b.max.y <= a.min.y + 1;
+            if (!apart) faults += " '" + a.text->gameObject().name() + "' overlaps '" + b.text->gameObject().name() + "';";
+        }
+    }
+    if (!faults.empty()) return Fail("at " + std::to_string(Input::screenWidth()) + "x" + std::to_string(Input::screenHeight()) + ":" + faults);
+    return {};
+}
+
 }  // namespace
 
 void AddUiCommands(ScriptRunner& runner) {
+    runner.AddCommand("expect layout", {1, 1, [](Context& c) -> Outcome {
+        if (c.args[0] != "fits") return Fail("expect layout needs: fits");
+        return CheckLayoutFits();
+    }});
     runner.AddCommand("tap", {1, 1, [](Context& c) -> Outcome {
         Vec2 at;
         std::string why;

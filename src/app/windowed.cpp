@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "app/script.h"
+#include "content/game_icon.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
+#include "platform/store/settings_store.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
@@ -15,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/ui/ui_system.h"
+#include "progress/keys.h"
 
 namespace vd {
 namespace {
@@ -73,6 +77,12 @@ std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const Com
     wo.width = o.width;
     wo.height = o.height;
     wo.vsync = !o.noVsync;
+    // The window opens as the player left it, unless the command line asks for a size.
+    if (!o.sizeGiven) {
+        wo.width = std::clamp(Prefs::GetInt(Keys::windowWidth.name, Keys::windowWidth.def), 640, 7680);
+        wo.height = std::clamp(Prefs::GetInt(Keys::windowHeight.name, Keys::windowHeight.def), 360, 4320);
+        wo.fullscreen = Prefs::GetInt(Keys::fullscreen.name, Keys::fullscreen.def) != 0;
+    }
     std::string error;
     auto state = std::make_unique<State>();
     state->window = Window::Open(wo, &error);
@@ -85,6 +95,12 @@ std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const Com
         Log::Info(focused ? "Window focus gained" : "Window focus lost");
         Audio::SetFocusPaused(!focused);
     });
+    state->window->SetShapeCallback([](bool fullscreen, int width, int height) {
+        Prefs::SetInt(Keys::fullscreen.name, fullscreen ? 1 : 0);
+        Prefs::SetInt(Keys::windowWidth.name, width);
+        Prefs::SetInt(Keys::windowHeight.name, height);
+    });
+    state->window->SetIcon(DrawGameIcon(64));
     InitSdlInput();
     state->renderer = std::make_unique<RenderSystem>(*state->window);
     // The interface's draw list goes over the scene; without an interface, an empty one.

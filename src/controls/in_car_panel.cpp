@@ -37,6 +37,7 @@ constexpr Vec4 kPanelColor = Palette::kPanel;
 
 Button* GlassButton(GameObject* parent, const std::string& name, const Box& box, const Vec4& bg = kGlass) {
     Button* b = CreateButton(parent, name, box, "", bg);
+    b->navigable = false;  // held while driving; the keys and the pad have their own
     b->GetComponent<UiImage>()->type = ImageType::Sliced;
     return b;
 }
@@ -145,9 +146,11 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
 
     // Pedals, brake, handbrake.
     Button* gas = CreateButton(control, "Gaz", {pedalAnchor, side(-140, 190), {190, 300}}, "", kPedal);
+    gas->navigable = false;
     gas->GetComponent<UiImage>()->sprite = Sprites::Pedal();
     OnHold(gas, bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
     Button* brake = CreateButton(control, "Fren", {pedalAnchor, side(-360, 160), {200, 240}}, "", kBrakePedal);
+    brake->navigable = false;
     brake->GetComponent<UiImage>()->sprite = Sprites::Pedal();
     OnHold(brake, bi, &button_ic::Fren, &button_ic::Fren_Cek);
     Button* hand = GlassButton(control, "El_Fren", {pedalAnchor, side(-360, 355), {200, 110}});

@@ -68,6 +68,7 @@ inline constexpr const char* settings_volume = "settings_volume";
 inline constexpr const char* settings_language = "settings_language";
 inline constexpr const char* settings_language_current = "settings_language_current";
 inline constexpr const char* settings_manual_gearbox = "settings_manual_gearbox";
+inline constexpr const char* settings_fullscreen = "settings_fullscreen";
 inline constexpr const char* settings_plate = "settings_plate";
 inline constexpr const char* unlock_title = "unlock_title";
 inline constexpr const char* unlock_map_locked = "unlock_map_locked";
@@ -237,6 +238,7 @@ inline constexpr const char* kAll[] = {
     settings_language,
     settings_language_current,
     settings_manual_gearbox,
+    settings_fullscreen,
     settings_plate,
     unlock_title,
     unlock_map_locked,

@@ -80,6 +80,10 @@ inline constexpr OwnershipFamily drivers{{"a_"}, driver, 11};
 inline constexpr IntKey control{"control", 0};  // 0 wheel left, 1 wheel right, 2 arrows, 3 tilt
 inline constexpr IntKey manuelGear{"manuelGear", 0};
 inline constexpr FloatKey sound{"sound", 0.5f};
+// The desktop window as the player left it.
+inline constexpr IntKey fullscreen{"fullscreen", 0};
+inline constexpr IntKey windowWidth{"window_width", 1280};
+inline constexpr IntKey windowHeight{"window_height", 720};
 inline constexpr std::string_view language = "language";          // no default: chosen at first start
 inline constexpr std::string_view localization = "localization";  // default: the desktop's language
 

@@ -9,6 +9,7 @@
 #include "localization/text_keys.h"
 #include "localization/ui_localization.h"
 #include "menu/decorations.h"
+#include "menu/fullscreen_toggle.h"
 #include "menu/menu.h"
 #include "menu/quit.h"
 #include "platform/core/game_object.h"
@@ -26,6 +27,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/utilities.h"
 #include "scenes/level_ui.h"
+#include "scenes/promotion_panels.h"
 
 namespace vd {
 namespace {
@@ -377,6 +379,17 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
     tick->gameObject().SetActive(false);
     m->gearTick = H(&tick->gameObject());
 
+    // Fullscreen shares the gearbox's row.
+    CreateLabel(back, "FullscreenLabel", {{0, 1}, {1010, -660}, {420, 70}}, TextKeys::settings_fullscreen, 38,
+                TextAnchor::MiddleLeft);
+    auto* fullscreen = back->AddComponent<FullscreenToggle>();
+    Button* fsBox = CreateButton(back, "Fullscreen", {{0, 1}, {1300, -660}, {96, 96}}, "", {0.92f, 0.93f, 0.96f, 1});
+    fsBox->onClick.AddListener(fullscreen, &FullscreenToggle::Fullscreen);
+    UiImage* fsTick = CreateImage(&fsBox->gameObject(), "fullscreenTick", {{0.5f, 0.5f}, {0, 0}, {72, 72}}, kGreen,
+                                  Sprites::CheckMark());
+    fsTick->raycastTarget = false;
+    fullscreen->tick = H(&fsTick->gameObject());
+
     rowLabel("PlateLabel", -780, TextKeys::settings_plate);
     // Thirteen letters: the stock plate, "VELMORA GAMES", is the longest the plate holds.
     InputField* plate = CreateInputField(back, "plakaField", {{0, 1}, {860, -780}, {740, 90}}, "", 13);
@@ -502,6 +515,8 @@ void BuildMainMenuScene(World& w) {
     m->buyPanel = H(BuildBuyPanel(over));
     m->storePanel = H(BuildStorePanel(over, rf));
     rf->storePanel = m->storePanel;
+
+    BuildPromotionPanels(controller, over, ana);
 }
 
 }  // namespace vd

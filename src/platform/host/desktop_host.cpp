@@ -65,7 +65,14 @@ DesktopHostConfig DesktopHostConfig::Load(const std::string& path) {
         }
     }
     if (auto it = j.find("interstitial"); it != j.end() && it->is_boolean()) c.interstitial = it->get<bool>();
+    if (auto it = j.find("network"); it != j.end() && it->is_string()) c.network = Reachability::ParseMode(it->get<std::string>());
+    if (auto it = j.find("promotionUrl"); it != j.end() && it->is_string()) c.promotionUrl = it->get<std::string>();
     return c;
+}
+
+std::optional<std::string> DesktopHost::Setting(std::string_view key) const {
+    if (key == "promotionUrl" && !config_.promotionUrl.empty()) return config_.promotionUrl;
+    return std::nullopt;
 }
 
 bool DesktopHost::IsRewarded(std::string_view method) { return In(kRewarded, method); }

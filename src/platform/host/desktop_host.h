@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/net/reachability.h"
 
 namespace vd {
 
@@ -16,6 +17,8 @@ struct DesktopHostConfig {
     std::map<std::string, std::string> panelValues;  // "setEmail" -> "support@..."
     std::set<std::string> missingMethods;            // behave as a host without these methods
     bool interstitial = false;                       // show a short card for non-rewarded placements
+    NetworkMode network = NetworkMode::Auto;         // "network": "online", "offline" or "auto"
+    std::string promotionUrl;                        // "promotionUrl": the promotion record's address
 
     // A missing path gives the defaults; a file that cannot be read or parsed is logged and
     // gives the defaults too.
@@ -26,6 +29,8 @@ class DesktopHost : public Host {
 public:
     explicit DesktopHost(DesktopHostConfig config = {}) : config_(std::move(config)) {}
     HostCallResult Call(std::string_view method, const std::vector<std::string>& args) override;
+    // "promotionUrl" when the config names one.
+    std::optional<std::string> Setting(std::string_view key) const override;
 
     static bool IsRewarded(std::string_view method);
     static bool IsKnownMethod(std::string_view method);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/net/url.h"
 
 namespace vd {
 namespace {
@@ -74,16 +75,9 @@ std::string Device::SystemLanguage() {
 
 bool Device::OpenURL(std::string_view url) {
     std::string u(url);
-    std::string lower = Lower(u);
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) {
-        Log::Warning("Refused to open '" + u + "': only http and https addresses are opened");
+    if (!IsWebAddress(u)) {
+        Log::Warning("Refused to open an address that is not a plain http or https address");
         return false;
-    }
-    for (char c : u) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == ' ' || c == '"' || c == '\\' || c == '`') {
-            Log::Warning("Refused to open an address with unsafe characters");
-            return false;
-        }
     }
     Log::Info("Opening " + u);
     if (headless_) return true;

@@ -42,6 +42,12 @@ HostCallResult HostBridge::Call(std::string_view method, const std::vector<std::
     }
 }
 
+std::optional<std::string> HostBridge::Setting(std::string_view key) {
+    Host* h = host();
+    if (!h) return std::nullopt;
+    return h->Setting(key);
+}
+
 void HostBridge::SendMessage(std::string object, std::string method, std::string arg) {
     BridgeState& s = State();
     std::lock_guard lock(s.mutex);

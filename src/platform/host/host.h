@@ -3,6 +3,7 @@
 // and the host answers with messages to named scene objects. Messages may come from any
 // thread; they are queued and handed to the objects on the main thread at the start of a frame.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,12 @@ class Host {
 public:
     virtual ~Host() = default;
     virtual HostCallResult Call(std::string_view method, const std::vector<std::string>& args) = 0;
+    // A value the host sets for the game by name (an address the build should use instead of
+    // its own, say); nothing when the host has none.
+    virtual std::optional<std::string> Setting(std::string_view key) const {
+        (void)key;
+        return std::nullopt;
+    }
 };
 
 class HostBridge {
@@ -30,6 +37,7 @@ public:
     static Host* host();
     // Never throws; a missing host or a host that throws is reported in the result.
     static HostCallResult Call(std::string_view method, const std::vector<std::string>& args = {});
+    static std::optional<std::string> Setting(std::string_view key);
 
     // Any thread.
     static void SendMessage(std::string object, std::string method, std::string arg);

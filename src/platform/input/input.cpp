@@ -223,6 +223,8 @@ void Input::SetGamepadButton(GamepadButton b, bool held) {
     if (padHeld_[i] == held) return;
     padHeld_[i] = held;
     if (held) padDown_[i] = true;
+    // B (the pad's "back") and Back are the device back key too, whatever screen is up.
+    if (b == GamepadButton::B || b == GamepadButton::Back) SetKey(Key::Escape, held);
 }
 
 void Input::SetGamepadAxis(GamepadAxis a, float value) {

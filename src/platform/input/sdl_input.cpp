@@ -192,8 +192,6 @@ void FeedSdlEvent(const SDL_Event& e) {
             if (auto b = PadButton(e.cbutton.button)) {
                 bool held = e.type == SDL_CONTROLLERBUTTONDOWN;
                 Input::SetGamepadButton(*b, held);
-                // The controller's Back button is the device back key too.
-                if (*b == GamepadButton::Back) Input::SetKey(Key::Escape, held);
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {

@@ -33,6 +33,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
         return nullptr;
     }
     w->fullscreen_ = o.fullscreen;
+    w->windowedWidth_ = o.width;
+    w->windowedHeight_ = o.height;
     w->SetVsync(o.vsync);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->glRenderer_ = renderer ? renderer : "unknown";
@@ -41,10 +43,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
               std::to_string(w->drawableWidth_) + "x" + std::to_string(w->drawableHeight_) + "), OpenGL " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + w->glRenderer_ +
               (o.vsync ? ", vsync on" : ", vsync off"));
+    main_ = w.get();
     return w;
 }
 
 Window::~Window() {
+    if (main_ == this) main_ = nullptr;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -62,8 +66,23 @@ bool Window::SetVsync(bool on) {
 }
 
 void Window::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
     RefreshSize();
+    ReportShape();
+}
+
+void Window::ReportShape() {
+    if (onShape_) onShape_(fullscreen_, windowedWidth_, windowedHeight_);
+}
+
+void Window::SetIcon(const Image& icon) {
+    if (icon.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 void Window::PumpEvents(const EventSink& sink) {
@@ -76,6 +95,13 @@ void Window::PumpEvents(const EventSink& sink) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 RefreshSize();
+                // The player's own resize of the window (fullscreen sizes are the screen's).
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED && !fullscreen_ &&
+                    (width_ != windowedWidth_ || height_ != windowedHeight_)) {
+                    windowedWidth_ = width_;
+                    windowedHeight_ = height_;
+                    ReportShape();
+                }
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 bool now = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                 if (now != focused_) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/resources/image.h"
+
 union SDL_Event;
 struct SDL_Window;
 
@@ -22,6 +24,9 @@ class Window {
 public:
     using EventSink = std::function<void(const SDL_Event&)>;
     using FocusCallback = std::function<void(bool focused)>;
+    // The player changed the window: fullscreen on or off, or a new size of the window itself
+    // (not of the fullscreen screen).
+    using ShapeCallback = std::function<void(bool fullscreen, int windowedWidth, int windowedHeight)>;
 
     // nullptr and a reason when there is no display or no OpenGL 3.3.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
@@ -32,6 +37,10 @@ public:
     // Handles quit, resize, focus and F11 (fullscreen) itself, then hands every event to sink.
     void PumpEvents(const EventSink& sink);
     void SetFocusCallback(FocusCallback callback) { onFocus_ = std::move(callback); }
+    void SetShapeCallback(ShapeCallback callback) { onShape_ = std::move(callback); }
+    // The open window, for settings that switch it; nullptr headless.
+    static Window* Main() { return main_; }
+    void SetIcon(const Image& icon);
     bool closeRequested() const { return closeRequested_; }
     bool focused() const { return focused_; }
 
@@ -54,10 +63,14 @@ public:
 private:
     Window() = default;
     void RefreshSize();
+    void ReportShape();
 
+    static inline Window* main_ = nullptr;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     FocusCallback onFocus_;
+    ShapeCallback onShape_;
+    int windowedWidth_ = 0, windowedHeight_ = 0;
     std::string glRenderer_;
     int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
     bool closeRequested_ = false;

@@ -13,8 +13,12 @@ std::string& Root() {
         std::error_code ec;
         auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         if (!ec) {
-            auto beside = exe.parent_path() / "resources";
-            if (std::filesystem::is_directory(beside, ec)) return beside.string();
+            // A build runs beside its resources; an installed game keeps them in the data
+            // folder of the prefix it was installed to (bin/ and share/ side by side).
+            for (auto candidate : {exe.parent_path() / "resources",
+                                   exe.parent_path().parent_path() / "share" / "velmora-drive" / "resources"}) {
+                if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
+            }
         }
 #ifdef VELMORA_SOURCE_RESOURCES
         return std::string(VELMORA_SOURCE_RESOURCES);

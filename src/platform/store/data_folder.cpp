@@ -51,4 +51,17 @@ std::string DataFolder(const std::string& overrideDir) {
 
 std::string SettingsPath(const std::string& folder) { return folder + "settings.db"; }
 
+namespace {
+std::string& ChosenFolder() {
+    static std::string folder = "./";
+    return folder;
+}
+}  // namespace
+
+const std::string& PersistentDataPath() { return ChosenFolder(); }
+void SetPersistentDataPath(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    ChosenFolder() = folder.empty() ? "./" : std::move(folder);
+}
+
 }  // namespace vd

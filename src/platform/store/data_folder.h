@@ -10,4 +10,9 @@ std::string DataFolder(const std::string& overrideDir);
 
 std::string SettingsPath(const std::string& folder);
 
+// The data folder the running game chose at start-up (with its '/'), for the parts that keep
+// files of their own there; "./" until one is chosen.
+const std::string& PersistentDataPath();
+void SetPersistentDataPath(std::string folder);
+
 }  // namespace vd

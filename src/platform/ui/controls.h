@@ -48,6 +48,9 @@ private:
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // false: the keyboard and pad focus passes it by (controls held while driving: pedals,
+    // steering arrows, the in-car switches).
+    bool navigable = true;
     Handle<Graphic> targetGraphic;  // default: the graphic on this object
     Vec4 normalTint{1, 1, 1, 1};
     Vec4 pressedTint{0.78f, 0.78f, 0.78f, 1};

@@ -101,8 +101,12 @@ float Canvas::ScaleFactor(Vec2 screen, Vec2 reference, float match) {
 
 float Canvas::scaleFactor() const {
     if (!scaleWithScreen) return 1.0f;
-    return ScaleFactor({static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())},
-                       referenceResolution, matchWidthOrHeight);
+    const Vec2 screen(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
+    if (screenMatch == ScreenMatch::Expand) {
+        if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    }
+    return ScaleFactor(screen, referenceResolution, matchWidthOrHeight);
 }
 
 Vec2 Canvas::size() const {

@@ -82,7 +82,13 @@ private:
 class Canvas : public Component {
 public:
     int sortOrder = 0;
+    // Expand: the whole reference rectangle fits on any screen shape, and the canvas grows in
+    // the direction the screen is longer (a 4:3 screen gets more height, a 21:9 one more
+    // width), so nothing laid out for 16:9 is cut off or pushed onto its neighbours.
+    // WidthOrHeight: a blend of following the width and the height, matchWidthOrHeight.
+    enum class ScreenMatch { Expand, WidthOrHeight };
     Vec2 referenceResolution{1920, 1080};
+    ScreenMatch screenMatch = ScreenMatch::Expand;
     float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
     bool scaleWithScreen = true;      // false: one canvas unit is one pixel
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
@@ -79,6 +80,7 @@ void UiSystem::LayoutChildren(RectTransform& parent, Canvas& canvas) {
 void UiSystem::BeforeUpdate() {
     Layout();
     events_.Process(Input::allTouches());
+    navigator_.Process(elements_, events_, Time::unscaledDeltaTime());
 }
 
 void UiSystem::Paint(bool top) {
@@ -100,6 +102,7 @@ void UiSystem::Render() {
         if (rt->selectable && rt->selectable->isActiveAndEnabled()) rt->selectable->ApplyTint();
     }
     Paint(false);
+    navigator_.Paint(drawList_, static_cast<float>(Input::screenHeight()));
 }
 
 void UiSystem::Present() { Paint(true); }

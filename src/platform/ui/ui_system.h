@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/navigation.h"
 #include "platform/ui/sprites.h"
 
 namespace vd {
@@ -33,6 +34,7 @@ public:
     void Layout();
     DrawList2D& drawList() { return drawList_; }
     EventSystem& eventSystem() { return events_; }
+    UiNavigator& navigator() { return navigator_; }
     // Every laid-out element in drawing order.
     const std::vector<RectTransform*>& elements() const { return elements_; }
     // Lays out and paints everything at once (benchmarks, tests).
@@ -44,6 +46,7 @@ private:
 
     DrawList2D drawList_;
     EventSystem events_;
+    UiNavigator navigator_;
     std::vector<RectTransform*> elements_;
     std::vector<bool> topElement_;
 };

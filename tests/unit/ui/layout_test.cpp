@@ -97,10 +97,29 @@ TEST_F(LayoutTest, AResizedScreenKeepsElementsOnTheirAnchors) {
     GameObject* corner = CreateUiObject(canvas, "Corner", {{1, 1}, {-60, -60}, {100, 100}});
     EXPECT_NEAR(Center(corner).x, 1860, 1e-3);
     Input::SetScreenSize(2560, 1080);
-    float scale = std::sqrt(2560.0f / 1920.0f);
-    EXPECT_NEAR(Center(corner).x, 2560 - 60 * scale, 1e-2);
-    EXPECT_NEAR(Center(corner).y, 1080 - 60 * scale, 1e-2);
+    EXPECT_NEAR(Center(corner).x, 2560 - 60, 1e-2) << "21:9 keeps the reference height: scale 1";
+    EXPECT_NEAR(Center(corner).y, 1080 - 60, 1e-2);
     EXPECT_NEAR(corner->GetComponent<RectTransform>()->anchoredPosition().x, -60, 1e-3);
+}
+
+TEST_F(LayoutTest, EveryScreenShapeHoldsTheWholeReferenceCanvas) {
+    auto* c = canvas->GetComponent<Canvas>();
+    struct Case {
+        int w, h;
+        float scale;
+    } cases[] = {{1024, 768, 1024 / 1920.0f}, {1280, 800, 1280 / 1920.0f}, {1280, 720, 2 / 3.0f},
+                 {2560, 1080, 1.0f}, {3840, 2160, 2.0f}, {720, 1280, 720 / 1920.0f}};
+    for (const Case& k : cases) {
+        Input::SetScreenSize(k.w, k.h);
+        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-5) << k.w << "x" << k.h;
+        Vec2 size = c->size();
+        EXPECT_GE(size.x + 1e-2f, 1920) << k.w << "x" << k.h;
+        EXPECT_GE(size.y + 1e-2f, 1080) << k.w << "x" << k.h;
+    }
+    // The blend stays for a canvas that asks for it.
+    c->screenMatch = Canvas::ScreenMatch::WidthOrHeight;
+    Input::SetScreenSize(2560, 1080);
+    EXPECT_NEAR(c->scaleFactor(), std::sqrt(2560.0f / 1920.0f), 1e-4);
 }
 
 TEST_F(LayoutTest, At1280x720EverythingShrinksByTwoThirds) {

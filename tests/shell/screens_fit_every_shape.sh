@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Every screen fits every desktop shape in both languages: at 4:3, 16:10, 16:9 and 21:9 each
+# text a player can see fits its box, stays on screen and keeps clear of the others (the
+# script's "expect layout fits").
+set -u
+bin=$1
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; cat "$tmp/out"; exit 1; }
+
+cat >"$tmp/menu.script" <<'SCRIPT'
+frames 3
+expect layout fits
+tap Play
+wait 1.2
+expect layout fits
+tap Modes_back
+wait 1.2
+tap Settings
+wait 1.2
+expect layout fits
+tap Settings_back
+wait 1.2
+tap Garage
+wait 1.2
+expect layout fits
+tap Garage_back
+wait 1.2
+tap Rate
+wait 1.2
+expect layout fits
+tap Rate_back
+wait 1.2
+tap Store
+frames 2
+expect layout fits
+SCRIPT
+
+cat >"$tmp/level.script" <<'SCRIPT'
+frames 3
+expect scene SelectParking
+expect layout fits
+tap 1
+frames 30
+expect scene Parking
+expect layout fits
+tap Pause
+frames 2
+expect layout fits
+tap Continue
+frames 2
+# Out of time: the lose panel.
+wait 200
+expect active Gameover true
+expect layout fits
+SCRIPT
+
+for size in 1024x768 1280x800 1280x720 2560x1080; do
+  for lang in 0 1; do
+    data="$tmp/data-$lang"
+    "$bin" --headless --data-dir "$data" --script <(printf 'set pref int language %s\nframes 1\n' "$lang") >"$tmp/out" 2>&1
+    "$bin" --headless --size "$size" --data-dir "$data" --script "$tmp/menu.script" >"$tmp/out" 2>&1 \
+      || fail "the menus at $size, language $lang"
+    "$bin" --headless --size "$size" --data-dir "$data" --scene 2 --script "$tmp/level.script" >"$tmp/out" 2>&1 \
+      || fail "a parking level at $size, language $lang"
+  done
+done
+echo "screens fit every shape: ok"
