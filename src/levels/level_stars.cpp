@@ -149,7 +149,9 @@ GameObject* AddLevelLock(Button& levelButton, const std::string& prefix, Handle<
     auto* locks = shade->gameObject().AddComponent<Locks>();
     locks->str = prefix;
     locks->hint = std::move(hint);
+    // Keyboard and pad players skip locked levels, as they skip every dimmed button.
     auto* press = shade->gameObject().AddComponent<Button>();
+    press->navigable = false;
     press->onClick.AddListener(locks, [locks] { locks->ShowHint(); });
     return &shade->gameObject();
 }

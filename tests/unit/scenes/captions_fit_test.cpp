@@ -9,6 +9,8 @@
 #include "platform/core/game_object.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/desktop_overlay.h"
+#include "platform/net/reachability.h"
+#include "platform/net/web.h"
 #include "platform/resources/font.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
@@ -29,6 +31,7 @@ protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         Input::SetScreenSize(1280, 720);
+        Reachability::SetMode(NetworkMode::Offline);  // no watcher thread for the menu's checks
         Prefs::Use(&store);
         Localization::LocalizationService::ResetSingleton();
         engine.AddSystem(&ui);
@@ -37,6 +40,8 @@ protected:
         RegisterScenes();
     }
     void TearDown() override {
+        Web::Shutdown();  // the menu asks for its cross-promotion record
+        Reachability::Shutdown();
         Tween::KillAll();
         world.ClearScene();
         Localization::LocalizationService::ResetSingleton();
