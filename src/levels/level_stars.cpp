@@ -173,7 +173,7 @@ void Locks::ShowHint() {
     h->SetActive(true);
     StopAllRoutines();
     StartRoutine([](Handle<GameObject> shown) -> Routine {
-        co_await WaitForSeconds(kHintSeconds);
+        co_await WaitForSeconds{kHintSeconds};
         if (GameObject* o = shown.get()) o->SetActive(false);
     }(hint));
 }

@@ -114,13 +114,13 @@ void BuildParkingUi(World& w, GameManager* gm) {
     gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -110}, {560, 110}},
                                     TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
                     ->HandleAs<Button>();
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next,
+    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {420, 110}, {340, 110}}, TextKeys::level_next,
                         [gm] { gm->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart,
+    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {80, 110}, {320, 110}}, TextKeys::level_restart,
                         [gm] { gm->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-200, 110}, {280, 110}}, TextKeys::level_levels,
+    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-220, 110}, {260, 110}}, TextKeys::level_levels,
                         [gm] { gm->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-460, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
+    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-475, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
                         kGrey);
     gm->Levelfinish = H(win);
 
