@@ -63,14 +63,11 @@ class Course:
         self.rear = []                 # the rear axle at each sample
         self.s = 0.0
         self.obstacles = []            # candidate obstacles (dicts) before the carve
-        self.fixed = []                # obstacles kept even when close to the sweep (none yet)
         self.signs = []
         self.marks = []
         self.zone = 0                  # manoeuvres that fold back on themselves get their own zone
         self.road = None               # a road driven both ways (a three-point turn's)
         self.flank = []                # (sample index from, to, lane width) of coned lanes
-        self.manoeuvres = 0
-        self.reversing = 0
         self.centre_point()
 
     # ---- the turtle ----
@@ -116,12 +113,10 @@ class Course:
     def turn(self, w, radius, side):
         self.sign_ahead("sag" if side > 0 else "sol", w)
         self.lane(w, lambda: (self.arc(90 * side, radius), self.move(3)))
-        self.manoeuvres += 1
 
     def sbend(self, w, radius, side, angle):
         self.lane(w, lambda: (self.move(2), self.arc(angle * side, radius), self.move(1.5),
                               self.arc(-angle * side, radius), self.move(2)))
-        self.manoeuvres += 1
 
     def slalom(self, w, radius, side, angle, bends):
         def build():
@@ -132,7 +127,6 @@ class Course:
             self.arc(angle * side * (1 if bends % 2 == 0 else -1), radius)
             self.move(2)
         self.lane(w, build)
-        self.manoeuvres += 1
 
     def gate(self, w, clearance, length=9.0):
         # Two barriers that narrow the lane to the car's width and a little more.
@@ -142,9 +136,8 @@ class Course:
         gx, gz = x + fx * length * 0.5, z + fz * length * 0.5
         half = CAR_W / 2 + clearance + BARRIER_T / 2
         for side in (-1, 1):
-            self.obstacles.append(barrier(gx + rx * side * half, gz + rz * side * half, self.h + 90, 1.6, pinned=True))
+            self.obstacles.append(barrier(gx + rx * side * half, gz + rz * side * half, self.h + 90, 1.6))
         self.straight(w, length)
-        self.manoeuvres += 1
 
     def three_point(self, w, radius, side, room):
         """Turns the car round at the end of a walled dead end: forwards, backwards, forwards,
@@ -166,8 +159,6 @@ class Course:
         self.zone += 1
         self.walls_round(start, room)
         self.lane(w, lambda: self.move(9), sides=(-side,))
-        self.manoeuvres += 2
-        self.reversing += 1
         self.turn(w, radius, -side)
         self.road = None
 
@@ -200,7 +191,7 @@ class Course:
         self.move_lane(w, 6)
         self.zone += 1
         self.move(5.5)
-        bay = self.bay_here(bw, 5.4)
+        bay = self.bay_here()
         x, z = bay[0], bay[1]
         fx, fz = fwd(self.h)
         rx, rz = right_of(self.h)
@@ -223,30 +214,28 @@ class Course:
             self.zone += 1
             self.arc(-90 * side, radius, reverse=True)
             self.move(4.5, reverse=True)
-            self.reversing += 1
         else:
             self.move_lane(w, 4)
             self.zone += 1
             self.arc(90 * side, radius)
             self.move(4.5)
-        self.manoeuvres += 1
-        bay = self.bay_here(bw, 5.4)
+        bay = self.bay_here()
         bx, bz, bh = bay
-        fx, fz = fwd(bh)
+        deep = bh + (180 if reverse else 0)  # into the bay, whichever way the car stands in it
+        fx, fz = fwd(deep)
         rx, rz = right_of(bh)
         for i in range(-4, 5):
             if i == 0:
                 continue
             px, pz = bx + rx * i * bw, bz + rz * i * bw
-            self.marks.append(mark("bay", px, pz, bh, bw, 5.4))
+            self.marks.append(mark("bay", px, pz, deep, bw, 5.4))
             if self.rng.random() < 0.8 or abs(i) == 1:
                 shape = self.rng.randrange(len(SHAPES))
                 flip = 180 if self.rng.random() < 0.5 else 0
                 self.obstacles.append(car(px, pz + 0, bh + flip, self.rng.randrange(8), shape, offset=(fx, fz, 0.3)))
         # A kerb behind the row.
-        self.obstacles.append({"type": "kerb", "x": rnd(bx + fx * 3.2 * (-1 if reverse else 1)),
-                               "z": rnd(bz + fz * 3.2 * (-1 if reverse else 1)), "heading": rnd(bh + 90),
-                               "length": rnd(9 * bw)})
+        self.obstacles.append({"type": "kerb", "x": rnd(bx + fx * 3.2), "z": rnd(bz + fz * 3.2),
+                               "heading": rnd(bh + 90), "length": rnd(9 * bw)})
         return bay
 
     def finish_parallel(self, w, clearance, side):
@@ -258,16 +247,13 @@ class Course:
         along = 2 * radius * math.sin(math.radians(angle))
         self.sign_ahead("sag" if side > 0 else "sol", w)
         self.move_lane(w, 6)
-        x0, z0, h0 = self.centre() + (self.h,)
         self.move_lane(w, along + 3.0)
         self.zone += 1
         self.move(1.0, reverse=True)
         self.arc(-angle * side, radius, reverse=True)
         self.arc(angle * side, radius, reverse=True)
         self.move(0.6, reverse=True)
-        self.reversing += 1
-        self.manoeuvres += 1
-        bay = self.bay_here(2.3, CAR_L + 2 * clearance + 1.0)
+        bay = self.bay_here()
         bx, bz, bh = bay
         fx, fz = fwd(bh)
         rx, rz = right_of(bh)
@@ -292,23 +278,17 @@ class Course:
         self.marks.append(mark("bay", bx, bz, bh, 2.3, gap))
         return bay
 
-    def bay_here(self, width, length):
+    def bay_here(self):
         cx, cz = self.centre()
         return (cx, cz, self.h % 360)
 
 
-def cone(x, z, pinned=False):
-    c = {"type": "cone", "x": rnd(x), "z": rnd(z)}
-    if pinned:
-        c["_pinned"] = True
-    return c
+def cone(x, z):
+    return {"type": "cone", "x": rnd(x), "z": rnd(z)}
 
 
-def barrier(x, z, heading, length, pinned=False):
-    b = {"type": "barrier", "x": rnd(x), "z": rnd(z), "heading": rnd(heading % 360), "length": rnd(length)}
-    if pinned:
-        b["_pinned"] = True
-    return b
+def barrier(x, z, heading, length):
+    return {"type": "barrier", "x": rnd(x), "z": rnd(z), "heading": rnd(heading % 360), "length": rnd(length)}
 
 
 def car(x, z, heading, color, shape, offset=None):
