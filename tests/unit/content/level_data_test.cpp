@@ -96,10 +96,17 @@ TEST(LevelData, EveryShippedParkingLevelChecksOut) {
         EXPECT_FALSE(level->route.empty()) << "level " << n << " carries no route for the level check";
         EXPECT_GE(level->obstacles.size(), 20u) << "level " << n << " is a course, not an empty lot";
         EXPECT_LE(level->obstacles.size(), 100u) << "level " << n;
-        // The pin stands on the way, never on the car at the start nor in the bay.
+        // The pin stands on the way, never on the car at the start nor in the bay, and on a
+        // stretch driven forwards, so the chase camera never looks at the car through it.
         for (const PlacedItem& pin : level->pins) {
             EXPECT_GT(std::hypot(pin.x - level->start.x, pin.z - level->start.z), 6.0f) << "level " << n;
             EXPECT_GT(std::hypot(pin.x - level->finish.x, pin.z - level->finish.z), 6.0f) << "level " << n;
+            const RoutePoint* nearest = nullptr;
+            for (const RoutePoint& p : level->route) {
+                if (!nearest || std::hypot(p.x - pin.x, p.z - pin.z) < std::hypot(nearest->x - pin.x, nearest->z - pin.z)) nearest = &p;
+            }
+            ASSERT_TRUE(nearest);
+            EXPECT_FALSE(nearest->reverse) << "level " << n << ": the pin is on a reversing stretch";
         }
         if (n > 1) {
             auto prev = LoadParkingLevel(n - 1);
