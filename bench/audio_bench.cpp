@@ -1,10 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include "content/sound_bank.h"
+
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/synth.h"
 #include "platform/core/world.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // What the game pays at start to have every sound without a file.
 void BM_SynthesizeAllBuiltins(benchmark::State& state) {
     for (auto _ : state) {
-        for (const std::string& name : vd::AudioClip::BuiltinNames()) {
+        for (const std::string& name : vd::synth::Names()) {
             benchmark::DoNotOptimize(vd::synth::Make(name));
         }
     }
@@ -29,6 +30,7 @@ BENCHMARK_CAPTURE(BM_SynthesizeOne, horn, "horn")->Unit(benchmark::kMillisecond)
 // The per-frame cost of the audio system with a busy scene on the null device: looping
 // sources that move (spatial) and a stream of one-shots.
 void BM_AudioSystemFrame(benchmark::State& state) {
+    vd::RegisterSoundBank();
     vd::Audio::Init(true);
     vd::World world;
     world.MakeCurrent();

@@ -31,6 +31,7 @@
 #include "platform/ui/ui_system.h"
 #include "progress/keys.h"
 #include "scenes/catalogue.h"
+#include "content/sound_bank.h"
 
 namespace vd {
 namespace {
@@ -78,6 +79,7 @@ int RunApp(const CommandLine& o) {
 
     Device::SetHeadless(o.headless);
     // Headless runs on the null device; so does a desktop without sound, with a log line.
+    RegisterSoundBank();
     Audio::Init(o.headless);
     Audio::SetListenerVolume(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
 

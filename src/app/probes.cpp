@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "ads/cross_promotion.h"
 #include "controls/button_ic.h"
+#include "controls/car_reset.h"
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
 #include "cameras/camera_controller.h"
@@ -187,7 +188,7 @@ void RegisterGameProbes() {
     field("VehicleController.brakeAssist", aid(&VehicleController::brakeAssist));
     field("VehicleController.steeringLimit", aid(&VehicleController::steeringLimit));
     field("VehicleController.steeringAssist", aid(&VehicleController::steeringAssist));
-    field("VehicleController.resetLimiter", aid(&VehicleController::resetLimiter));
+    Field("CarReset.resetLimiter", &CarReset::resetLimiter);
     Field("GearBox.lastGearValue", &GearBox::lastGearValue);
     Field("EngineSound.isManuel", &EngineSound::isManuel);
     Field("EngineSound.tempDrift", &EngineSound::tempDrift);
@@ -213,8 +214,11 @@ void RegisterGameProbes() {
     Probes::Register("car.maxForwardSpeed", [] { return PlayerCarValue([](VehicleController& c) { return c.maxForwardSpeed; }); });
     Probes::Register("car.maxReverseSpeed", [] { return PlayerCarValue([](VehicleController& c) { return c.maxReverseSpeed; }); });
     Probes::Register("car.rollingResistance", [] { return PlayerCarValue([](VehicleController& c) { return c.rollingResistance; }); });
-    Probes::Register("car.wheelsToEngineRatio",
-                     [] { return PlayerCarValue([](VehicleController& c) { return c.engineSound.wheelsToEngineRatio; }); });
+    Probes::Register("car.wheelsToEngineRatio", []() -> std::optional<std::string> {
+        EngineSound* sound = FindObjectOfType<EngineSound>();
+        if (!sound) return std::nullopt;
+        return ProbeText(sound->settings.wheelsToEngineRatio);
+    });
     value("Reward_Free.izlendimi_free", &Reward_Free::izlendimi_free);
     value("Reward_Free.izlendimi_drift", &Reward_Free::izlendimi_drift);
     value("Reward_Free.izlendimi_stunt", &Reward_Free::izlendimi_stunt);

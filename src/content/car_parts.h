@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/engine_sound_settings.h"
 #include "garage/four_jants.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -35,6 +36,7 @@ struct PlayerCarParts {
     Handle<GameObject> car;
     Handle<VehicleController> vehicle;
     std::array<Handle<GameObject>, 4> wheels;  // the wheel visuals, front left first
+    EngineSoundSettings engineSound;           // this car's engine-sound tuning
 
     // Alternatives in catalogue order; item 0 is the stock part (an empty object where the
     // stock car has none).

@@ -194,13 +194,27 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     cabin->size = Vec3(1.5f, 0.5f, 2.1f);
     cabin->center = Vec3(0, 0.88f, -0.45f);
     auto* controller = car->AddComponent<VehicleController>();
-    controller->mass = 1250.0f;
-    controller->maxSteerAngle = 34.0f;
+    controller->chassis.mass = 1250.0f;
+    controller->steering.maxAngle = 34.0f;
     for (Wheel& w : controller->wheels) {
         w.radius = 0.33f;
         w.suspensionDistance = Keys::susOn.def;
     }
     p.vehicle = controller->HandleAs<VehicleController>();
+
+    // The engine sound in this car's own speeds: idle to redline of its engine, and simulated
+    // gears about as long as its gearbox's, so the needle and the pitch sweep the whole range
+    // through the gears and reach the ceiling only near top speed (at 120 km/h the sound is in
+    // 3rd at about 5,500 rpm).
+    {
+        EngineSoundSettings& s = p.engineSound;
+        s.idleSpeed = controller->drivetrain.engine.idleRpm;
+        s.maxSpeed = controller->drivetrain.engine.redlineRpm;
+        s.shiftUpSpeed = controller->drivetrain.transmission.shiftUpRpm;
+        s.shiftDownSpeed = 3800;
+        s.wheelsToEngineRatio = 10;
+        s.gears = static_cast<int>(controller->drivetrain.transmission.gearRatios.size());
+    }
 
     // Three materials shared by every part that wears them, so a repaint reaches them all.
     p.bodyMaterial = Material::Make("CarBody", MaterialKind::Opaque, {1, 1, 1, 1});

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ads/ad_manager.h"
+#include "controls/car_reset.h"
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
 #include "controls/vehicle_input_bridge.h"
@@ -225,7 +226,7 @@ Routine button_ic::Blink(Handle<GameObject> lamp, Handle<GameObject> icon) {
         bool lit = lamp.get() ? Shown(lamp) : Shown(icon);
         Show(lamp, !lit);
         Show(icon, !lit);
-        co_await WaitForSeconds(signalDelay);
+        co_await WaitForSeconds{signalDelay};
     }
 }
 
@@ -236,7 +237,7 @@ Routine button_ic::BlinkAll() {
         Show(leftSignal, !lit);
         Show(signalAllImg, !lit);
         Show(signalAllInterior, true);
-        co_await WaitForSeconds(signalDelay);
+        co_await WaitForSeconds{signalDelay};
     }
 }
 
@@ -275,7 +276,8 @@ void button_ic::NextCam() {
 }
 
 void button_ic::ResetCar() {
-    if (VehicleController* c = car.get()) c->ResetCar();
+    VehicleController* c = car.get();
+    if (CarReset* reset = c ? c->GetComponent<CarReset>() : nullptr) reset->ResetCar();
 }
 
 // Pause and exits --------------------------------------------------------------------------

@@ -36,7 +36,7 @@ void EngineSound::OnEnable() {
     if (!car) {
         if (auto* c = GetComponent<VehicleController>()) car = c->HandleAs<VehicleController>();
     }
-    if (VehicleController* c = car.get()) c->engineSound.gears = std::max(c->engineSound.gears, 2);
+    settings.gears = std::max(settings.gears, 2);
     if (!engineSource) {
         AudioSource* source = GetComponent<AudioSource>();
         if (!source) {
@@ -68,7 +68,7 @@ void EngineSound::Update() {
 }
 
 void EngineSound::EngineModel(VehicleController& c, float dt) {
-    const EngineSoundSettings& s = c.engineSound;
+    const EngineSoundSettings& s = settings;
     shifted = false;
     float spin = 0;
     int driven = 0;
@@ -140,7 +140,7 @@ void EngineSound::EngineModel(VehicleController& c, float dt) {
 }
 
 void EngineSound::SkidAndDrift(VehicleController& c, float dt) {
-    const EngineSoundSettings& s = c.engineSound;
+    const EngineSoundSettings& s = settings;
     float sum = 0;
     for (const Wheel& w : c.wheels) {
         if (w.groundKind == GroundKind::OffRoad) continue;

@@ -2,8 +2,10 @@
 // The player car's engine as the player hears and sees it: an engine speed worked out from the
 // driven wheels (through simulated automatic gears, or the manual gear), the engine loop's pitch
 // and volume from it, the rev counter and speedometer needles, the louder bought exhausts, and
-// the drift score on the drift map. The tuning is the car's (VehicleController::engineSound).
+// the drift score on the drift map. The tuning is the car's, set on the component.
 #include <string>
+
+#include "content/engine_sound_settings.h"
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -25,6 +27,7 @@ public:
     // Added to the car's maximum engine volume for the stored "egzozSound".
     static float ExhaustVolumeBoost(int egzozSound);
 
+    EngineSoundSettings settings;           // the car's tuning
     bool isManuel = false;
     Handle<GameObject> ibre_gaz, ibre_hiz;  // rev counter and speedometer needles
     float ibreX = 0;                        // degrees, the needles' fixed tilt

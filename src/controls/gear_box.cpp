@@ -54,9 +54,11 @@ void GearBox::SimulateShift() {
     if (VehicleController* c = car.get()) {
         if (manuelGear < 0) c->maxReverseSpeed = kReverseTopSpeedKmh / 3.6f;
         else c->maxForwardSpeed = kForwardTopSpeedKmh[static_cast<std::size_t>(manuelGear)] / 3.6f;
-        c->engineSound.wheelsToEngineRatio = differentialRatio * gearRatios[slot];
     }
-    if (EngineSound* sound = engineSound.get()) sound->gear = manuelGear;
+    if (EngineSound* sound = engineSound.get()) {
+        sound->settings.wheelsToEngineRatio = differentialRatio * gearRatios[slot];
+        sound->gear = manuelGear;
+    }
     RectTransform* knob = gearImage.get();
     RectTransform* place = gearTransforms[slot].get();
     if (knob && place) knob->SetAnchoredPosition(place->anchoredPosition());
@@ -68,7 +70,7 @@ Routine GearBox::SlowDownCar() {
         while (c->rollingResistance < kDownshiftResistance) c->rollingResistance += 0.005f;
     }
     int hold = ++brakeHolds_;
-    co_await WaitForSeconds(1.0f);
+    co_await WaitForSeconds{1.0f};
     // A later downshift brakes for its own full second.
     if (hold != brakeHolds_) co_return;
     if (VehicleController* c = car.get()) c->rollingResistance = kRollingResistance;

@@ -1,5 +1,6 @@
 #include "controls/vehicle_input_bridge.h"
 
+#include "controls/car_reset.h"
 #include "controls/steer.h"
 #include "platform/core/game_object.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -51,7 +52,7 @@ void VehicleInputBridge::FixedUpdate() {
     car->brakeInput = in.brake;
     car->handbrakeInput = in.handbrake;
     if (resetPending) {
-        car->ResetVehicle();
+        ResetVehicle(*car);
         resetPending = false;
     }
 }

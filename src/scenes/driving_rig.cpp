@@ -3,6 +3,7 @@
 #include "cameras/camera_controller.h"
 #include "cameras/mobile_drag.h"
 #include "content/player_car.h"
+#include "controls/car_reset.h"
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
 #include "platform/audio/audio_source.h"
@@ -62,12 +63,13 @@ GameCameras AddGameCameras(World& w, GameObject* car, GameObject* canvas, const 
 
 DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const DrivingRigOptions& o) {
     DrivingRig rig;
-    auto* vehicle = car->GetComponent<VehicleController>();
     PlayerCarParts* parts = FindCarParts(car);
 
+    car->AddComponent<CarReset>();
     auto* sound = car->AddComponent<EngineSound>();
     auto* box = car->AddComponent<GearBox>();
     if (parts) {
+        sound->settings = parts->engineSound;
         sound->ibre_gaz = parts->ibreGaz;
         sound->ibre_hiz = parts->ibreHiz;
         box->rearLight = parts->reverseLight;

@@ -165,6 +165,7 @@ void BuildDriveTestScene(World& w) {
     auto* sound = car->AddComponent<EngineSound>();
     auto* box = car->AddComponent<GearBox>();
     if (parts) {
+        sound->settings = parts->engineSound;
         sound->ibre_gaz = parts->ibreGaz;
         sound->ibre_hiz = parts->ibreHiz;
         box->rearLight = parts->reverseLight;

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <map>
 
-#include "platform/audio/synth.h"
 #include "platform/log/log.h"
 
 namespace vd {
@@ -104,25 +103,34 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
 }
 
 namespace {
-std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& BuiltinCache() {
-    static auto* cache = new std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>();
-    return *cache;
+struct BuiltinEntry {
+    AudioClip::Maker make;
+    std::shared_ptr<const AudioClip> clip;  // made on first use
+};
+std::map<std::string, BuiltinEntry, std::less<>>& Builtins() {
+    static auto* builtins = new std::map<std::string, BuiltinEntry, std::less<>>();
+    return *builtins;
 }
 }  // namespace
 
-const std::vector<std::string>& AudioClip::BuiltinNames() {
-    static const std::vector<std::string> names = {"engine", "engine_sport", "horn", "indicator",
-                                                   "click",  "music",        "skid", "crash"};
+void AudioClip::RegisterBuiltin(std::string name, Maker make) { Builtins()[std::move(name)] = BuiltinEntry{std::move(make), nullptr}; }
+
+std::vector<std::string> AudioClip::BuiltinNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : Builtins()) names.push_back(name);
     return names;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Builtin(std::string_view name) {
-    auto& cache = BuiltinCache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<const AudioClip> clip = synth::Make(name);
-    if (!clip) return Reject(std::string(name), "no built-in sound of that name");
-    cache.emplace(std::string(name), clip);
-    return clip;
+    auto it = Builtins().find(name);
+    if (it == Builtins().end() || !it->second.make) return Reject(std::string(name), "no built-in sound of that name");
+    BuiltinEntry& entry = it->second;
+    if (!entry.clip) {
+        std::unique_ptr<AudioClip> made = entry.make();
+        if (!made) return Reject(std::string(name), "its maker gave no sound");
+        entry.clip = std::move(made);
+    }
+    return entry.clip;
 }
 
 void AudioClip::PreloadBuiltins() {

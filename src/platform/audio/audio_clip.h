@@ -2,6 +2,7 @@
 // Sound data in memory: 16-bit PCM, mono or stereo, interleaved. Clips are shared and never
 // change after they are made, so a playing sound can hold on to its clip safely.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,11 +29,14 @@ public:
     // A .wav or .ogg file, told apart by its first bytes.
     static std::shared_ptr<const AudioClip> Load(const std::string& path);
 
-    // The sounds the game makes without any file: "engine", "engine_sport", "horn",
-    // "indicator", "click", "music", "skid", "crash". Made once, on first use (Audio::Init
-    // asks for all of them); an unknown name is logged and gives an empty clip.
+    // Sounds the program makes itself rather than reads from a file, each registered by name
+    // with the function that makes it (a later registration of a name replaces the earlier).
+    // Builtin makes a clip once, on first use (Audio::Init asks for all of them); an unknown
+    // name is logged and gives an empty clip.
+    using Maker = std::function<std::unique_ptr<AudioClip>()>;
+    static void RegisterBuiltin(std::string name, Maker make);
     static std::shared_ptr<const AudioClip> Builtin(std::string_view name);
-    static const std::vector<std::string>& BuiltinNames();
+    static std::vector<std::string> BuiltinNames();
     static void PreloadBuiltins();
 
 private:

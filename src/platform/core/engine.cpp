@@ -42,6 +42,7 @@ void Engine::RunFrame(double unscaledDt) {
         world_.RunStarts();
     }
     if (accumulator_ < 0) accumulator_ = 0;
+    Time::fixedStepFraction_ = static_cast<float>(std::min(1.0, accumulator_ / kStep));
 
     for (EngineSystem* s : systems_) s->BeforeUpdate();
     world_.RunStarts();

@@ -20,6 +20,7 @@ void Time::Reset() {
     time_ = unscaledTime_ = fixedTime_ = 0;
     frameCount_ = 0;
     inFixedStep_ = false;
+    fixedStepFraction_ = 0;
 }
 
 }  // namespace vd

@@ -21,6 +21,9 @@ public:
     static double unscaledTime() { return unscaledTime_; }
     static double fixedTime() { return fixedTime_; }
     static std::int64_t frameCount() { return frameCount_; }
+    // How far scaled time has run past the last fixed step, as a share of a step (0..1): what
+    // drawing blends the last two physics poses by.
+    static float fixedStepFraction() { return fixedStepFraction_; }
 
     // Back to a fresh process's clock (tests start from here).
     static void Reset();
@@ -35,6 +38,7 @@ private:
     static inline double fixedTime_ = 0;
     static inline std::int64_t frameCount_ = 0;
     static inline bool inFixedStep_ = false;
+    static inline float fixedStepFraction_ = 0;
 };
 
 }  // namespace vd

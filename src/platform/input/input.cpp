@@ -196,9 +196,6 @@ Vec3 Input::acceleration() {
     auto flat = [](float x) { return Vec3(x, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - x * x))); };
     if (tiltOverridden_) return flat(tiltOverride_);
     if (hasSensor_) return sensor_;
-    // J and L lean the stand-in accelerometer; Q and E are the indicators.
-    float keys = (GetKey(Key::L) ? 0.5f : 0.0f) - (GetKey(Key::J) ? 0.5f : 0.0f);
-    if (keys != 0) return flat(keys);
     return flat(std::clamp(GetGamepadAxis(GamepadAxis::LeftX), -1.0f, 1.0f));
 }
 

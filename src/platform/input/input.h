@@ -83,9 +83,10 @@ public:
     static void TouchCancel(int fingerId);
 
     // The accelerometer in units of standard gravity, device lying flat: (0, 0, -1). A script's
-    // tilt wins, then a gamepad's own sensor, then Q/E on the keyboard (half a g each way), then
-    // the gamepad's left stick.
+    // tilt wins, then a gamepad's own sensor; without either, the gamepad's left stick stands in.
     static Vec3 acceleration();
+    // Whether a script or a sensor reports the tilt (rather than the stick's stand-in).
+    static bool tiltReported() { return tiltOverridden_ || hasSensor_; }
     static void SetTiltOverride(float x);
     static void SetSensorAcceleration(const Vec3& g);
     static void ClearSensorAcceleration() { hasSensor_ = false; }

@@ -173,11 +173,7 @@ PhysicsWorld::~PhysicsWorld() {
 PhysicsWorld* PhysicsWorld::Current() { return g_current; }
 void PhysicsWorld::MakeCurrent() { g_current = this; }
 
-void PhysicsWorld::BeginFrame() { accumulator_ += Time::deltaTime(); }
-
-float PhysicsWorld::interpolationFraction() const {
-    return std::clamp(static_cast<float>(accumulator_ / Time::kFixedDeltaTime), 0.0f, 1.0f);
-}
+float PhysicsWorld::interpolationFraction() const { return Time::fixedStepFraction(); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     a &= 31;
@@ -386,7 +382,6 @@ void PhysicsWorld::FixedStep(float dt) {
     std::erase(listeners_, nullptr);
     GatherContacts();
     Dispatch();
-    accumulator_ = std::max(0.0, accumulator_ - dt);
 }
 
 void PhysicsWorld::ForgetPairsOf(std::uint64_t id) {

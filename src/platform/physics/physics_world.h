@@ -71,7 +71,6 @@ public:
     static PhysicsWorld* Current();
     void MakeCurrent();
 
-    void BeginFrame() override;
     void FixedStep(float dt) override;
 
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
@@ -88,7 +87,8 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     bool GetIgnoreLayerCollision(int a, int b) const;
 
-    // How far the frame has run past the last step, as a fraction of a step (0..1).
+    // How far the frame has run past the last step, as a fraction of a step (0..1): the
+    // engine's own fixed-step clock, which also hands out the steps.
     float interpolationFraction() const;
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
@@ -145,7 +145,6 @@ private:
     std::unordered_set<PairKey, PairHash> touching_;  // pairs in contact after the last step
     std::vector<ContactEvent> events_;
     std::array<std::uint32_t, layers::kCount> layerMasks_;
-    double accumulator_ = 0;
 };
 
 }  // namespace vd

@@ -16,6 +16,7 @@
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
+#include "content/sound_bank.h"
 
 using namespace vd;
 
@@ -257,6 +258,7 @@ TEST_F(ButtonIcTest, WipersSweepAndParkForGood) {
 }
 
 TEST_F(ButtonIcTest, HornOverlapsItselfAndTheIndicatorTicksOnlyWhileASignalIsOn) {
+    RegisterSoundBank();
     auto* horn = bi->gameObject().AddComponent<AudioSource>();
     auto* ticks = bi->gameObject().AddComponent<AudioSource>();
     ticks->clip = AudioClip::Builtin("indicator");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../audio/audio_fixture.h"
+#include "content/sound_bank.h"
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
 #include "controls/manager_audio.h"
@@ -21,6 +22,7 @@ class EngineSoundTest : public AudioTest {
 protected:
     void SetUp() override {
         AudioTest::SetUp();
+        RegisterSoundBank();
         Prefs::Use(&store);
         SceneManager::Register("Drift", SceneManager::kNoBuildIndex, [this](World&) { MakeCar(); });
         SceneManager::Register("Parking", SceneManager::kNoBuildIndex, [this](World&) { MakeCar(); });
@@ -236,11 +238,13 @@ TEST_F(EngineSoundTest, HittingAnObstacleClearsTheDriftScore) {
 
 TEST_F(EngineSoundTest, EnablingRaisesTooFewGearsToTwo) {
     GameObject* o = world.CreateObject("car");
-    auto* c = o->AddComponent<VehicleController>();
-    c->engineSound.gears = 1;
-    o->AddComponent<EngineSound>();
+    o->SetActive(false);
+    o->AddComponent<VehicleController>();
+    auto* s = o->AddComponent<EngineSound>();
+    s->settings.gears = 1;
+    o->SetActive(true);
     Frames(1);
-    EXPECT_EQ(c->engineSound.gears, 2);
+    EXPECT_EQ(s->settings.gears, 2);
 }
 
 // The music fades in at 0.02 a second until it passes the slider.

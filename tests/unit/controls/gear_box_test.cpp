@@ -85,7 +85,7 @@ TEST_F(GearBoxTest, EachGearSetsTopSpeedInKmhGearingKnobAndLight) {
         ShiftTo(r.gear);
         EXPECT_NEAR(car->maxForwardSpeed, r.forwardKmh ? *r.forwardKmh / 3.6f : forwardBefore, 1e-4f);
         EXPECT_NEAR(car->maxReverseSpeed, r.reverseKmh ? *r.reverseKmh / 3.6f : reverseBefore, 1e-4f);
-        EXPECT_NEAR(car->engineSound.wheelsToEngineRatio, 3.7f * r.ratio, 1e-4f);
+        EXPECT_NEAR(sound->settings.wheelsToEngineRatio, 3.7f * r.ratio, 1e-4f);
         EXPECT_FLOAT_EQ(KnobX(), (r.gear + 1) * 10.0f);
         EXPECT_EQ(light->activeSelf(), r.light);
         EXPECT_EQ(sound->gear, r.gear);

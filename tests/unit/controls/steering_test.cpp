@@ -4,6 +4,7 @@
 #include "controls/ok_kontrol.h"
 #include "controls/steer.h"
 #include "controls/tilt.h"
+#include "platform/input/input.h"
 
 using namespace vd;
 
@@ -103,6 +104,22 @@ TEST(TiltTest, SidewaysLeanSetsTheWheel) {
     EXPECT_NEAR(tilt::AngleFor({0.5f, 0, -0.87f}), -250, 1e-4f);
     EXPECT_NEAR(tilt::AngleFor({0, 0, -1}), 0, 1e-4f);
     EXPECT_NEAR(tilt::AngleFor({-1.4f, 0, 0}), 700, 1e-4f);  // no limit: the car saturates it
+}
+
+TEST(TiltTest, ReadingTakesTheSensorThenJAndLThenTheStick) {
+    Input::Reset();
+    Input::SetGamepadAxis(GamepadAxis::LeftX, -0.4f);
+    EXPECT_NEAR(tilt::Reading().x, -0.4f, 1e-6f);
+    Input::SetKey(Key::L, true);
+    EXPECT_NEAR(tilt::Reading().x, 0.5f, 1e-6f);
+    EXPECT_NEAR(tilt::Reading().z, -0.866f, 1e-3f);
+    Input::SetKey(Key::J, true);
+    EXPECT_NEAR(tilt::Reading().x, -0.4f, 1e-6f) << "both keys cancel out";
+    Input::SetKey(Key::L, false);
+    EXPECT_NEAR(tilt::Reading().x, -0.5f, 1e-6f);
+    Input::SetSensorAcceleration({0.2f, -0.1f, -0.97f});
+    EXPECT_NEAR(tilt::Reading().x, 0.2f, 1e-6f) << "a real sensor beats the keys";
+    Input::Reset();
 }
 
 TEST(SchemeTest, StoredControlPicksTheLayoutAndUnknownValuesMeanWheelLeft) {

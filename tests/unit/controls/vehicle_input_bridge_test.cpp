@@ -1,6 +1,7 @@
 #include "controls/vehicle_input_bridge.h"
 
 #include "../vehicle/vehicle_fixture.h"
+#include "controls/car_reset.h"
 #include "controls/steer.h"
 
 using namespace vd;
@@ -38,6 +39,7 @@ protected:
         VehicleTest::SetUp();
         ResetShared();
         bridge = carObject->AddComponent<VehicleInputBridge>();
+        reset = carObject->AddComponent<CarReset>();
         Frames(1);
     }
     void TearDown() override {
@@ -54,6 +56,7 @@ protected:
         Input::ClearEdges();
     }
     VehicleInputBridge* bridge = nullptr;
+    CarReset* reset = nullptr;
 };
 
 }  // namespace
@@ -73,8 +76,8 @@ TEST_F(BridgeTest, BindsTheCarOnItsObjectAndFeedsItInTheSameStep) {
     Frames(1);
     EXPECT_FLOAT_EQ(car->throttleInput, 1.0f);
     EXPECT_FLOAT_EQ(car->steerInput, -1.4f);
-    EXPECT_FLOAT_EQ(car->wheels[0].steerAngle, -car->maxSteerAngle);  // saturated by the car
-    EXPECT_FLOAT_EQ(car->engineLoad, 1.0f);  // the car's step already drove with it
+    EXPECT_FLOAT_EQ(car->wheels[0].steerAngle, -car->steering.maxAngle);  // saturated by the car
+    EXPECT_FLOAT_EQ(car->drive.engineLoad, 1.0f);  // the car's step already drove with it
 }
 
 TEST_F(BridgeTest, ControlKeysTurnTheReversePedalIntoReverseWhenNotContinuous) {
@@ -128,32 +131,32 @@ TEST_F(BridgeTest, ReturnTwiceWithinOneStepResetsOnce) {
 TEST_F(BridgeTest, ResetCarIsGatedForOneSecondOfGameTime) {
     auto lifted = [&] {
         float before = position().y;
-        car->ResetCar();
+        reset->ResetCar();
         return position().y - before > 1.5f;
     };
-    ASSERT_TRUE(car->resetLimiter);
+    ASSERT_TRUE(reset->resetLimiter);
     EXPECT_TRUE(lifted());
-    EXPECT_FALSE(car->resetLimiter);
+    EXPECT_FALSE(reset->resetLimiter);
     Seconds(0.5);
     EXPECT_FALSE(lifted());  // within the second: nothing
     Time::SetTimeScale(0);
     Seconds(3);              // paused time does not count
-    EXPECT_FALSE(car->resetLimiter);
+    EXPECT_FALSE(reset->resetLimiter);
     Time::SetTimeScale(1);
     Seconds(0.4);
-    EXPECT_FALSE(car->resetLimiter);
+    EXPECT_FALSE(reset->resetLimiter);
     Seconds(0.2);
-    EXPECT_TRUE(car->resetLimiter);
+    EXPECT_TRUE(reset->resetLimiter);
     EXPECT_TRUE(lifted());
 }
 
 TEST_F(BridgeTest, AResetGateCutOffByDeactivationOpensAgain) {
-    car->ResetCar();
-    ASSERT_FALSE(car->resetLimiter);
+    reset->ResetCar();
+    ASSERT_FALSE(reset->resetLimiter);
     carObject->SetActive(false);  // its wait ends with it
     Seconds(2);
     carObject->SetActive(true);
-    EXPECT_TRUE(car->resetLimiter);
+    EXPECT_TRUE(reset->resetLimiter);
 }
 
 TEST_F(BridgeTest, ResetVehicleKeepsOnlyTheHeadingLiftsAndStops) {
@@ -163,7 +166,7 @@ TEST_F(BridgeTest, ResetVehicleKeepsOnlyTheHeadingLiftsAndStops) {
     body().SetAngularVelocity(Vec3(1, 2, 3));
     Vec3 before = position();
     float heading = carObject->transform().localEulerAngles().y;
-    car->ResetVehicle();
+    ResetVehicle(*car);
     Vec3 e = carObject->transform().eulerAngles();
     EXPECT_NEAR(DeltaAngle(e.x, 0), 0.0f, 0.01f);
     EXPECT_NEAR(DeltaAngle(e.z, 0), 0.0f, 0.01f);

@@ -11,14 +11,14 @@ public:
     bool stopInside = false;
     Routine Blink() {
         while (true) {
-            co_await WaitForSeconds(0.45f);
+            co_await WaitForSeconds{0.45f};
             ticks.push_back(Time::time());
             if (stopInside) StopAllRoutines();
         }
     }
     Routine RealClock() {
         while (true) {
-            co_await WaitForSecondsRealtime(0.45f);
+            co_await WaitForSecondsRealtime{0.45f};
             ++realTicks;
         }
     }

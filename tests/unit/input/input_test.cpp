@@ -59,15 +59,15 @@ TEST_F(InputTest, BlockingCancelsTheGamesFingersOnceAndHidesNewOnes) {
     EXPECT_EQ(PhaseOf(3), TouchPhase::Began);
 }
 
-TEST_F(InputTest, TiltComesFromTheScriptThenTheSensorThenKeysThenTheStick) {
+TEST_F(InputTest, TiltComesFromTheScriptThenTheSensorThenTheStick) {
     EXPECT_NEAR(Input::acceleration().x, 0, 1e-6);
     EXPECT_NEAR(Input::acceleration().z, -1, 1e-6) << "lying flat";
     Input::SetGamepadAxis(GamepadAxis::LeftX, -0.4f);
     EXPECT_NEAR(Input::acceleration().x, -0.4f, 1e-6);
-    Input::SetKey(Key::L, true);
-    EXPECT_NEAR(Input::acceleration().x, 0.5f, 1e-6);
+    EXPECT_FALSE(Input::tiltReported());
     Input::SetSensorAcceleration({0.2f, -0.1f, -0.97f});
     EXPECT_NEAR(Input::acceleration().x, 0.2f, 1e-6);
+    EXPECT_TRUE(Input::tiltReported());
     Input::SetTiltOverride(-0.5f);
     EXPECT_NEAR(Input::acceleration().x, -0.5f, 1e-6);
     Input::SetSensorAcceleration({NAN, 0, 0});
@@ -142,6 +142,6 @@ TEST_F(InputTest, SdlMouseAndFingersBecomeTouchesWithTheOriginBottomLeft) {
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape)) << "Escape is the back key";
     k.key.keysym.scancode = SDL_SCANCODE_J;
     FeedSdlEvent(k);
-    EXPECT_NEAR(Input::acceleration().x, -0.5f, 1e-6) << "J tilts left";
+    EXPECT_TRUE(Input::GetKey(Key::J));
     Input::SetScreenSize(1280, 720);
 }

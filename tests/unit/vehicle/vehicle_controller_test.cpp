@@ -42,9 +42,9 @@ TEST_F(VehicleTest, PullsFromRestToHundredKmhLikeARoadCar) {
         Frames(1);
         t += 0.02f;
     }
-    EXPECT_GT(t, 6.5f);
-    EXPECT_LT(t, 10.0f);
-    EXPECT_GT(car->currentGear, 1);  // the automatic box has shifted on the way
+    EXPECT_GT(t, 7.0f);
+    EXPECT_LT(t, 9.0f);
+    EXPECT_GT(car->currentGear(), 1);  // the automatic box has shifted on the way
     EXPECT_NEAR(carObject->transform().position().x, 0.0f, 0.05f);  // straight, no wander
 }
 
@@ -88,7 +88,7 @@ TEST_F(VehicleTest, ReverseDrivesBackwardsUpToTheReverseLimit) {
     Seconds(2);
     EXPECT_LT(car->speed(), -2.0f);
     EXPECT_LT(position().z, -1.0f);
-    EXPECT_EQ(car->currentGear, -1);
+    EXPECT_EQ(car->currentGear(), -1);
     float low = 0, high = -1e9f;
     for (int i = 0; i < 15 * 50; ++i) {
         Frames(1);
@@ -104,8 +104,8 @@ TEST_F(VehicleTest, ReverseDrivesBackwardsUpToTheReverseLimit) {
 TEST_F(VehicleTest, InputsOutOfRangeAreClampedAndSteeringSaturatesAtTheMaximumAngle) {
     car->steerInput = -1.4f;
     Frames(1);
-    EXPECT_FLOAT_EQ(car->wheels[0].steerAngle, -car->maxSteerAngle);
-    EXPECT_FLOAT_EQ(car->wheels[1].steerAngle, -car->maxSteerAngle);
+    EXPECT_FLOAT_EQ(car->wheels[0].steerAngle, -car->steering.maxAngle);
+    EXPECT_FLOAT_EQ(car->wheels[1].steerAngle, -car->steering.maxAngle);
     EXPECT_FLOAT_EQ(car->wheels[2].steerAngle, 0.0f);
     EXPECT_FLOAT_EQ(car->steerInput, -1.4f);  // what the game wrote stays as written
 
@@ -127,6 +127,13 @@ TEST_F(VehicleTest, InputsOutOfRangeAreClampedAndSteeringSaturatesAtTheMaximumAn
     EXPECT_GT(normal, 5.0f);
     EXPECT_NEAR(distanceWith(5, 0, 0), normal, 0.01f);
     EXPECT_NEAR(distanceWith(1, -3, -3), normal, 0.01f);
+    // An input that is not a number counts as released.
+    EXPECT_NEAR(distanceWith(1, NAN, NAN), normal, 0.01f);
+    EXPECT_NEAR(distanceWith(NAN, 0, 0), 0.0f, 0.01f);
+    car->steerInput = NAN;
+    Frames(1);
+    EXPECT_FLOAT_EQ(car->wheels[0].steerAngle, 0.0f);
+    EXPECT_TRUE(std::isfinite(position().x));
 }
 
 TEST_F(VehicleTest, HandbrakeTurnSlidesTheRearMoreThanTheFront) {
@@ -246,8 +253,8 @@ TEST_F(VehicleTest, EachDrivingAidHasItsEffect) {
         Seconds(5);
         return a;
     };
-    EXPECT_FLOAT_EQ(angleAt(false), car->maxSteerAngle);
-    EXPECT_LT(angleAt(true), 0.5f * car->maxSteerAngle);
+    EXPECT_FLOAT_EQ(angleAt(false), car->steering.maxAngle);
+    EXPECT_LT(angleAt(true), 0.5f * car->steering.maxAngle);
 
     // Steering assist: in a handbrake slide to the right the front wheels turn back towards
     // the direction of travel.
@@ -262,8 +269,8 @@ TEST_F(VehicleTest, EachDrivingAidHasItsEffect) {
         Seconds(5);
         return a;
     };
-    EXPECT_FLOAT_EQ(slideAngle(false), car->maxSteerAngle);
-    EXPECT_LT(slideAngle(true), 0.5f * car->maxSteerAngle);
+    EXPECT_FLOAT_EQ(slideAngle(false), car->steering.maxAngle);
+    EXPECT_LT(slideAngle(true), 0.5f * car->steering.maxAngle);
     // Brake assist is covered by the stopping test: it keeps the wheels from locking.
 }
 
@@ -282,8 +289,8 @@ TEST_F(VehicleTest, WheelDataReportsDriveSpinGroundAndVisuals) {
     EXPECT_TRUE(car->wheels[2].driven && car->wheels[3].driven);
     EXPECT_NEAR(fl.angularVelocity, car->speed() / fl.radius, 0.1f);  // a free front wheel just rolls
     EXPECT_EQ(fl.groundKind, GroundKind::Asphalt);
-    EXPECT_GT(car->engineRpm, car->idleRpm);
-    EXPECT_LE(car->engineRpm, car->maxRpm);
+    EXPECT_GT(car->engineRpm(), car->drivetrain.engine.idleRpm);
+    EXPECT_LE(car->engineRpm(), car->drivetrain.engine.redlineRpm);
 
     // The visual sits at the wheel's travel and turns with steering and camber.
     car->wheels[1].camber = -3;

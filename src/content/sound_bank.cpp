@@ -1,4 +1,4 @@
-#include "platform/audio/synth.h"
+#include "content/sound_bank.h"
 
 #include <algorithm>
 #include <array>
@@ -300,4 +300,18 @@ std::unique_ptr<AudioClip> Make(std::string_view name) {
     return nullptr;
 }
 
+const std::vector<std::string>& Names() {
+    static const std::vector<std::string> names = {"engine", "engine_sport", "horn", "indicator",
+                                                   "click",  "music",        "skid", "crash"};
+    return names;
+}
+
 }  // namespace vd::synth
+
+namespace vd {
+
+void RegisterSoundBank() {
+    for (const std::string& name : synth::Names()) AudioClip::RegisterBuiltin(name, [name] { return synth::Make(name); });
+}
+
+}  // namespace vd
