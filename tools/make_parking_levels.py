@@ -235,7 +235,7 @@ class Course:
                 self.obstacles.append(car(px, pz + 0, bh + flip, self.rng.randrange(8), shape, offset=(fx, fz, 0.3)))
         # A kerb behind the row.
         self.obstacles.append({"type": "kerb", "x": rnd(bx + fx * 3.2), "z": rnd(bz + fz * 3.2),
-                               "heading": rnd(bh + 90), "length": rnd(9 * bw)})
+                               "heading": rnd(bh + 90), "length": rnd(9 * bw), "_push": (fx, fz)})
         return bay
 
     def finish_parallel(self, w, clearance, side):
@@ -274,7 +274,9 @@ class Course:
                 self.obstacles.append(parked)
                 d += sl / 2
         kx, kz = bx + rx * side * (CAR_W / 2 + 0.9), bz + rz * side * (CAR_W / 2 + 0.9)
-        self.obstacles.append({"type": "kerb", "x": rnd(kx), "z": rnd(kz), "heading": rnd(bh), "length": 34})
+        # The kerb behind the gap gives way outwards if the car's swing needs the room.
+        self.obstacles.append({"type": "kerb", "x": rnd(kx), "z": rnd(kz), "heading": rnd(bh), "length": 34,
+                               "_push": (rx * side, rz * side)})
         self.marks.append(mark("bay", bx, bz, bh, 2.3, gap))
         return bay
 
@@ -379,7 +381,7 @@ def carve(course, clearance):
         if clearance_to_sweep(o, sweep) >= need:
             kept.append(o)
             continue
-        if o["type"] == "cone" and "_push" in o:
+        if "_push" in o:
             nx, nz = o["_push"]
             for k in range(1, 9):
                 moved = dict(o, x=rnd(o["x"] + nx * 0.25 * k), z=rnd(o["z"] + nz * 0.25 * k))
