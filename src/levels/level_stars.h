@@ -6,7 +6,6 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/ui/sprites.h"
-#include "platform/ui/widgets.h"
 
 namespace vd {
 
@@ -58,10 +57,5 @@ public:
 // A padlock, white (an image's colour tints it), drawn once per process.
 const Sprite& PadlockSprite();
 
-// Covers a level button with a dimmed padlock that carries a Locks of the given mode prefix, so
-// every selection screen locks its buttons the same way. The hint is the screen's locked hint.
-GameObject* AddLevelLock(Button& levelButton, const std::string& prefix, Handle<GameObject> hint);
-// The screen's locked hint: one localized line, hidden; place it where the screen has room.
-GameObject* CreateLockedHint(GameObject* canvas, const Box& box);
 
 }  // namespace vd
