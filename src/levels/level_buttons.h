@@ -79,7 +79,6 @@ protected:
 
 const char* CityMapFor(int levelIndex);
 
-// Locked levels, the same on every selection screen:
 // Covers a level button with a dimmed padlock that carries a Locks of the given mode prefix, so
 // every selection screen locks its buttons the same way. The hint is the screen's locked hint.
 GameObject* AddLevelLock(Button& levelButton, const std::string& prefix, Handle<GameObject> hint);
