@@ -82,8 +82,7 @@ void BuildParkingLot(World& w) {
     GameObject* solids = GameObject::Create("LotSolids", lot);
     for (std::size_t k = 0; k < sides.size(); ++k) {
         const Side& s = sides[k];
-        // The north row stops short of the market's entrance plaza.
-        const float from = -72, to = 72;
+        const float from = -72, to = 72;  // short of the corners, where the rows would meet
         const int bays = static_cast<int>((to - from) / kBayPitch);
         for (int i = 0; i <= bays; ++i) {
             float a = from + i * kBayPitch;
@@ -103,7 +102,7 @@ void BuildParkingLot(World& w) {
             darks.Add(ParkedCarDarkParts(shape), Pose(at, {0, yaw, 0}));
             Solid(solids, "parkedCar", at + Vec3(0, size.y * 0.5f, 0), size, yaw);
         }
-        paint.Add(line, Pose(s.At(0, kRowFront + kBayDepth, 0.012f), {0, s.yaw, 0}, {2 * (to - from) * 0.5f, 1, 0.12f}));
+        paint.Add(line, Pose(s.At(0, kRowFront + kBayDepth, 0.012f), {0, s.yaw, 0}, {to - from, 1, 0.12f}));
         // A kerb behind the row, then a strip to the fence.
         kerb.Add(unit, Pose(s.At(0, kRowFront + kBayDepth + 0.6f, 0.09f), {0, s.yaw, 0}, {to - from, 0.18f, 0.3f}));
         // Lamp posts along the ring aisle, their arms over the course side.
