@@ -299,6 +299,8 @@ void RegisterGameProbes() {
         if (!c) return std::nullopt;
         return ProbeText(c->index);
     });
+
+    RegisterGarageProbes();
 }
 
 }  // namespace vd

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "content/level_data.h"
-#include "platform/core/math.h"
-
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+
+#include "../store/temp_folder.h"
+#include "content/level_data.h"
+#include "platform/core/math.h"
+#include "platform/log/log.h"
+#include "platform/resources/text_resources.h"
 
 using namespace vd;
 
@@ -67,6 +72,11 @@ TEST(LevelData, FaultyFilesAreRefusedWithTheirFaultNamed) {
              "obstacles": [{"type": "car", "x": 0, "z": 9, "shape": 7}]})", "obstacles[0].shape"},
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0},
              "marks": [{"type": "graffiti", "x": 0, "z": 0}]})", "marks[0] has an unknown type"},
+        {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0},
+             "route": [{"x":0,"z":0}, {"x":0,"z":1,"reverse":"yes"}]})", "route[1].reverse is not true or false"},
+        {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "route": [{"x":0,"z":0,"reverse":1}]})",
+         "route[0].reverse"},
+        {"{\"kind\": \"parking\", \"pad\": \"" + std::string(kMaxLevelBytes, ' ') + "\"}", "larger than 256 KiB"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -227,4 +237,23 @@ TEST(LevelData, NoTwoParkingLevelsShareALayout) {
                 << "levels " << i + 1 << " and " << j + 1 << " share a layout:" << layouts[i].way << " /" << layouts[j].way;
         }
     }
+}
+
+// An oversized level file is refused with its name in the log; the largest is never read whole.
+TEST(LevelData, OversizedFilesAreRefusedByName) {
+    struct Case { std::size_t bytes; const char* fault; };
+    const Case cases[] = {{kMaxLevelBytes + 1, "larger than 256 KiB"}, {TextResources::kMaxBytes + 1, "larger than 4 MiB"}};
+    const std::string oldRoot = TextResources::root();
+    for (const Case& c : cases) {
+        vd::test::TempFolder dir;
+        std::filesystem::create_directories(dir / "levels/parking");
+        std::ofstream(dir / "levels/parking/01.json") << std::string(c.bytes, ' ');
+        TextResources::SetRoot(dir.path());
+        Log::ClearCaptured();
+        EXPECT_FALSE(LoadParkingLevel(1));
+        bool named = false;
+        for (const std::string& line : Log::Captured()) named |= line.find("01.json") != std::string::npos && line.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(named) << c.fault;
+    }
+    TextResources::SetRoot(oldRoot);
 }
