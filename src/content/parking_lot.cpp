@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/car_parts.h"
+#include "content/edge_walls.h"
 #include "content/level_data.h"
 #include "content/mesh_kit.h"
 #include "content/parking_content.h"
@@ -40,11 +41,10 @@ void Show(GameObject* parent, const char* name, MeshKit& kit, const std::shared_
     r->castShadows = shadows;
 }
 
-void Solid(GameObject* parent, const char* name, const Vec3& centre, const Vec3& size, float yaw) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->SetTag("engel");
-    o->transform().SetLocalPose(centre, EulerDegrees({0, yaw, 0}));
-    o->AddComponent<BoxCollider>()->size = size;
+// The lot's solid furniture goes into one static collider: a hundred parked cars and the lamp
+// posts as boxes of their own would slow every physics step of a level.
+void Solid(MeshKit& solids, const Vec3& centre, const Vec3& size, float yaw) {
+    solids.Add(Mesh::Box(size), Pose(centre, {0, yaw, 0}));
 }
 
 // A side of the lot as a frame: `along` runs with the side, `out` points away from the centre.
@@ -79,7 +79,7 @@ void BuildParkingLot(World& w) {
     MeshKit darks;
 
     Rng rng{20261224u};
-    GameObject* solids = GameObject::Create("LotSolids", lot);
+    MeshKit solids;
     for (std::size_t k = 0; k < sides.size(); ++k) {
         const Side& s = sides[k];
         const float from = -72, to = 72;  // short of the corners, where the rows would meet
@@ -100,7 +100,7 @@ void BuildParkingLot(World& w) {
             Vec3 at = s.At(mid, kRowFront + kBayDepth * 0.5f + 0.1f);
             bodies[static_cast<std::size_t>(colour)].Add(ParkedCarBody(shape), Pose(at, {0, yaw, 0}));
             darks.Add(ParkedCarDarkParts(shape), Pose(at, {0, yaw, 0}));
-            Solid(solids, "parkedCar", at + Vec3(0, size.y * 0.5f, 0), size, yaw);
+            Solid(solids, at + Vec3(0, size.y * 0.5f, 0), size, yaw);
         }
         paint.Add(line, Pose(s.At(0, kRowFront + kBayDepth, 0.012f), {0, s.yaw, 0}, {to - from, 1, 0.12f}));
         // A kerb behind the row, then a strip to the fence.
@@ -111,7 +111,7 @@ void BuildParkingLot(World& w) {
             pole.Add(Mesh::Cylinder(0.09f, 7.0f, 8), Pose(base + Vec3(0, 3.5f, 0)));
             pole.Add(unit, Pose(base + s.out * -0.9f + Vec3(0, 6.95f, 0), {0, s.yaw, 0}, {0.12f, 0.1f, 1.9f}));
             lampHead.Add(unit, Pose(base + s.out * -1.7f + Vec3(0, 6.85f, 0), {0, s.yaw, 0}, {0.45f, 0.12f, 0.7f}));
-            Solid(solids, "lampPost", base + Vec3(0, 3.5f, 0), {0.3f, 7, 0.3f}, 0);
+            Solid(solids, base + Vec3(0, 3.5f, 0), {0.3f, 7, 0.3f}, 0);
         }
         // Arrows round the ring aisle, one way.
         for (float a = -50; a <= 50; a += 25) {
@@ -120,19 +120,18 @@ void BuildParkingLot(World& w) {
                                     0.01f),
                       Pose(s.At(a, kRowFront - 3.0f, 0.012f), {90, s.yaw + 90, 0}, {2.6f, 2.6f, 1}));
         }
-        // The fence: posts, two rails, and a wall that stops the car.
+        // The fence: posts and two rails on the low edge wall that stops the car.
         for (float a = -kLotFence; a <= kLotFence; a += 3.0f) {
-            fence.Add(unit, Pose(s.At(a, kLotFence, 0.9f), {0, s.yaw, 0}, {0.1f, 1.8f, 0.1f}));
+            fence.Add(unit, Pose(s.At(a, kLotFence + 0.25f, 0.9f), {0, s.yaw, 0}, {0.1f, 1.8f, 0.1f}));
         }
-        for (float y : {0.5f, 1.6f}) {
-            fenceRail.Add(unit, Pose(s.At(0, kLotFence, y), {0, s.yaw, 0}, {2 * kLotFence, 0.08f, 0.05f}));
+        for (float y : {1.0f, 1.7f}) {
+            fenceRail.Add(unit, Pose(s.At(0, kLotFence + 0.25f, y), {0, s.yaw, 0}, {2 * kLotFence, 0.08f, 0.05f}));
         }
-        Solid(solids, "fence", s.At(0, kLotFence, 0.9f), {2 * kLotFence + 1, 1.8f, 0.4f}, s.yaw);
         // Jersey barriers close the ends of each row.
         for (float end : {-1.0f, 1.0f}) {
             Vec3 at = s.At(end * 74.5f, kRowFront + kBayDepth * 0.5f, 0.45f);
             concrete.Add(unit, Pose(at, {0, s.yaw, 0}, {0.5f, 0.9f, kBayDepth}));
-            Solid(solids, "barrier", at, {0.5f, 0.9f, kBayDepth}, s.yaw);
+            Solid(solids, at, {0.5f, 0.9f, kBayDepth}, s.yaw);
         }
     }
     // The market: a long low building beyond the north fence, glass front facing the lot.
@@ -153,6 +152,9 @@ void BuildParkingLot(World& w) {
                                       {0.8f, 0.18f, 0.18f}));
         }
     }
+
+    MakeSolids(lot, "LotSolids", solids);
+    MakeEdgeWalls(w, kLotFence, 0.6f);
 
     GameObject* looks = GameObject::Create("LotLooks", lot);
     Show(looks, "paint", paint, Mat("LotPaint", {0.93f, 0.93f, 0.9f}), false);

@@ -143,6 +143,18 @@ void main() {
 #ifdef TRANSPARENT
     color *= uTint.rgb;
     alpha = base.a * uTint.a;
+#ifdef GLOSSY
+    // Glossy see-through surfaces (glass) reflect the sky and the sun however clear they are:
+    // the reflection is laid over the see-through colour instead of fading with its alpha.
+    float facing = max(dot(n, toEye), 0.0);
+    float mirror = uGloss * (0.38 + 0.5 * pow(1.0 - facing, 2.0));
+    vec3 sky = mix(uAmbientGround, uAmbientSky, clamp(reflect(-toEye, n).y * 2.0 + 0.5, 0.0, 1.0));
+    float shine = specular * step(0.0001, ndl);
+    float over = min(mirror + shine, 1.0);
+    float covered = alpha + over - alpha * over;
+    color = (color * alpha * (1.0 - over) + sky * mirror + uSunColor * shine) / max(covered, 0.0001);
+    alpha = covered;
+#endif
 #endif
 #endif
     float dist = length(uEye - vWorld);
