@@ -74,14 +74,16 @@ void BuildParkingLot(World& w) {
     }};
     auto line = Mesh::Box({1, 0.01f, 1});
     auto unit = Mesh::Box({1, 1, 1});
-    MeshKit paint, kerb, fence, fenceRail, pole, lampHead, concrete, glass, brick, awning, boom, boomStripe;
-    std::array<MeshKit, kCarPaletteSize> bodies;
-    MeshKit darks;
+    MeshKit concrete, glass, brick, awning, boom, boomStripe;
+    GameObject* looks = GameObject::Create("LotLooks", lot);
 
     Rng rng{20261224u};
     MeshKit solids;
     for (std::size_t k = 0; k < sides.size(); ++k) {
         const Side& s = sides[k];
+        // Each side's looks are meshes of their own, so the sides behind the camera are not drawn.
+        MeshKit paint, kerb, fence, fenceRail, pole, lampHead, darks;
+        std::array<MeshKit, kCarPaletteSize> bodies;
         const float from = -72, to = 72;  // short of the corners, where the rows would meet
         const int bays = static_cast<int>((to - from) / kBayPitch);
         for (int i = 0; i <= bays; ++i) {
@@ -133,6 +135,15 @@ void BuildParkingLot(World& w) {
             concrete.Add(unit, Pose(at, {0, s.yaw, 0}, {0.5f, 0.9f, kBayDepth}));
             Solid(solids, at, {0.5f, 0.9f, kBayDepth}, s.yaw);
         }
+        Show(looks, "paint", paint, Mat("LotPaint", {0.93f, 0.93f, 0.9f}), false);
+        Show(looks, "kerbs", kerb, Mat("LotKerb", {0.7f, 0.7f, 0.68f}));
+        // Thin and far: their shadows would cost a pass and show as nothing.
+        Show(looks, "fence", fence, Mat("LotFence", {0.35f, 0.42f, 0.36f}, 0.3f), false);
+        Show(looks, "fenceRails", fenceRail, Mat("LotFence", {0.35f, 0.42f, 0.36f}, 0.3f), false);
+        Show(looks, "lampPoles", pole, Mat("LotPole", {0.5f, 0.52f, 0.55f}, 0.5f));
+        Show(looks, "lampHeads", lampHead, Mat("LotLamp", {1.0f, 0.95f, 0.8f}, 0, MaterialKind::Emissive), false);
+        for (std::size_t c = 0; c < bodies.size(); ++c) Show(looks, "parkedCars", bodies[c], ParkedCarPaint(static_cast<int>(c)));
+        Show(looks, "parkedCarsDark", darks, ParkedCarDark());
     }
     // The market: a long low building beyond the north fence, glass front facing the lot.
     {
@@ -156,21 +167,12 @@ void BuildParkingLot(World& w) {
     MakeSolids(lot, "LotSolids", solids);
     MakeEdgeWalls(w, kLotFence, 0.6f);
 
-    GameObject* looks = GameObject::Create("LotLooks", lot);
-    Show(looks, "paint", paint, Mat("LotPaint", {0.93f, 0.93f, 0.9f}), false);
-    Show(looks, "kerbs", kerb, Mat("LotKerb", {0.7f, 0.7f, 0.68f}));
-    Show(looks, "fence", fence, Mat("LotFence", {0.35f, 0.42f, 0.36f}, 0.3f));
-    Show(looks, "fenceRails", fenceRail, Mat("LotFence", {0.35f, 0.42f, 0.36f}, 0.3f));
-    Show(looks, "lampPoles", pole, Mat("LotPole", {0.5f, 0.52f, 0.55f}, 0.5f));
-    Show(looks, "lampHeads", lampHead, Mat("LotLamp", {1.0f, 0.95f, 0.8f}, 0, MaterialKind::Emissive), false);
     Show(looks, "concrete", concrete, Mat("LotConcrete", {0.66f, 0.64f, 0.6f}));
     Show(looks, "market", brick, Mat("LotBrick", {0.62f, 0.36f, 0.28f}));
     Show(looks, "marketGlass", glass, Mat("LotGlass", {0.2f, 0.32f, 0.42f}, 0.9f));
     Show(looks, "marketAwning", awning, Mat("LotAwning", {0.1f, 0.45f, 0.3f}));
     Show(looks, "gateBoom", boom, Mat("LotBoom", {0.95f, 0.95f, 0.95f}));
     Show(looks, "gateStripes", boomStripe, Mat("LotBoomStripe", {0.85f, 0.1f, 0.08f}));
-    for (std::size_t c = 0; c < bodies.size(); ++c) Show(looks, "parkedCars", bodies[c], ParkedCarPaint(static_cast<int>(c)));
-    Show(looks, "parkedCarsDark", darks, ParkedCarDark());
 }
 
 }  // namespace vd
