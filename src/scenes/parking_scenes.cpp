@@ -29,6 +29,7 @@
 #include "platform/ui/sprites.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/driving_rig.h"
+#include "scenes/level_select_scene.h"
 #include "scenes/level_ui.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
@@ -187,40 +188,8 @@ void BuildParkingScene(World& w) {
 }
 
 void BuildSelectParkingScene(World& w) {
-    GameObject* cam = w.CreateObject("Main Camera");
-    auto* c = cam->AddComponent<Camera>();
-    c->clearFlags = CameraClear::Color;
-    c->backgroundColor = {0.09f, 0.11f, 0.16f, 1};
-
-    GameObject* canvas = CreateCanvas(w, "SelectParking");
-    CreateLabel(canvas, "Title", {{0.5f, 1}, {0, -90}, {1200, 110}}, TextKeys::select_parking, 80);
-    GameObject* loading = CreateLoadingOverlay(canvas);
-
-    GameObject* hint = CreateLockedHint(canvas, {{0.5f, 0}, {0, 60}, {1100, 80}});
-    constexpr int kColumns = 8;
-    for (int n = 1; n <= 40; ++n) {
-        int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
-        Vec2 pos{-770.0f + col * 220.0f, 320.0f - row * 160.0f};
-        Button* b = CreateButton(canvas, std::to_string(n), {{0.5f, 0.5f}, pos, {190, 150}}, std::to_string(n),
-                                 {0.18f, 0.40f, 0.78f, 1});
-        if (Transform* label = b->transform().Find("Text")) {
-            label->gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 22}, {180, 80});
-        }
-        auto* level = b->gameObject().AddComponent<Level_Park>();
-        level->loading = loading->handle();
-        b->onClick.AddListener(level, [level] { level->Bas(); });
-        UiImage* stars = CreateImage(&b->gameObject(), "Stars", {{0.5f, 0}, {0, 34}, {150, 50}}, {1, 1, 1, 1});
-        stars->raycastTarget = false;
-        stars->gameObject().AddComponent<LevelStar>();
-        if (n > 1) AddLevelLock(*b, "p_", H(hint));
-    }
-    CreateHandlerButton(canvas, "Back", {{0, 1}, {150, -90}, {220, 100}}, TextKeys::common_back,
-                        [] { SceneManager::LoadScene(0); }, {0.32f, 0.36f, 0.44f, 1});
-    // Over the buttons, under the loading overlay.
-    hint->transform().SetParent(nullptr, false);
-    hint->transform().SetParent(&canvas->transform(), false);
-    loading->transform().SetParent(nullptr, false);
-    loading->transform().SetParent(&canvas->transform(), false);
+    BuildLevelSelectScene(w, {"SelectParking", TextKeys::select_parking, "p_",
+                              [](GameObject& b) -> LevelButton* { return b.AddComponent<Level_Park>(); }, true});
 }
 
 }  // namespace vd
