@@ -1,6 +1,8 @@
 #include "scenes/free_roam_scenes.h"
 
+#include "content/city.h"
 #include "content/drift_area.h"
+#include "content/props.h"
 #include "content/race_circuit.h"
 #include "content/stunt_arena.h"
 #include "content/player_car.h"
@@ -101,8 +103,21 @@ void ControllerExits(FreeRoam& f, C* controller) {
     }
 }
 
+// The town's streets carry the city maps' traffic: lanes, signalled junctions, cars.
+void AddTownTraffic(World& w) {
+    constexpr int kTrafficCars = 24;
+    GameObject* root = w.CreateObject("TownTraffic");
+    auto* info = root->AddComponent<CityMapInfo>();
+    info->plan = TownTrafficPlan();
+    const TownBounds b = TownAsphalt();
+    AddCityTrafficNetwork(root, info->plan, b.minX, b.maxX, b.minZ, b.maxZ, *info);
+    // The four spawn points lie on centre lines, clear of both lanes; none needs keeping clear.
+    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u);
+}
+
 void BuildFreeMap(World& w) {
     std::array<SpawnPoint, 4> spawns = BuildTown(w);
+    AddTownTraffic(w);
     FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "FreeMapUi", false);
     auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
     fm->car = H(f.car);
