@@ -1,6 +1,8 @@
 #include "scenes/free_roam_scenes.h"
 
 #include "content/drift_area.h"
+#include "content/night_car_lights.h"
+#include "content/night_town.h"
 #include "content/player_car.h"
 #include "content/town.h"
 #include "controls/in_car_panel.h"
@@ -107,11 +109,28 @@ void BuildDrift(World& w) {
     ControllerExits(f, dm, true);
 }
 
+// FreeMap's town after dark, with the free drive's controller and spawn points.
+void BuildNight(World& w) {
+    TownFixtures fixtures;
+    std::array<SpawnPoint, 4> spawns = BuildTown(w, &fixtures);
+    FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "NightUi", false);
+    AddNightLights(f.car);
+    DressTownForNight(w, fixtures);
+    auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
+    fm->car = H(f.car);
+    fm->spawnPoints = spawns;
+    fm->Control = f.panel.control;
+    fm->cam_Mirror = f.camMirror;
+    fm->image_Mirror = f.imageMirror;
+    ControllerExits(f, fm, false);
+}
+
 }  // namespace
 
 void RegisterFreeRoamScenes() {
     RegisterCatalogueScene("FreeMap", BuildFreeMap);
     RegisterCatalogueScene("Drift", BuildDrift);
+    RegisterCatalogueScene("Night", BuildNight);
 }
 
 }  // namespace vd
