@@ -29,30 +29,6 @@ float Smooth(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
-// The beam's shape seen from above: a fan widening from the lamps, brightest some metres out,
-// fading with distance and to nothing at every edge of its square.
-const Image& BeamImage() {
-    static const Image img = [] {
-        constexpr int kW = 64, kH = 128;
-        Image out(kW, kH);
-        for (int y = 0; y < kH; ++y) {
-            // Rows run from the far end (top) to the bumper.
-            const float d = kBeamNear + (1 - (y + 0.5f) / kH) * (kBeamFar - kBeamNear);
-            const float halfWidth = 0.8f + 0.3f * d;
-            const float along = Smooth(kBeamNear, 4.5f, d) * (1 - Smooth(12.0f, kBeamFar, d));
-            for (int x = 0; x < kW; ++x) {
-                const float side = std::fabs((x + 0.5f) / kW - 0.5f) * kBeamWidth;
-                const float across = 1 - Smooth(halfWidth * 0.6f, std::fmin(halfWidth, kBeamWidth * 0.5f), side);
-                std::uint8_t* p = out.Pixel(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<std::uint8_t>(std::lround(255 * 0.5f * along * across));
-            }
-        }
-        return out;
-    }();
-    return img;
-}
-
 const Image& TailImage() {
     static const Image img = LightPoolImage(32, 0.5f);
     return img;
@@ -84,6 +60,28 @@ void PointLight(GameObject* car, const char* name, const Vec3& at, float range, 
 }
 
 }  // namespace
+
+const Image& LowBeamShape() {
+    static const Image img = [] {
+        constexpr int kW = 64, kH = 128;
+        Image out(kW, kH);
+        for (int y = 0; y < kH; ++y) {
+            // Rows run from the far end (top) to the bumper.
+            const float d = kBeamNear + (1 - (y + 0.5f) / kH) * (kBeamFar - kBeamNear);
+            const float halfWidth = 0.8f + 0.3f * d;
+            const float along = Smooth(kBeamNear, 4.5f, d) * (1 - Smooth(12.0f, kBeamFar, d));
+            for (int x = 0; x < kW; ++x) {
+                const float side = std::fabs((x + 0.5f) / kW - 0.5f) * kBeamWidth;
+                const float across = 1 - Smooth(halfWidth * 0.6f, std::fmin(halfWidth, kBeamWidth * 0.5f), side);
+                std::uint8_t* p = out.Pixel(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(std::lround(255 * 0.5f * along * across));
+            }
+        }
+        return out;
+    }();
+    return img;
+}
 
 GroundPose PoseOnGround(const Vec3& carPosition, const Quat& carRotation, const std::array<Vec3, 4>& contacts,
                         const std::array<bool, 4>& grounded, float& lastHeight) {
@@ -151,7 +149,7 @@ void AddNightLights(GameObject* car) {
     MeshKit tail;
     tail.Add(*Mesh::Plane(2.6f, 2.2f), Pose({0, 0, -3.0f}));
     auto* low = car->AddComponent<LowBeam>();
-    low->beam = PoolObject(w, "lowBeam", beam.Build(), Pool("NightLowBeam", BeamImage(), {1.0f, 0.95f, 0.82f}))->handle();
+    low->beam = PoolObject(w, "lowBeam", beam.Build(), Pool("NightLowBeam", LowBeamShape(), {1.0f, 0.95f, 0.82f}))->handle();
     low->tailGlow = PoolObject(w, "tailGlow", tail.Build(), Pool("NightTailGlow", TailImage(), kTailRed * 0.45f))->handle();
     low->stop = parts->stop;
 }

@@ -12,6 +12,11 @@ namespace vd {
 
 class GameObject;
 class Material;
+struct Image;
+
+// The low beam seen from above, drawn on a 13 m wide strip from the bumper 26 m out: a fan
+// widening from the lamps, brightest some metres out, fading out before every edge.
+const Image& LowBeamShape();
 
 // Where a pool lies under a car: on the plane through the wheels' contact points, under the
 // car's origin, facing the way the car faces.
