@@ -25,8 +25,8 @@ constexpr float kPi = 3.14159265f;
 // The sky's things sit this far from the eye: inside the interior view's far plane, and far
 // enough that no building beyond them stands tall enough to be wrongly covered.
 constexpr float kSkyRadius = 230.0f;
-// Low enough to show above the chase view's horizon, looking up the town's north-south avenues.
-constexpr float kMoonElevation = 9.0f, kMoonAzimuth = -14.0f;
+// Low enough to show above the chase view's horizon, at the far end of the north-south avenues.
+constexpr float kMoonElevation = 10.0f, kMoonAzimuth = 4.0f;
 
 const Vec3 kLampColour(1.0f, 0.78f, 0.45f);
 // Lamps over the avenues: height of the head, distance between them, and the wire across
