@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/probes.h"
 #include "app/script.h"
@@ -41,14 +42,24 @@ public:
     void EndFrame() override { Input::ClearEdges(); }
 };
 
+std::optional<int> BuildIndex(const std::string& scene) {
+    int index = 0;
+    auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec == std::errc() && p == scene.data() + scene.size()) return index;
+    return std::nullopt;
+}
+
+bool SceneExists(const std::string& scene) {
+    std::optional<int> index = BuildIndex(scene);
+    return index ? SceneManager::IsRegistered(*index) : SceneManager::IsRegistered(scene);
+}
+
 void RequestFirstScene(const std::string& scene) {
     if (scene.empty()) {
         SceneManager::LoadScene(0);
         return;
     }
-    int index = 0;
-    auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
-    if (ec == std::errc() && p == scene.data() + scene.size()) SceneManager::LoadScene(index);
+    if (std::optional<int> index = BuildIndex(scene)) SceneManager::LoadScene(*index);
     else SceneManager::LoadScene(scene);
 }
 
@@ -63,6 +74,14 @@ int RunHeadless(Engine& engine, const CommandLine& o) {
 }  // namespace
 
 int RunApp(const CommandLine& o) {
+    RegisterScenes();
+    RegisterGameProbes();
+    // Checked before anything is opened: a mistyped scene ends the run at once.
+    if (!o.scene.empty() && !SceneExists(o.scene)) {
+        std::fprintf(stderr, "velmora-drive: there is no scene %s\n", o.scene.c_str());
+        return 2;
+    }
+
     const std::string folder = DataFolder(o.dataDir);
     SetPersistentDataPath(folder);
     Log::OpenFile(o.logFile.empty() ? folder + "velmora-drive.log" : o.logFile);
@@ -81,9 +100,6 @@ int RunApp(const CommandLine& o) {
     RegisterSoundBank();
     Audio::Init(o.headless);
     Audio::SetListenerVolume(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
-
-    RegisterScenes();
-    RegisterGameProbes();
 
     World world;
     world.MakeCurrent();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace vd {
 namespace {
@@ -18,6 +19,12 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     if (x == std::string::npos) return false;
     return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 &&
            h > 0 && w <= 16384 && h <= 16384;
+}
+
+std::string FormatLimit(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
 }
 
 }  // namespace
@@ -55,13 +62,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--frames") {
             if (!value(v)) return r;
             long n = 0;
-            if (!ParseNumber(v, n) || n < 0) { r.error = "--frames needs a whole number, not " + v; return r; }
+            if (!ParseNumber(v, n) || n < 0 || n > kMaxFrames) {
+                r.error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + v;
+                return r;
+            }
             o.frames = n;
         } else if (a == "--seconds" || a == "--dt") {
             if (!value(v)) return r;
             double d = 0;
-            if (!ParseNumber(v, d) || !std::isfinite(d) || d < 0 || (a == "--dt" && (d <= 0 || d > 1))) {
-                r.error = a + " needs a number of seconds, not " + v;
+            const bool isDt = a == "--dt";
+            const double lo = isDt ? kMinDt : 0, hi = isDt ? 1 : kMaxSeconds;
+            if (!ParseNumber(v, d) || !std::isfinite(d) || d < lo || d > hi) {
+                r.error = a + " needs a number of seconds from " + FormatLimit(lo) + " to " + FormatLimit(hi) + ", not " + v;
                 return r;
             }
             if (a == "--dt") o.dt = d; else o.seconds = d;

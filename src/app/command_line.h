@@ -5,6 +5,12 @@
 
 namespace vd {
 
+// Bounds on the headless run, so a frame count computed from them always fits: a day of game
+// time, frames of at least 0.1 ms.
+constexpr long kMaxFrames = 100'000'000;
+constexpr double kMaxSeconds = 86400;
+constexpr double kMinDt = 1e-4;
+
 struct CommandLine {
     bool headless = false;
     bool showVersion = false;

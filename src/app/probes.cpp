@@ -293,6 +293,8 @@ void RegisterGameProbes() {
         if (!c) return std::nullopt;
         return ProbeText(c->index);
     });
+
+    RegisterGarageProbes();
 }
 
 }  // namespace vd

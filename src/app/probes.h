@@ -28,5 +28,7 @@ std::string ProbeText(double v);
 
 // Every probe of this build.
 void RegisterGameProbes();
+// The dressed car's and the garage's (garage_probes.cpp); RegisterGameProbes calls it.
+void RegisterGarageProbes();
 
 }  // namespace vd

@@ -1,9 +1,12 @@
 #include "app/script.h"
 
+#include <cfloat>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -33,6 +36,12 @@ bool ParseInt(std::string_view s, int& out) {
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && ptr == s.data() + s.size();
 }
+
+// The longest a script may wait or step in one line: an hour of game time, a million frames.
+// Past these a typo like "wait 1e300" would run for ever (or, cast to a frame count, not at all).
+constexpr double kMaxWaitSeconds = 3600;
+constexpr int kMaxFramesPerLine = 1'000'000;
+constexpr std::uintmax_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 bool IsOp(std::string_view op) {
     return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" || op == "~=";
@@ -213,20 +222,32 @@ int ScriptRunner::Run(const ParsedScript& script) {
 }
 
 int ScriptRunner::RunFile(const std::string& path) {
+    // A folder opens as a stream that reads nothing, which would pass as an empty script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        std::fprintf(stderr, "script %s cannot be read: it is not a file\n", path.c_str());
+        return 2;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxScriptBytes) {
+        std::fprintf(stderr, "script %s cannot be read: it is larger than 4 MiB\n", path.c_str());
+        return 2;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::stringstream ss;
+    if (in) ss << in.rdbuf();
+    if (!in || in.bad()) {
         std::fprintf(stderr, "script %s cannot be read\n", path.c_str());
         return 2;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     return Run(Parse(ss.str()));
 }
 
 void ScriptRunner::AddCoreCommands() {
     AddCommand("wait", {1, 1, [](Context& c) -> Outcome {
         double s = 0;
-        if (!ParseDouble(c.args[0], s) || s < 0) return Fail("bad seconds " + c.args[0]);
+        if (!ParseDouble(c.args[0], s) || s < 0 || s > kMaxWaitSeconds) {
+            return Fail("bad seconds " + c.args[0] + " (0 to 3600)");
+        }
         c.runner.RunSeconds(s);
         return {};
     }});
@@ -249,7 +270,9 @@ void ScriptRunner::AddCoreCommands() {
     }});
     AddCommand("frames", {1, 1, [](Context& c) -> Outcome {
         int n = 0;
-        if (!ParseInt(c.args[0], n) || n < 0) return Fail("bad frame count " + c.args[0]);
+        if (!ParseInt(c.args[0], n) || n < 0 || n > kMaxFramesPerLine) {
+            return Fail("bad frame count " + c.args[0] + " (0 to 1000000)");
+        }
         c.runner.RunFrames(n);
         return {};
     }});
@@ -332,7 +355,7 @@ void ScriptRunner::AddCoreCommands() {
             Prefs::SetInt(key, v);
         } else if (type == "float") {
             double v = 0;
-            if (!ParseDouble(value, v)) return Fail("bad float " + value);
+            if (!ParseDouble(value, v) || std::fabs(v) > FLT_MAX) return Fail("bad float " + value);
             Prefs::SetFloat(key, static_cast<float>(v));
         } else if (type == "string") {
             Prefs::SetString(key, value);

@@ -30,6 +30,9 @@ bool ToFloat(const std::string& s, float& out) {
     return ec == std::errc() && p == v.data() + v.size() && std::isfinite(out);
 }
 
+// Screen pixels and g: far beyond any screen or sensor, still exact in every later cast.
+bool InRange(float v, float limit) { return v >= -limit && v <= limit; }
+
 bool ToBool(const std::string& s, bool& out) {
     if (s == "true") out = true;
     else if (s == "false") out = false;
@@ -224,7 +227,9 @@ void AddUiCommands(ScriptRunner& runner) {
         auto [p, ec] = std::from_chars(c.args[1].data(), c.args[1].data() + c.args[1].size(), id);
         if (ec != std::errc() || p != c.args[1].data() + c.args[1].size() || id < 0) return Fail("bad finger id " + c.args[1]);
         float x = 0, y = 0;
-        if (!ToFloat(c.args[2], x) || !ToFloat(c.args[3], y)) return Fail("bad position");
+        if (!ToFloat(c.args[2], x) || !ToFloat(c.args[3], y) || !InRange(x, 1e5f) || !InRange(y, 1e5f)) {
+            return Fail("bad position");
+        }
         if (how == "down") Input::TouchDown(id, {x, y});
         else if (how == "move") Input::TouchMove(id, {x, y});
         else if (how == "up") Input::TouchUp(id, {x, y});
@@ -233,7 +238,7 @@ void AddUiCommands(ScriptRunner& runner) {
     }});
     runner.AddCommand("tilt", {1, 1, [](Context& c) -> Outcome {
         float x = 0;
-        if (!ToFloat(c.args[0], x)) return Fail("bad tilt " + c.args[0]);
+        if (!ToFloat(c.args[0], x) || !InRange(x, 16)) return Fail("bad tilt " + c.args[0]);
         Input::SetTiltOverride(x);
         return {};
     }});

@@ -675,6 +675,20 @@ std::vector<Image> MakeCovers() {
 
 }  // namespace
 
+RimLook RimLookOf(int style) {
+    const RimStyle& s = kRimStyles[style >= 0 && style < CarCatalogue::kRimStyles ? style : 0];
+    return {s.spokes, s.twin, s.colour};
+}
+
+const DecalLook& DecalLookOf(int decal) {
+    static const std::vector<DecalLook> looks = [] {
+        std::vector<DecalLook> out;
+        for (const DecalStyle& d : DecalStyles()) out.push_back({d.shapes, d.colour});
+        return out;
+    }();
+    return looks[static_cast<std::size_t>(decal >= 0 && decal < CarCatalogue::kDecals ? decal : 0)];
+}
+
 std::shared_ptr<Material> PartMaterial(const char* name, MaterialKind kind, const Vec4& colour, float gloss) {
     static std::map<std::string, std::shared_ptr<Material>> cache;
     auto& slot = cache[name];

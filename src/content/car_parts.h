@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "content/engine_sound_settings.h"
-#include "garage/four_jants.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/render/material.h"
@@ -31,6 +30,12 @@ inline constexpr int kExhausts = 21;
 inline constexpr int kCovers = 21;
 inline constexpr int kDrivers = 11;
 }  // namespace CarCatalogue
+
+// The four rim objects of one rim style on a car, one per wheel (front left, front right,
+// rear left, rear right).
+struct FourJants {
+    std::array<Handle<GameObject>, 4> jant;
+};
 
 struct PlayerCarParts {
     Handle<GameObject> car;
@@ -87,6 +92,22 @@ std::vector<Handle<GameObject>> AddDecals(GameObject& car);
 std::vector<Handle<GameObject>> AddDetails(GameObject& car, const std::shared_ptr<Material>& body);
 std::vector<Handle<GameObject>> AddDetailOns(GameObject& car);
 std::vector<Handle<GameObject>> AddExhausts(GameObject& car);
+
+// What a rim style looks like, for the garage's picture of it (outside 0..20: style 0).
+struct RimLook {
+    int spokes;  // 0: a solid disc
+    bool twin;   // spokes in pairs
+    Vec3 colour;
+};
+RimLook RimLookOf(int style);
+
+// A decal's outlines as seen from the side (x along the car, front at +x; y up, metres) and
+// its colour, for the garage's picture of it (outside 0..21: decal 0, which has none).
+struct DecalLook {
+    std::vector<std::vector<Vec2>> shapes;
+    Vec3 colour;
+};
+const DecalLook& DecalLookOf(int decal);
 
 // The procedural body covers (stripes, camo, checks, flames, carbon ...), made once per run;
 // entry 0 is nullptr.

@@ -38,6 +38,16 @@ struct Checker {
         }
         return static_cast<float>(v);
     }
+    bool Flag(const json& j, const char* key, bool def, const std::string& where) {
+        if (!j.is_object()) return def;
+        auto it = j.find(key);
+        if (it == j.end()) return def;
+        if (!it->is_boolean()) {
+            Fail(where + "." + key + " is not true or false");
+            return def;
+        }
+        return it->get<bool>();
+    }
     PlacedItem Item(const json& j, const std::string& where, bool needsType) {
         PlacedItem p;
         if (!j.is_object()) {
@@ -88,6 +98,10 @@ struct Checker {
 }  // namespace
 
 std::optional<ParkingLevel> ParseParkingLevel(std::string_view text, std::string* error) {
+    if (text.size() > kMaxLevelBytes) {
+        if (error) *error = "larger than " + std::to_string(kMaxLevelBytes / 1024) + " KiB";
+        return std::nullopt;
+    }
     json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) {
         if (error) *error = "not valid JSON";
@@ -128,8 +142,7 @@ std::optional<ParkingLevel> ParseParkingLevel(std::string_view text, std::string
             for (std::size_t i = 0; i < route->size() && c.ok; ++i) {
                 std::string where = "route[" + std::to_string(i) + "]";
                 PlacedItem p = c.Item((*route)[i], where, false);
-                bool reverse = (*route)[i].is_object() && (*route)[i].value("reverse", false) == true;
-                level.route.push_back({p.x, p.z, reverse});
+                level.route.push_back({p.x, p.z, c.Flag((*route)[i], "reverse", false, where)});
             }
         }
     }

@@ -2,6 +2,7 @@
 // Level files: resources/levels/<mode>/NN.json (NN = 01 to 40). A file is read, checked and
 // turned into plain data here; the scene side turns the data into objects. A file that cannot
 // be read or does not check out yields nothing but a log line naming the file and the fault.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct ParkingLevel {
     std::vector<PlacedItem> signs;
     std::vector<RoutePoint> route;  // the way a careful driver takes into the bay
 };
+
+// The largest level file read: the biggest shipped one is a few KiB.
+constexpr std::size_t kMaxLevelBytes = 256 * 1024;
 
 // Parses and checks one file's text. On a fault, error says what is wrong (first fault only).
 std::optional<ParkingLevel> ParseParkingLevel(std::string_view json, std::string* error);

@@ -329,7 +329,8 @@ void button_ic::Garaj_Pause() {
     ClosePauseMenu();
     Log::Info("重新开始YS");
     ADManager::ShowAD(ADManager::ADName::ShowRestart);
-    SceneManager::LoadScene(1);
+    openGarage = true;
+    SceneManager::LoadScene(0);
 }
 
 void button_ic::Ana_Menu() {
@@ -344,7 +345,10 @@ void button_ic::Restart() {
     SceneManager::LoadScene(SceneManager::activeSceneName());
 }
 
-void button_ic::Garaj() { SceneManager::LoadScene(1); }
+void button_ic::Garaj() {
+    openGarage = true;
+    SceneManager::LoadScene(0);
+}
 
 void button_ic::TogglePause() {
     bool was = pause_degeri;

@@ -19,6 +19,8 @@ class VehicleController;
 class button_ic : public Component {
 public:
     inline static bool frenDurumu = false;  // the brake pedal is held
+    // Set by the garage buttons: the main menu opens on its garage panel when it next starts.
+    inline static bool openGarage = false;
 
     // The layout a stored "control" value shows: 1 wheel right, 2 arrows, 3 tilt, anything
     // else the wheel on the left.

@@ -83,25 +83,35 @@ void SetCover(PlayerCarParts& parts, int cover) {
     parts.bodyMaterial->SetTexture("_MainTex", i == 0 ? nullptr : parts.covers[i]);
 }
 
-void SetSuspension(PlayerCarParts& parts, float front, float rear) {
+void SetSuspension(PlayerCarParts& parts, Axle axle, float distance) {
     VehicleController* car = parts.vehicle.get();
     if (!car) return;
-    auto sane = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.15f; };
-    car->wheels[0].suspensionDistance = car->wheels[1].suspensionDistance = sane(front);
-    car->wheels[2].suspensionDistance = car->wheels[3].suspensionDistance = sane(rear);
+    float d = std::isfinite(distance) ? std::clamp(distance, 0.0f, 1.0f) : 0.15f;
+    int first = axle == Axle::Front ? 0 : 2;
+    car->wheels[first].suspensionDistance = car->wheels[first + 1].suspensionDistance = d;
 }
 
-void SetCamber(PlayerCarParts& parts, float front, float rear) {
+void SetSuspension(PlayerCarParts& parts, float front, float rear) {
+    SetSuspension(parts, Axle::Front, front);
+    SetSuspension(parts, Axle::Rear, rear);
+}
+
+void SetCamber(PlayerCarParts& parts, Axle axle, float v) {
+    if (!std::isfinite(v)) v = 0;
     VehicleController* car = parts.vehicle.get();
-    for (int i = 0; i < 4; ++i) {
-        float v = i < 2 ? front : rear;
-        if (!std::isfinite(v)) v = 0;
-        // Wheel 0 and 2 sit on the left: -v about forward there, +v on the right.
+    int first = axle == Axle::Front ? 0 : 2;
+    for (int i = first; i < first + 2; ++i) {
+        // Wheels 0 and 2 sit on the left: -v about forward there, +v on the right.
         float turn = i % 2 == 0 ? -v : v;
         // The package draws camber as "top outwards" per side; ours tucks tops in.
         if (car) car->wheels[i].camber = -v;
         if (GameObject* w = parts.wheels[i].get()) w->transform().SetLocalEulerAngles({0, 0, turn});
     }
+}
+
+void SetCamber(PlayerCarParts& parts, float front, float rear) {
+    SetCamber(parts, Axle::Front, front);
+    SetCamber(parts, Axle::Rear, rear);
 }
 
 void SetPlate(PlayerCarParts& parts, const std::string& text) {

@@ -35,10 +35,13 @@ void SetWindowTint(PlayerCarParts& parts, int row, WindowTable table);
 void SetNeonColour(PlayerCarParts& parts, int row);
 // 0 (or an index without a texture) clears the body's main texture.
 void SetCover(PlayerCarParts& parts, int cover);
-// Front pair, then rear pair; a distance outside 0..1 m is held at the nearer end.
+enum class Axle { Front, Rear };  // wheels 0 and 1, wheels 2 and 3
+// A distance outside 0..1 m is held at the nearer end.
+void SetSuspension(PlayerCarParts& parts, Axle axle, float distance);
 void SetSuspension(PlayerCarParts& parts, float front, float rear);
-// Degrees; wheel 0 turns by -front about its forward axis, wheel 1 by +front, the rear pair
-// alike with `rear`. Positive values tuck the tops of the wheels in.
+// Degrees; the left wheel of the pair turns by -v about its forward axis, the right by +v,
+// replacing any camber set before. Positive values tuck the tops of the wheels in.
+void SetCamber(PlayerCarParts& parts, Axle axle, float v);
 void SetCamber(PlayerCarParts& parts, float front, float rear);
 void SetPlate(PlayerCarParts& parts, const std::string& text);
 

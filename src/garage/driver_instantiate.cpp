@@ -119,6 +119,11 @@ const Drivers& DefaultDrivers() {
     return d;
 }
 
+DriverLook DriverLookOf(int index) {
+    const Figure& f = kFigures[ClampSelection(index, CarCatalogue::kDrivers)];
+    return {f.skin, f.shirt, f.hair};
+}
+
 void AddAllDrivers(PlayerCarParts& parts, const Drivers& drivers) {
     GameObject* seat = parts.driverSeat.get();
     if (!seat) return;

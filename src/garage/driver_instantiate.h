@@ -16,6 +16,12 @@ struct Drivers {
 // The eleven seated figures of the garage's driver catalogue.
 const Drivers& DefaultDrivers();
 
+// A figure's colours, for the garage's picture of it (outside the catalogue: figure 0).
+struct DriverLook {
+    Vec3 skin, shirt, hair;
+};
+DriverLook DriverLookOf(int index);
+
 struct PlayerCarParts;
 
 // For the garage car: every figure on the driver's seat, hidden but figure 0, kept in

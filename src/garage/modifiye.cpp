@@ -1,10 +1,14 @@
 #include "garage/modifiye.h"
 
+#include <cmath>
+
 #include "garage/car_dressing.h"
+#include "garage/driver_instantiate.h"
+#include "content/player_car.h"
+#include "platform/core/world.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/settings_store.h"
-#include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
 
 namespace vd {
@@ -37,15 +41,11 @@ void Modifiye::Start() {
 }
 
 void Modifiye::Slider_Left() {
-    PlayerCarParts* parts = Parts();
-    VehicleController* car = parts ? parts->vehicle.get() : nullptr;
-    if (car) SetSuspension(*parts, slid_left, car->wheels[2].suspensionDistance);
+    if (PlayerCarParts* parts = Parts()) SetSuspension(*parts, Axle::Front, slid_left);
 }
 
 void Modifiye::Slider_Right() {
-    PlayerCarParts* parts = Parts();
-    VehicleController* car = parts ? parts->vehicle.get() : nullptr;
-    if (car) SetSuspension(*parts, car->wheels[0].suspensionDistance, slid_right);
+    if (PlayerCarParts* parts = Parts()) SetSuspension(*parts, Axle::Rear, slid_right);
 }
 
 void CarPosition::Awake() {
@@ -64,6 +64,16 @@ void CarPosition::Start() {
         body->SetVelocity(Vec3(0.0f));
         body->SetAngularVelocity(Vec3(0.0f));
     }
+}
+
+void DressLevelCar(GameObject* car, const Vec3& start, float heading) {
+    if (!car) return;
+    car->AddComponent<Modifiye>();
+    PlayerCarParts* parts = FindCarParts(car);
+    if (GameObject* seat = parts ? parts->driverSeat.get() : nullptr) seat->AddComponent<DriverInstantiate>();
+    auto* place = car->world().CreateObject("CarPosition")->AddComponent<CarPosition>();
+    place->carPos = start;
+    place->rot = static_cast<int>(std::lround(heading));
 }
 
 }  // namespace vd

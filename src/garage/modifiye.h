@@ -37,4 +37,8 @@ public:
     void Start() override;
 };
 
+// What every level and free-roam scene puts on its car (one of MakePlayerCar's): Modifiye on
+// the car, DriverInstantiate on the driver's seat, and a CarPosition holding it at its start.
+void DressLevelCar(GameObject* car, const Vec3& start, float heading);
+
 }  // namespace vd

@@ -1,5 +1,6 @@
 #include "localization/csv.h"
 
+#include <algorithm>
 
 #include "platform/log/log.h"
 
@@ -74,22 +75,32 @@ std::vector<std::string> CSVReader::SplitCsvLine(std::string_view s) {
     return fields;
 }
 
-std::vector<std::vector<std::string>> CSVReader::SplitCsvGrid(std::string_view text) {
+CsvGrid::CsvGrid(std::vector<std::vector<std::string>> lines) : lines_(std::move(lines)) {
+    for (const auto& l : lines_) width_ = std::max(width_, l.size());
+}
+
+const std::vector<std::string>& CsvGrid::line(std::size_t row) const {
+    static const std::vector<std::string> none;
+    return row < lines_.size() ? lines_[row] : none;
+}
+
+const std::string& CsvGrid::cell(std::size_t column, std::size_t row) const {
+    static const std::string empty;
+    const std::vector<std::string>& fields = line(row);
+    return column < fields.size() ? fields[column] : empty;
+}
+
+CsvGrid CSVReader::SplitCsvGrid(std::string_view text) {
     std::vector<std::vector<std::string>> rows;
     std::size_t pos = 0;
     while (true) {
         std::size_t end = text.find('\n', pos);
         rows.push_back(SplitCsvLine(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos)));
+        rows.back().shrink_to_fit();
         if (end == std::string_view::npos) break;
         pos = end + 1;
     }
-    std::size_t width = 0;
-    for (const auto& r : rows) width = std::max(width, r.size());
-    std::vector<std::vector<std::string>> grid(width, std::vector<std::string>(rows.size() + 1));
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        for (std::size_t x = 0; x < rows[y].size(); ++x) grid[x][y] = std::move(rows[y][x]);
-    }
-    return grid;
+    return CsvGrid(std::move(rows));
 }
 
 CSVWriter::CSVWriter(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {

@@ -55,6 +55,11 @@ std::optional<LocalizationService::Table> LocalizationService::LoadLocalizeFileH
     }
     std::optional<std::string> text = TextResources::Load(LocalizationFilePath());
     if (!text) return std::nullopt;
+    if (text->size() > CSVReader::kMaxTableBytes) {
+        Log::Error("Localization table " + LocalizationFilePath() + " is larger than " +
+                   std::to_string(CSVReader::kMaxTableBytes / 1024) + " KiB; not loaded");
+        return std::nullopt;
+    }
     return ParseLocalizeFile(CSVReader::SplitCsvGrid(*text));
 }
 
@@ -63,11 +68,13 @@ void LocalizationService::LoadDefault() { Localization(std::string(DefaultLocali
 LocalizationService::Table LocalizationService::ParseLocalizeFile(const Grid& grid) {
     Table table;
     if (grid.empty()) return table;
-    const std::size_t rows = grid[0].size();
+    const std::size_t rows = grid.rows();
     for (std::size_t row = 1; row < rows; ++row) {
-        for (std::size_t col = 1; col < grid.size(); ++col) {
-            const std::string& key = grid[0][row];
-            const std::string& text = grid[col][row];
+        // Only the cells a line has: the missing ones are empty and would be skipped anyway.
+        const std::vector<std::string>& line = grid.line(row);
+        for (std::size_t col = 1; col < line.size(); ++col) {
+            const std::string& key = line[0];
+            const std::string& text = line[col];
             if (key.empty() || text.empty()) continue;
             if (table.count(key)) {
                 Log::Error("Key " + key + " already exist");

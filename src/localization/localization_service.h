@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "localization/csv.h"
 #include "localization/scene_singleton.h"
 
 namespace vd::Localization {
@@ -19,7 +20,7 @@ public:
     static constexpr std::string_view LocalizationPath = "Localization/";
 
     using Table = std::map<std::string, std::string, std::less<>>;
-    using Grid = std::vector<std::vector<std::string>>;
+    using Grid = CsvGrid;
 
     const std::string& Localization() const { return _localization; }
     // Switches the language: loads its table (English when it has none), stores the name and

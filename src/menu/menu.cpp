@@ -1,9 +1,7 @@
 #include "menu/menu.h"
 
 #include "ads/ad_manager.h"
-#include "content/player_car.h"
-#include "garage/car_dressing.h"
-#include "garage/colour_tables.h"
+#include "controls/button_ic.h"
 #include "levels/level_buttons.h"
 #include "localization/localization_service.h"
 #include "platform/audio/audio.h"
@@ -18,7 +16,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
 #include "progress/utilities.h"
 
@@ -26,21 +23,6 @@ namespace vd {
 namespace {
 
 constexpr float kSlideSeconds = 1.0f;
-
-// A price table: item 0 is the stock item and free; each later range of items costs alike.
-struct PriceRange {
-    int last;  // inclusive
-    int price;
-};
-std::vector<int> Prices(int items, std::initializer_list<PriceRange> ranges) {
-    std::vector<int> out(static_cast<std::size_t>(items), 0);
-    int from = 1;
-    for (const PriceRange& r : ranges) {
-        for (int i = from; i <= r.last && i < items; ++i) out[static_cast<std::size_t>(i)] = r.price;
-        from = r.last + 1;
-    }
-    return out;
-}
 
 Vec3 AnchorPosition(const Handle<RectTransform>& anchor) {
     RectTransform* r = anchor.get();
@@ -59,18 +41,9 @@ Menu::Menu()
     : face("https://www.facebook.com/velmoragames"),
       more("https://play.google.com/store/apps/developer?id=Velmora+Games"),
       tube("https://www.youtube.com/@velmoragames"),
-      star("https://play.google.com/store/apps/details?id=com.velmoragames.velmoradrive"),
-      rimPrice(Prices(21, {{2, 15000}, {10, 24000}, {16, 32000}, {20, 37000}})),
-      colorPrice(Prices(21, {{20, 12500}})),
-      windowPrice(Prices(21, {{20, 10000}})),
-      exhausetPrice(Prices(21, {{5, 20000}, {10, 26000}, {20, 28000}})),
-      spoylerPrice(Prices(21, {{10, 30000}, {20, 35000}})),
-      decalPrice(Prices(22, {{5, 10000}, {10, 13000}, {21, 15000}})),
-      detailPrice(Prices(21, {{5, 7000}, {10, 9000}, {20, 11000}})),
-      detailonPrice(Prices(21, {{5, 7000}, {10, 9000}, {20, 11000}})),
-      coverPrice(Prices(21, {{5, 40000}, {10, 48000}, {20, 51000}})),
-      neonPrice(Prices(21, {{20, 19500}})),
-      driverPrice(Prices(11, {{4, 83000}, {10, 98000}})) {}
+      star("https://play.google.com/store/apps/details?id=com.velmoragames.velmoradrive") {
+    for (const CategoryInfo& c : kCategories) shelf(c.id).prices = CataloguePrices().of(c.id);
+}
 
 void Menu::Awake() {
     // One controller per menu: a second copy leaves at once. A controller whose scene is gone
@@ -104,14 +77,16 @@ void Menu::Start() {
     egzoz_str = read(Keys::egzoz);
     driver_str = read(Keys::driver);
 
+    // Set quietly: a change handler run now would store the values back and apply the
+    // suspension coupling to a pair it never produced. The garage car takes them below.
     auto setSlider = [](const Handle<Slider>& s, const FloatKey& k) {
-        if (Slider* slider = s.get()) slider->SetValue(Prefs::GetFloat(k.name, k.def));
+        if (Slider* slider = s.get()) slider->SetValueWithoutNotify(Prefs::GetFloat(k.name, k.def));
     };
     setSlider(slid_left, Keys::susOn);
     setSlider(slid_right, Keys::susArka);
     setSlider(slid_camberRear, Keys::camberArka);
     setSlider(slid_camberFront, Keys::camberOn);
-    setSlider(sound, Keys::sound);
+    if (Slider* s = sound.get()) s->SetValue(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
     // A slider set to the value it already holds reports nothing, so the volume is applied
     // here as well.
     Slider_sound();
@@ -119,6 +94,7 @@ void Menu::Start() {
     MoveMarkTo(Prefs::GetInt(Keys::control.name, Keys::control.def));
 
     DressGarageCar();
+    TuneGarageWheels();
 
     Level_Cp::selectedLeveL_cp = -1;
     Level_Park::selectedLeveL_park = -1;
@@ -134,17 +110,15 @@ void Menu::Start() {
 
     UpdateMoneyText();
 
-    HandleLocks("j_", rimLocks);
-    HandleLocks("c_", colorLocks);
-    HandleLocks("w_", windowLocks);
-    HandleLocks("e_", exhaustLocks);
-    HandleLocks("s_", spoylerLocks);
-    HandleLocks("d_", decalLocks);
-    HandleLocks("z_", detailLocks);
-    HandleLocks("q_", detailonLocks);
-    HandleLocks("v_", coverLocks);
-    HandleLocks("n_", neonLocks);
-    HandleLocks("a_", driverLocks);
+    for (const CategoryInfo& c : kCategories) {
+        HandleLocks(std::string(c.owned.family.prefix), shelf(c.id).locks);
+        MarkSelected(c.id, Prefs::GetInt(c.owned.selection.name, c.owned.selection.def));
+    }
+
+    if (button_ic::openGarage) {
+        button_ic::openGarage = false;
+        OpenGarageAtOnce();
+    }
 }
 
 // A mode whose scene this build does not have leaves the menu where it was: the loading
@@ -153,48 +127,6 @@ void Menu::Update() {
     if (instance.get() != this) return;
     GameObject* o = loading.get();
     if (o && o->activeSelf() && !SceneManager::loadPending()) o->SetActive(false);
-}
-
-void Menu::DressGarageCar() {
-    ResetJant();
-    SetJant(allJants[static_cast<std::size_t>(jant_str >= 1 && jant_str <= 20 ? jant_str : 0)].jant);
-    SetCurrentColor(renk_str);
-    SetCurrentWindowColor(camRenk_str);
-    SetCurrentNeonColor(neon_str);
-    auto showOne = [this](const std::vector<Handle<GameObject>>& arr, int index) {
-        ResetArray(arr);
-        // A stored index beyond the car's parts can only come from a foreign settings file:
-        // the stock part stands in for it.
-        Show(arr.empty() ? Handle<GameObject>() : arr[static_cast<std::size_t>(ClampSelection(index, static_cast<int>(arr.size())))],
-             true);
-    };
-    showOne(spoyler, spoyler_str);
-    showOne(decal, decal_str);
-    showOne(driver, driver_str);
-    showOne(detail, detail_str);
-    showOne(detailon, detailon_str);
-    showOne(egzoz, egzoz_str);
-    if (Material* m = mat.get()) {
-        int c = ClampSelection(cover_str, static_cast<int>(cover.size()));
-        m->SetTexture("_MainTex", c == 0 ? nullptr : cover[static_cast<std::size_t>(c)]);
-    }
-    // The tuning sliders' own handlers come with the garage screens; until then the car takes
-    // the stored suspension and camber here.
-    if (VehicleController* car = wheelCol.get()) {
-        if (PlayerCarParts* parts = FindCarParts(&car->gameObject())) {
-            auto f = [](const FloatKey& k) { return Prefs::GetFloat(k.name, k.def); };
-            SetSuspension(*parts, f(Keys::susOn), f(Keys::susArka));
-            SetCamber(*parts, f(Keys::camberOn), f(Keys::camberArka));
-        }
-    }
-}
-
-// The garage car carries a plate front and back; both read the same.
-void Menu::ShowPlate(const std::string& text) {
-    if (TextMesh* t = plakaText.get()) t->SetText(text);
-    if (VehicleController* car = wheelCol.get()) {
-        if (PlayerCarParts* parts = FindCarParts(&car->gameObject())) SetPlate(*parts, text);
-    }
 }
 
 // ---- Panel slide ----
@@ -379,63 +311,6 @@ void Menu::ManuelGear() {
 void Menu::PlakaField() {
     if (InputField* f = plakaField.get()) Prefs::SetString(Keys::plaka.name, f->text());
     ShowPlate(Prefs::GetString(Keys::plaka.name, Keys::plaka.def));
-}
-
-// ---- The garage car ----
-
-void Menu::ResetJant() {
-    for (const FourJants& style : allJants) {
-        for (const auto& rim : style.jant) Show(rim, false);
-    }
-}
-
-void Menu::SetJant(const std::array<Handle<GameObject>, 4>& j) {
-    ShowJantOnly(j);
-    lastJant = j;
-}
-
-void Menu::ShowJantOnly(const std::array<Handle<GameObject>, 4>& j) {
-    for (const auto& rim : j) Show(rim, true);
-}
-
-void Menu::ResetArray(const std::vector<Handle<GameObject>>& arr) {
-    for (const auto& o : arr) Show(o, false);
-}
-
-void Menu::SetColor(int, Material* m, int i1, int i2, int i3, int i4) {
-    if (m) m->SetColor("_Color", Vec4(i1, i2, i3, i4) / 255.0f);
-}
-
-void Menu::SetNeon(int, Material* m, int i1, int i2, int i3, int i4) {
-    if (m) m->SetColor("_TintColor", Vec4(i1, i2, i3, i4) / 255.0f);
-}
-
-void Menu::SetCamColor(int i, Material* m, int i1, int i2, int i3, int i4) { SetColor(i, m, i1, i2, i3, i4); }
-
-void Menu::SetCurrentColor(int i) {
-    Rgba8 c = ColourTables::Body(i);
-    SetColor(i, mat.get(), c.r, c.g, c.b, c.a);
-}
-
-void Menu::SetCurrentWindowColor(int i) {
-    Rgba8 c = ColourTables::GarageWindow(i);
-    SetCamColor(i, mat3.get(), c.r, c.g, c.b, c.a);
-}
-
-void Menu::SetCurrentNeonColor(int i) {
-    if (i == 0) {
-        SetNeon(i, neon.get(), 0, 0, 0, 0);
-        return;
-    }
-    Rgba8 c = ColourTables::Neon(i);
-    SetNeon(i, neon.get(), c.r, c.g, c.b, c.a);
-    Show(neonMesh, true);
-}
-
-void Menu::HandleLocks(const std::string& s, const std::vector<Handle<GameObject>>& array) {
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        if (Prefs::GetInt(s + std::to_string(i), 0) != 0) Show(array[i], false);
-    }
 }
 
 }  // namespace vd

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "garage/four_jants.h"
+#include "content/car_parts.h"
+#include "garage/catalogue.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/render/material.h"
@@ -39,7 +40,7 @@ public:
     std::array<Handle<RectTransform>, 4> kutu;   // the four steering-scheme boxes
     Handle<GameObject> kutu_;
     Handle<GameObject> gearTick;
-    std::array<FourJants, 21> allJants;
+    std::array<FourJants, CarCatalogue::kRimStyles> allJants;
     std::vector<Handle<GameObject>> driver, spoyler, egzoz, decal, detail, detailon;
     std::vector<const Image*> cover;
     Handle<GameObject> neonMesh;
@@ -62,10 +63,16 @@ public:
     std::array<Handle<GameObject>, 4> lastJant;
     Handle<Text> moneyText;
 
-    std::vector<int> rimPrice, colorPrice, windowPrice, exhausetPrice, spoylerPrice, decalPrice, detailPrice,
-        detailonPrice, coverPrice, neonPrice, driverPrice;
-    std::vector<Handle<GameObject>> rimLocks, colorLocks, windowLocks, exhaustLocks, spoylerLocks, decalLocks,
-        detailLocks, detailonLocks, coverLocks, neonLocks, driverLocks;
+    // The garage's categories as this menu shows them (kCategories order): the price, the lock
+    // icon and the mark of the selected item, of every item.
+    struct Shelf {
+        std::vector<int> prices;
+        std::vector<Handle<GameObject>> locks;
+        std::vector<Handle<GameObject>> marks;
+    };
+    std::array<Shelf, kCategories.size()> shelves;
+    Shelf& shelf(Category c) { return shelves[static_cast<std::size_t>(c)]; }
+    Handle<Text> buyPrice;  // the price on the confirmation panel
 
     void Awake() override;
     void Start() override;
@@ -118,7 +125,8 @@ public:
     void ManuelGear();
     void PlakaField();
 
-    // The garage car's looks
+    // ---- Garage ----
+    // The car's looks
     void ResetJant();
     void SetJant(const std::array<Handle<GameObject>, 4>& j);
     void ShowJantOnly(const std::array<Handle<GameObject>, 4>& j);
@@ -129,7 +137,59 @@ public:
     void SetCurrentColor(int i);
     void SetCurrentWindowColor(int i);
     void SetCurrentNeonColor(int i);
+
+    // Item buttons: each passes its own index.
+    void JantClick(int index) { ItemClick(Category::Rims, index); }
+    void ColorClick(int index) { ItemClick(Category::Colours, index); }
+    void coverClick(int index) { ItemClick(Category::Covers, index); }
+    void WindowClick(int index) { ItemClick(Category::WindowTints, index); }
+    void ExhaustClick(int index) { ItemClick(Category::Exhausts, index); }
+    void DriverClick(int index) { ItemClick(Category::Drivers, index); }
+    void NeonClick(int index) { ItemClick(Category::Neons, index); }
+    void SpoilerClick(int index) { ItemClick(Category::Spoilers, index); }
+    void DecalClick(int index) { ItemClick(Category::Decals, index); }
+    void DetailClick(int index) { ItemClick(Category::Details, index); }
+    void DetailonClick(int index) { ItemClick(Category::DetailOns, index); }
+    void ItemClick(Category c, int index);
+    void BoughtObject(int index, const std::string& s, const std::string& all, const std::vector<Handle<GameObject>>& array);
     void HandleLocks(const std::string& s, const std::vector<Handle<GameObject>>& array);
+
+    // Category screens: open and back.
+    void Renk() { OpenScreen(Renk_btn, 15); }
+    void Renk_back() { CloseScreen(Renk_btn); }
+    void Jant() { OpenScreen(Jant_btn, 20); }
+    void Jant_back() { CloseScreen(Jant_btn); }
+    void Neon() { OpenScreen(Neon_btn, 10); }
+    void Neon_back() { CloseScreen(Neon_btn); }
+    void Spoyler() { OpenScreen(Spoyler_btn, 35); }
+    void Spoyler_back() { CloseScreen(Spoyler_btn); }
+    void Decal() { OpenScreen(Decal_btn, -80); }
+    void Decal_back() { CloseScreen(Decal_btn); }
+    void Detail() { OpenScreen(Detail_btn, 90); }
+    void Detail_back() { CloseScreen(Detail_btn); }
+    void DetailOn() { OpenScreen(Detailon_btn, -90); }
+    void Detail_onback() { CloseScreen(Detailon_btn); }
+    void Cover() { OpenScreen(Cover_btn, 20); }
+    void Cover_back() { CloseScreen(Cover_btn); }
+    void Egzoz() { OpenScreen(Egzoz_btn, 90); }
+    void Egzoz_back() { CloseScreen(Egzoz_btn); }
+    void Cam() { OpenScreen(Cam_btn, -20); }
+    void Cam_back() { CloseScreen(Cam_btn); }
+    void Suspansiyon() { OpenScreen(Suspansiyon_btn, 20); }
+    void Suspansiyon_back() { CloseScreen(Suspansiyon_btn); }
+    void Camber() { OpenScreen(Camber_btn, -30); }
+    void Camber_back() { CloseScreen(Camber_btn); }
+    void Plaka() { OpenScreen(Plaka_btn, 100); }
+    void Plaka_back() { CloseScreen(Plaka_btn); }
+    void Driver() { OpenScreen(Driver_btn, -70); }
+    void Driver_back() { CloseScreen(Driver_btn); }
+    void RotatePlatform(float to);
+
+    // Tuning sliders' change handlers.
+    void Slider_Left();
+    void Slider_Right();
+    void Slider_CamberFront();
+    void Slider_CamberRear();
 
 private:
     void LaunchMode(int buildIndex);
@@ -137,8 +197,20 @@ private:
     void BeforeLaunch();
     void ChooseSteering(int n);
     void MoveMarkTo(int box);
+
+    // Garage
     void DressGarageCar();
+    void TuneGarageWheels();
     void ShowPlate(const std::string& text);
+    PlayerCarParts* GarageCar() const;
+    void ShowItem(Category c, int index, bool remember);
+    void ShowStock(Category c);
+    void RestoreItem(Category c);
+    void Select(Category c, int index);
+    void MarkSelected(Category c, int index);
+    void OpenScreen(const Handle<GameObject>& screen, float angle);
+    void CloseScreen(const Handle<GameObject>& screen);
+    void OpenGarageAtOnce();
 };
 
 }  // namespace vd

@@ -7,18 +7,15 @@
 #include "content/town.h"
 #include "controls/in_car_panel.h"
 #include "controls/vehicle_input_bridge.h"
-#include "garage/driver_instantiate.h"
 #include "garage/modifiye.h"
 #include "levels/free_roam.h"
 #include "localization/text_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "platform/store/settings_store.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "progress/keys.h"
 #include "scenes/catalogue.h"
 #include "scenes/driving_rig.h"
 #include "scenes/level_ui.h"
@@ -40,8 +37,7 @@ FreeRoam Drive(World& w, const Vec3& start, float heading, const char* canvasNam
     FreeRoam f;
     f.car = MakePlayerCar(w, start, heading);
     f.car->AddComponent<VehicleInputBridge>();
-    f.car->AddComponent<Modifiye>();
-    f.car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    DressLevelCar(f.car, start, heading);
     PlayerCarParts* parts = FindCarParts(f.car);
 
     // The mirror first, so the panel and its pause menu draw over it.

@@ -13,7 +13,6 @@
 #include "controls/gear_tutor.h"
 #include "controls/manager_audio.h"
 #include "controls/vehicle_input_bridge.h"
-#include "garage/driver_instantiate.h"
 #include "garage/modifiye.h"
 #include "localization/text_keys.h"
 #include "platform/audio/audio_source.h"
@@ -157,8 +156,7 @@ void BuildDriveTestScene(World& w) {
 
     GameObject* car = MakePlayerCar(w, {0, 0.45f, 0}, 0);
     car->AddComponent<VehicleInputBridge>();
-    car->AddComponent<Modifiye>();
-    car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    DressLevelCar(car, {0, 0.45f, 0}, 0);
     car->AddComponent<ProvingKeyboard>();
     auto* vehicle = car->GetComponent<VehicleController>();
     PlayerCarParts* parts = FindCarParts(car);

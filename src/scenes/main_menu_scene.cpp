@@ -12,6 +12,7 @@
 #include "menu/fullscreen_toggle.h"
 #include "menu/menu.h"
 #include "menu/quit.h"
+#include "scenes/garage_screens.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -49,17 +50,17 @@ constexpr int kPriceRace = 15000;
 constexpr int kStoreVideoCoins[] = {2000, 5000, 10000};
 
 
-// The turntable turns itself and the car standing on it (a kinematic body follows its pose).
+// The car stands on the turntable as its rider: a kinematic body follows its pose, so it takes
+// the turntable's heading every frame.
 class Turntable : public Component {
 public:
     Handle<GameObject> rider;
-    float degreesPerSecond = 10.0f;
-    float heading = 30;
+    // The car's heading on the turntable at 0: side on to the camera, so a screen's angle of 90
+    // shows the rear and -90 the front.
+    float offset = 138;
 
-    void Update() override {
-        heading += degreesPerSecond * Time::deltaTime();
-        transform().SetEulerAngles({0, heading, 0});
-        if (GameObject* car = rider.get()) car->transform().SetEulerAngles({0, heading, 0});
+    void LateUpdate() override {
+        if (GameObject* car = rider.get()) car->transform().SetEulerAngles({0, transform().eulerAngles().y + offset, 0});
     }
 };
 
@@ -95,7 +96,7 @@ void BuildGarageCar(World& w, Menu* m) {
     platform->transform().SetPosition({0, 0.15f, 0});
     platform->AddComponent<MeshRenderer>(Mesh::Cylinder(3.2f, 0.3f, 40), plinthMat);
 
-    GameObject* car = MakePlayerCar(w, {0, 0.3f + 0.39f, 0}, 30);
+    GameObject* car = MakePlayerCar(w, {0, 0.3f + 0.39f, 0}, 138);
     if (auto* body = car->GetComponent<Rigidbody>()) body->SetKinematic(true);
     platform->AddComponent<Turntable>()->rider = H(car);
 
@@ -114,21 +115,12 @@ void BuildGarageCar(World& w, Menu* m) {
         m->neon = parts->neonMaterial;
         m->plakaText = parts->plateBackText;
         m->wheelCol = parts->vehicle;
-        if (GameObject* seat = parts->driverSeat.get()) {
-            // Every figure sits in the garage car, hidden but the chosen one, like the other
-            // categories' alternatives.
-            const Drivers& figures = DefaultDrivers();
-            for (std::size_t i = 0; i < figures.drivers.size(); ++i) {
-                GameObject* f = w.Instantiate(figures.drivers[i], &seat->transform(), seat->transform().position(),
-                                              seat->transform().rotation());
-                if (f) {
-                    f->transform().SetLocalPose(Vec3(0.0f), QuatIdentity());
-                    f->SetActive(i == 0);
-                }
-                m->driver.push_back(H(f));
-            }
-        }
+        // Every figure sits in the garage car, hidden but the chosen one, like the other
+        // categories' alternatives.
+        AddAllDrivers(*parts);
+        m->driver = parts->drivers;
     }
+    BuildGarageDecorations(w);
 
     GameObject* cam = w.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -285,48 +277,11 @@ void BuildGaragePanel(GameObject* canvas, GameObject* panel, Menu* m) {
     CreateLabel(panel, "Title", {{0.5f, 1}, {0, -90}, {1000, 110}}, TextKeys::garage_title, 72);
     CreateHandlerButton(panel, "Garage_back", {{0, 1}, {170, -90}, {260, 100}}, TextKeys::common_back,
                         [m] { m->Garage_back(); }, kGrey);
-    // The fourteen category buttons and their screens; the screens' handlers belong to the
-    // garage screens, so the buttons wait hidden until those arrive.
-    struct Category {
-        const char* handler;
-        const char* key;
-        Handle<GameObject> Menu::*screen;
-    };
-    const Category categories[] = {
-        {"Jant", TextKeys::garage_rims, &Menu::Jant_btn},
-        {"Renk", TextKeys::garage_color, &Menu::Renk_btn},
-        {"Spoyler", TextKeys::garage_spoiler, &Menu::Spoyler_btn},
-        {"Egzoz", TextKeys::garage_exhaust, &Menu::Egzoz_btn},
-        {"Cam", TextKeys::garage_window_tint, &Menu::Cam_btn},
-        {"Suspansiyon", TextKeys::garage_suspension, &Menu::Suspansiyon_btn},
-        {"Plaka", TextKeys::garage_plate, &Menu::Plaka_btn},
-        {"Decal", TextKeys::garage_decal, &Menu::Decal_btn},
-        {"Camber", TextKeys::garage_camber, &Menu::Camber_btn},
-        {"Detail", TextKeys::garage_detail, &Menu::Detail_btn},
-        {"DetailOn", TextKeys::garage_detail_on, &Menu::Detailon_btn},
-        {"Cover", TextKeys::garage_cover, &Menu::Cover_btn},
-        {"Neon", TextKeys::garage_neon, &Menu::Neon_btn},
-        {"Driver", TextKeys::garage_driver, &Menu::Driver_btn},
-    };
-    for (int i = 0; i < 14; ++i) {
-        Vec2 pos{220.0f + (i / 7) * 340.0f, 330.0f - (i % 7) * 110.0f};
-        Button* b = CreateHandlerButton(panel, categories[i].handler, {{0, 0.5f}, pos, {320, 96}}, categories[i].key,
-                                        {}, kBlue);
-        b->gameObject().SetActive(false);
-        GameObject* screen = SlidingPanel(canvas, std::string(categories[i].handler) + "_btn", kParkedX, false);
-        m->*(categories[i].screen) = H(screen);
-    }
-    // Tuning sliders live on the suspension and camber screens.
-    GameObject* sus = m->Suspansiyon_btn.get();
-    GameObject* cam = m->Camber_btn.get();
-    m->slid_left = CreateSlider(sus, "slid_left", {{0.5f, 0.5f}, {0, 60}, {700, 60}}, 0.05f, 0.3f, 0.15f)->HandleAs<Slider>();
-    m->slid_right = CreateSlider(sus, "slid_right", {{0.5f, 0.5f}, {0, -60}, {700, 60}}, 0.05f, 0.3f, 0.15f)->HandleAs<Slider>();
-    m->slid_camberFront = CreateSlider(cam, "slid_camberFront", {{0.5f, 0.5f}, {0, 60}, {700, 60}}, -10, 10, 0)->HandleAs<Slider>();
-    m->slid_camberRear = CreateSlider(cam, "slid_camberRear", {{0.5f, 0.5f}, {0, -60}, {700, 60}}, -10, 10, 0)->HandleAs<Slider>();
+    BuildGarageScreens(canvas, panel, m);
 }
 
 void BuildSettingsPanel(GameObject* panel, Menu* m) {
-    GameObject* back = &Backing(panel, "SettingsBacking", {{0.5f, 0.5f}, {0, -70}, {1500, 880}})->gameObject();
+    GameObject* back = &Backing(panel, "SettingsBacking", {{0.5f, 0.5f}, {0, -20}, {1500, 780}})->gameObject();
     CreateLabel(back, "Title", {{0.5f, 1}, {0, -70}, {1000, 100}}, TextKeys::settings_title, 68);
     CreateHandlerButton(back, "Settings_back", {{0, 1}, {150, -70}, {240, 96}}, TextKeys::common_back,
                         [m] { m->Settings_back(); }, kGrey);
@@ -388,15 +343,6 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
                                   Sprites::CheckMark());
     fsTick->raycastTarget = false;
     fullscreen->tick = H(&fsTick->gameObject());
-
-    rowLabel("PlateLabel", -780, TextKeys::settings_plate);
-    // Thirteen letters: the stock plate, "VELMORA GAMES", is the longest the plate holds.
-    InputField* plate = CreateInputField(back, "plakaField", {{0, 1}, {860, -780}, {740, 90}}, "", 13);
-    if (auto* ph = plate->placeholder.get()) {
-        if (Text* t = ph->GetComponent<Text>()) t->gameObject().AddComponent<UILocalization>()->Key = TextKeys::garage_plate_hint;
-    }
-    plate->onValueChanged.AddListener(m, [m](const std::string&) { m->PlakaField(); });
-    m->plakaField = plate->HandleAs<InputField>();
 }
 
 void BuildRatePanel(GameObject* panel, Menu* m) {
@@ -418,13 +364,18 @@ void BuildConfirmationPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads) {
                         [m] { m->NoSelect(); }, kGrey);
 }
 
-GameObject* BuildBuyPanel(GameObject* canvas) {
+GameObject* BuildBuyPanel(GameObject* canvas, Menu* m) {
     GameObject* shade = CreateModalPanel(canvas, "buyPanel", {1000, 520}, kPanelColor);
     GameObject* p = &shade->transform().Find("Panel")->gameObject();
     CreateLabel(p, "Title", {{0.5f, 1}, {0, -100}, {900, 100}}, TextKeys::garage_buy_title, 60);
+    UiImage* coin = CreateImage(p, "CoinIcon", {{0.5f, 0.5f}, {-130, 20}, {64, 64}}, kGold, Sprites::Circle());
+    coin->raycastTarget = false;
+    Text* price = CreateText(p, "buyPrice", {{0.5f, 0.5f}, {50, 20}, {280, 90}}, "", 64, TextAnchor::MiddleLeft);
+    price->color = kGold;
+    m->buyPrice = price->HandleAs<Text>();
     // Confirm first, cancel second: the garage attaches their actions when it opens the panel.
-    CreateHandlerButton(p, "Confirm", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::common_buy, {}, kGreen);
-    CreateHandlerButton(p, "Cancel", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::common_cancel, {}, kGrey);
+    CreateHandlerButton(p, "BuyYes", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::common_buy, {}, kGreen);
+    CreateHandlerButton(p, "BuyNo", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::common_cancel, {}, kGrey);
     return shade;
 }
 
@@ -504,7 +455,7 @@ void BuildMainMenuScene(World& w) {
 
     // The buy and store panels stand over a hidden main canvas, so they have a canvas of their own.
     GameObject* over = CreateCanvas(w, "PanelsCanvas", 10);
-    m->buyPanel = H(BuildBuyPanel(over));
+    m->buyPanel = H(BuildBuyPanel(over, m));
     m->storePanel = H(BuildStorePanel(over, rf));
     rf->storePanel = m->storePanel;
 

@@ -6,10 +6,7 @@
 #include "content/parking_content.h"
 #include "content/player_car.h"
 #include "content/props.h"
-#include "garage/driver_instantiate.h"
 #include "garage/modifiye.h"
-#include "platform/store/settings_store.h"
-#include "progress/keys.h"
 #include "controls/in_car_panel.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/game_manager.h"
@@ -151,8 +148,7 @@ void BuildParkingScene(World& w) {
     car->AddComponent<VehicleInputBridge>();
     car->AddComponent<CollisionDetect>();
     car->AddComponent<mission_failed>();
-    car->AddComponent<Modifiye>();
-    car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    DressLevelCar(car, {start.x, 0.45f, start.z}, start.heading);
     PlayerCarParts* parts = FindCarParts(car);
 
     InstallPropLooks();

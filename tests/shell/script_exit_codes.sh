@@ -31,4 +31,24 @@ done
 [ $? = 2 ] || fail "a missing script file should exit 2"
 "$bin" --bogus 2>/dev/null
 [ $? = 2 ] || fail "an unknown option should exit 2"
+# Numbers and names that cannot be honoured end the run with a message, never hang or pass.
+printf 'wait 1e300\n' >"$tmp/wait.script"
+printf 'frames 2147483647\n' >"$tmp/frames.script"
+mkdir "$tmp/folder.script"
+while IFS='|' read -r want args; do
+  # shellcheck disable=SC2086
+  timeout 60 "$bin" --headless --data-dir "$tmp/d5" $args >"$tmp/range.out" 2>&1
+  rc=$?
+  [ "$rc" = "$want" ] || { cat "$tmp/range.out"; fail "'$args' exited $rc, not $want"; }
+  grep -q . "$tmp/range.out" || fail "'$args' said nothing"
+done <<EOF
+2|--seconds 1e300
+2|--dt 1e-300 --seconds 1
+2|--frames 1e12
+2|--scene NoSuchScene
+2|--scene 97
+2|--script $tmp/folder.script
+1|--scene Sandbox --script $tmp/wait.script
+1|--scene Sandbox --script $tmp/frames.script
+EOF
 echo "script exit codes: ok"

@@ -13,7 +13,7 @@ printf 'expect pref int money == 18734\nexpect pref string plaka == "34 ÇĞŞ 0
 "$bin" --headless --data-dir "$data" --scene Sandbox --script "$tmp/read.script" || fail "values lost across a restart"
 
 # Killed while running: what was written before stays.
-printf 'frames 1\nhost send Sandbox AddMoney 1\nframes 2\nwait 100000\n' >"$tmp/long.script"
+printf 'frames 1\nhost send Sandbox AddMoney 1\nframes 2\nwait 3600\n' >"$tmp/long.script"
 "$bin" --headless --data-dir "$data" --scene Sandbox --script "$tmp/long.script" 2>/dev/null &
 pid=$!
 for _ in $(seq 100); do

@@ -11,8 +11,16 @@
 
 namespace vd {
 
-struct WaitForSeconds { float seconds; };
-struct WaitForSecondsRealtime { float seconds; };
+// Constructors, not plain aggregates: `WaitForSeconds(0.4f)` must build with every compiler,
+// and parenthesised aggregate initialisation is not in clang 14.
+struct WaitForSeconds {
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    float seconds;
+};
+struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+    float seconds;
+};
 struct NextFrame {};
 struct WaitUntil { std::function<bool()> condition; };
 

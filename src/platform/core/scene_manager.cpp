@@ -29,6 +29,13 @@ bool SceneManager::IsRegistered(std::string_view name) {
     return false;
 }
 
+bool SceneManager::IsRegistered(int buildIndex) {
+    for (const Entry& e : Registry()) {
+        if (buildIndex >= 0 && e.buildIndex == buildIndex) return true;
+    }
+    return false;
+}
+
 void SceneManager::ClearRegistry() { Registry().clear(); }
 
 void SceneManager::LoadScene(int buildIndex) { pending_ = Request{"", buildIndex, Time::frameCount()}; }

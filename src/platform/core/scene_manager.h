@@ -21,6 +21,7 @@ public:
 
     static void Register(std::string name, int buildIndex, SceneBuilder builder);
     static bool IsRegistered(std::string_view name);
+    static bool IsRegistered(int buildIndex);
     static void ClearRegistry();
 
     static void LoadScene(int buildIndex);

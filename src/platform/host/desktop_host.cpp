@@ -1,6 +1,9 @@
 #include "platform/host/desktop_host.h"
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
@@ -44,29 +47,63 @@ std::string Describe(std::string_view method, const std::vector<std::string>& ar
 DesktopHostConfig DesktopHostConfig::Load(const std::string& path) {
     DesktopHostConfig c;
     if (path.empty()) return c;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
         Log::Warning("Host config " + path + " cannot be read; using defaults");
         return c;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (std::filesystem::file_size(path, ec) > kMaxBytes) {
+        Log::Warning("Host config " + path + " is larger than 64 KiB; using defaults");
+        return c;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+DesktopHostConfig DesktopHostConfig::Parse(std::string_view text, const std::string& path) {
+    DesktopHostConfig c;
+    nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Warning("Host config " + path + " is not a JSON object; using defaults");
         return c;
     }
-    if (auto it = j.find("panels"); it != j.end() && it->is_object()) {
-        for (auto& [k, v] : it->items()) {
-            if (v.is_string()) c.panelValues[k] = v.get<std::string>();
+    // A value of the wrong type is skipped with a line naming it; the rest of the file still counts.
+    auto wrong = [&path](const std::string& where, const char* want) {
+        Log::Warning("Host config " + path + ": " + where + " is not " + want + "; ignored");
+    };
+    if (auto it = j.find("panels"); it != j.end()) {
+        if (!it->is_object()) wrong("panels", "an object");
+        else {
+            for (auto& [k, v] : it->items()) {
+                if (v.is_string()) c.panelValues[k] = v.get<std::string>();
+                else wrong("panels." + k, "a string");
+            }
         }
     }
-    if (auto it = j.find("missingMethods"); it != j.end() && it->is_array()) {
-        for (auto& v : *it) {
-            if (v.is_string()) c.missingMethods.insert(v.get<std::string>());
+    if (auto it = j.find("missingMethods"); it != j.end()) {
+        if (!it->is_array()) wrong("missingMethods", "a list");
+        else {
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const auto& v = (*it)[i];
+                if (v.is_string()) c.missingMethods.insert(v.get<std::string>());
+                else wrong("missingMethods[" + std::to_string(i) + "]", "a string");
+            }
         }
     }
-    if (auto it = j.find("interstitial"); it != j.end() && it->is_boolean()) c.interstitial = it->get<bool>();
-    if (auto it = j.find("network"); it != j.end() && it->is_string()) c.network = Reachability::ParseMode(it->get<std::string>());
-    if (auto it = j.find("promotionUrl"); it != j.end() && it->is_string()) c.promotionUrl = it->get<std::string>();
+    if (auto it = j.find("interstitial"); it != j.end()) {
+        if (it->is_boolean()) c.interstitial = it->get<bool>();
+        else wrong("interstitial", "true or false");
+    }
+    if (auto it = j.find("network"); it != j.end()) {
+        if (it->is_string()) c.network = Reachability::ParseMode(it->get<std::string>());
+        else wrong("network", "a string");
+    }
+    if (auto it = j.find("promotionUrl"); it != j.end()) {
+        if (it->is_string()) c.promotionUrl = it->get<std::string>();
+        else wrong("promotionUrl", "a string");
+    }
     return c;
 }
 

@@ -2,11 +2,13 @@
 // Stands in for the phone's host activity on the desktop: it accepts the same calls, logs each
 // as it received it, answers the panel requests from a config file, and reports a rewarded video
 // as watched when told (the windowed overlay, or a script's "host video-done").
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/host/host.h"
 #include "platform/net/reachability.h"
@@ -23,6 +25,9 @@ struct DesktopHostConfig {
     // A missing path gives the defaults; a file that cannot be read or parsed is logged and
     // gives the defaults too.
     static DesktopHostConfig Load(const std::string& path);
+    // The text of a config file; `path` names it in the log lines.
+    static DesktopHostConfig Parse(std::string_view text, const std::string& path);
+    static constexpr std::uintmax_t kMaxBytes = 64 * 1024;
 };
 
 class DesktopHost : public Host {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/store/file_writer.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
 #include <stb/stb_image.h>
@@ -78,24 +80,7 @@ bool WriteImageFile(const std::string& path, const Image& image, std::string* er
     else if (ext == ".jpg" || ext == ".jpeg") bytes = EncodeJpeg(image);
     else return Fail(error, "unknown picture type " + ext + " (use .png or .jpg)");
     if (bytes.empty()) return Fail(error, "nothing to write: empty picture");
-    std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return Fail(error, "cannot write " + path);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return Fail(error, "cannot write " + path);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return Fail(error, "cannot write " + path + ": " + ec.message());
-    }
-    return true;
+    return WriteFileReplacing(path, bytes.data(), bytes.size(), error);
 }
 
 }  // namespace vd

@@ -15,7 +15,7 @@ bool LoadImageFile(const std::string& path, Image& out, std::string* error = nul
 
 std::vector<std::uint8_t> EncodePng(const Image& image);
 std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality = 90);  // alpha dropped
-// Written to a temporary name and renamed, so a crash never leaves half a picture.
+// Written through WriteFileReplacing: never half a picture, never through a planted link.
 bool WriteImageFile(const std::string& path, const Image& image, std::string* error = nullptr);  // by extension: .png .jpg .jpeg
 
 }  // namespace vd

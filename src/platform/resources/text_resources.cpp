@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/log/log.h"
+
 namespace vd {
 namespace {
 
@@ -49,6 +51,10 @@ std::optional<std::string> TextResources::Load(std::string_view path) {
         std::filesystem::path full = std::filesystem::path(Root()) / (std::string(path) + ext);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(full, ec)) continue;
+        if (std::filesystem::file_size(full, ec) > kMaxBytes) {
+            Log::Error("Resource " + full.string() + " is larger than 4 MiB; not read");
+            return std::nullopt;
+        }
         std::ifstream in(full, std::ios::binary);
         if (!in) continue;
         std::stringstream ss;

@@ -2,11 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -28,11 +34,62 @@ constexpr int kTypeString = 3;
 // stuck one costs the main thread one visible hitch rather than a freeze.
 constexpr int kBusyTimeoutMs = 100;
 
+// A store that could read its file but not write it tries to reopen it on a write at most this
+// often, so a slider dragged over a read-only file costs one open attempt a second.
+constexpr long long kRetryIntervalMs = 1000;
+
 constexpr const char* kUpsertSql =
     "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
 
-std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorText(sqlite3* db) {
+    if (!db) return "out of memory";
+    std::string text = sqlite3_errmsg(db);
+    // "unable to open database file" alone does not say whether it was permission or a full disk.
+    if (int sys = sqlite3_system_errno(db)) text += std::string(": ") + std::strerror(sys);
+    return text;
+}
+
+long long NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+bool EmptyOrMissing(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+// rename() that fails with EEXIST instead of replacing a file already at `to`.
+int MoveNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without RENAME_NOREPLACE: link() refuses an existing name just the same.
+    if (link(from.c_str(), to.c_str()) != 0) return -1;
+    return unlink(from.c_str());
+}
+
+// A file: URI for the path, for opening it with URI parameters.
+std::string FileUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
 
 // Steps a one-off statement once. `first` gets the first column of the first row, if any.
 int RunOnce(sqlite3* db, const char* sql, std::string* first = nullptr) {
@@ -65,9 +122,15 @@ int QuickCheck(sqlite3* db, std::string& problems) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool IsLockError(int rc) {
+// Only what SQLite calls damaged is moved aside. Everything else (no permission, a full disk, a
+// read-only folder, an I/O error, a lock) says nothing about the file, which must stay as it is.
+enum class Fault { Trouble, Locked, Damaged };
+
+Fault Classify(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return Fault::Damaged;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Fault::Locked;
+    return Fault::Trouble;
 }
 
 using StoredValue = std::variant<int, float, std::string>;
@@ -111,7 +174,7 @@ std::optional<StoredValue> RowValue(sqlite3_stmt* row) {
 
 struct SettingsStore::OpenResult {
     bool ok = false;
-    bool corrupt = false;  // false: the file may be fine but is locked, so it must not be moved
+    Fault fault = Fault::Trouble;
     std::string reason;
 };
 
@@ -125,23 +188,39 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
                    "); settings are kept in memory only this run");
         return;
     }
-    OpenResult result = TryOpen();
+    OpenResult result = TryOpen(values_);
     if (result.ok) return;
-    if (!result.corrupt) {
-        Log::Error("settings: " + path_ + " " + result.reason + "; settings are kept in memory only this run");
+    if (result.fault == Fault::Damaged) {
+        if (!MoveAside(result.reason)) return;
+        result = TryOpen(values_);
+        if (!result.ok) {
+            Log::Error("settings: a new " + path_ + " " + result.reason + "; settings are kept in memory only this run");
+        }
         return;
     }
-    if (!MoveAside(result.reason)) return;
-    result = TryOpen();
-    if (!result.ok) {
-        Log::Error("settings: a new " + path_ + " " + result.reason + "; settings are kept in memory only this run");
+    OpenResult read = ReadOnly(values_);
+    if (read.ok) {
+        retryOpen_ = true;
+        lastRetryMs_ = NowMs();
+        Log::Warning("settings: " + path_ + " " + result.reason + "; playing on with the " +
+                     std::to_string(values_.size()) + " settings read from it, changes kept in memory only " +
+                     "until it can be written again");
+    } else {
+        // Writing later would put values grown from defaults over the player's real ones.
+        Log::Warning("settings: " + path_ + " " + result.reason + ", and it cannot be read either (" + read.reason +
+                     "); it is left as it is, and this run starts from defaults and keeps changes in memory only");
     }
 }
 
 SettingsStore::~SettingsStore() {
-    if (db_ && !unsaved_.empty()) {
-        std::string error = SaveUnsaved();
-        if (!error.empty()) {
+    if (!unsaved_.empty()) {
+        std::string error = "it cannot be opened for writing";
+        if (retryOpen_) {
+            lastRetryMs_ = NowMs() - kRetryIntervalMs;
+            RetryOpen();
+        }
+        if (db_) error = SaveUnsaved();
+        if (!unsaved_.empty()) {
             Log::Error("settings: " + std::to_string(unsaved_.size()) + " changed settings are lost: cannot save to " +
                        path_ + " (" + error + ")");
         }
@@ -149,24 +228,30 @@ SettingsStore::~SettingsStore() {
     CloseDb();
 }
 
-SettingsStore::OpenResult SettingsStore::TryOpen() {
-    auto fail = [this](int rc, std::string reason) {
+SettingsStore::OpenResult SettingsStore::TryOpen(Values& into) {
+    auto fail = [this, &into](int rc, std::string reason) {
         // Closing would fold the WAL into the file; a file we give up on is left as we found it.
         if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         CloseDb();
-        values_.clear();
-        if (IsLockError(rc)) return OpenResult{false, false, "is locked by another program"};
-        return OpenResult{false, true, std::move(reason)};
+        into.clear();
+        Fault fault = Classify(rc);
+        if (fault == Fault::Locked) return OpenResult{false, fault, "is locked by another program"};
+        return OpenResult{false, fault, std::move(reason)};
     };
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot be opened (" + ErrorText(db_) + ")");
+    // SQLite quietly opens a file it may not write read-only; every write would then fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "cannot be written (it is read-only)");
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     // Checked before anything is written, so a file that is not ours is moved aside untouched.
     std::string problems;
     rc = QuickCheck(db_, problems);
     if (!problems.empty()) return fail(SQLITE_CORRUPT, "fails its integrity check (" + problems + ")");
-    if (rc != SQLITE_OK) return fail(rc, "is not a usable database (" + ErrorText(db_) + ")");
+    if (rc != SQLITE_OK) {
+        return fail(rc, std::string(Classify(rc) == Fault::Damaged ? "is not a usable database" : "cannot be used") +
+                            " (" + ErrorText(db_) + ")");
+    }
 
     bool hasKey = false, hasType = false, hasValue = false, hasTable = false;
     sqlite3_stmt* info = nullptr;
@@ -183,6 +268,7 @@ SettingsStore::OpenResult SettingsStore::TryOpen() {
     }
     sqlite3_finalize(info);
     if (rc != SQLITE_DONE) return fail(rc, "cannot be read (" + ErrorText(db_) + ")");
+    // Not damaged, but not a settings file either: moved aside whole, so nothing in it is lost.
     if (hasTable && !(hasKey && hasType && hasValue)) {
         return fail(SQLITE_CORRUPT, "has a settings table of the wrong shape");
     }
@@ -199,10 +285,10 @@ SettingsStore::OpenResult SettingsStore::TryOpen() {
     // That trade buys writes cheap enough to make on every slider move.
     std::string mode;
     rc = RunOnce(db_, "PRAGMA journal_mode=WAL", &mode);
-    if (rc != SQLITE_OK) return fail(rc, "is not a usable database (" + ErrorText(db_) + ")");
+    if (rc != SQLITE_OK) return fail(rc, "cannot be written (" + ErrorText(db_) + ")");
     if (mode != "wal") Log::Warning("settings: " + path_ + " cannot use WAL; it stays in " + mode + " journal mode");
     rc = RunOnce(db_, "PRAGMA synchronous=NORMAL");
-    if (rc != SQLITE_OK) return fail(rc, "is not a usable database (" + ErrorText(db_) + ")");
+    if (rc != SQLITE_OK) return fail(rc, "cannot be written (" + ErrorText(db_) + ")");
 
     if (!hasTable) {
         // No rowid: the key is the only index, so each write touches one b-tree, not two.
@@ -214,18 +300,63 @@ SettingsStore::OpenResult SettingsStore::TryOpen() {
     rc = sqlite3_prepare_v3(db_, kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "has a settings table that cannot be written (" + ErrorText(db_) + ")");
 
-    std::string error = Load();
-    if (!error.empty()) return fail(SQLITE_CORRUPT, "cannot be read (" + error + ")");
-    Log::Info("settings: opened " + path_ + " with " + std::to_string(values_.size()) + " keys");
-    return {true, false, {}};
+    rc = Load(into);
+    if (rc != SQLITE_OK) return fail(rc, "cannot be read (" + ErrorText(db_) + ")");
+    Log::Info("settings: opened " + path_ + " with " + std::to_string(into.size()) + " keys");
+    return {true, Fault::Trouble, {}};
 }
 
-std::string SettingsStore::Load() {
-    sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &rows, nullptr) != SQLITE_OK) {
-        return ErrorText(db_);
+// Reads what it can without writing a byte: read-only, then, when no WAL can hold newer commits,
+// as an immutable file (which needs no -shm, so it works in a folder that cannot be written).
+SettingsStore::OpenResult SettingsStore::ReadOnly(Values& into) {
+    auto attempt = [this, &into](const std::string& name, int flags, std::string& error) {
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            std::string tables;
+            rc = RunOnce(db_, "SELECT count(*) FROM sqlite_schema WHERE name = 'settings'", &tables);
+            if (rc == SQLITE_OK && tables != "0") rc = Load(into);
+        }
+        if (rc != SQLITE_OK) {
+            error = ErrorText(db_);
+            into.clear();
+        }
+        CloseDb();
+        return rc == SQLITE_OK;
+    };
+    // No file yet (a first run in a folder that cannot be written): nothing to protect, so the
+    // store may create it once it can.
+    if (!Exists(path_)) return {true, Fault::Trouble, {}};
+    std::string error;
+    if (attempt(path_, SQLITE_OPEN_READONLY, error)) return {true, Fault::Trouble, {}};
+    // No journal can hold a commit the main file lacks, so reading it as immutable is exact.
+    if (EmptyOrMissing(path_ + "-wal") && EmptyOrMissing(path_ + "-journal") &&
+        attempt(FileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error)) {
+        return {true, Fault::Trouble, {}};
     }
-    int rc;
+    return {false, Fault::Trouble, error};
+}
+
+bool SettingsStore::RetryOpen() {
+    long long now = NowMs();
+    if (now - lastRetryMs_ < kRetryIntervalMs) return false;
+    lastRetryMs_ = now;
+    Values onDisk;
+    if (!TryOpen(onDisk).ok) return false;
+    retryOpen_ = false;
+    // What this run changed wins; the rest follows the file, which another copy may have written.
+    for (auto& [key, value] : onDisk) {
+        if (!unsaved_.count(key)) values_.insert_or_assign(key, std::move(value));
+    }
+    Log::Info("settings: " + path_ + " is writable again; saving " + std::to_string(unsaved_.size()) +
+              " held-back changes");
+    return true;
+}
+
+int SettingsStore::Load(Values& into) {
+    sqlite3_stmt* rows = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM settings", -1, &rows, nullptr);
+    if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
         if (sqlite3_column_type(rows, 0) == SQLITE_NULL) {
             Log::Warning("settings: skipped a row without a key in " + path_);
@@ -238,27 +369,34 @@ std::string SettingsStore::Load() {
             Log::Warning("settings: skipped \"" + key + "\" in " + path_ + ": its type code and value do not agree");
             continue;
         }
-        values_.insert_or_assign(std::move(key), std::move(*value));
+        into.insert_or_assign(std::move(key), std::move(*value));
     }
-    std::string error = rc == SQLITE_DONE ? "" : ErrorText(db_);
     sqlite3_finalize(rows);
-    return error;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 bool SettingsStore::MoveAside(const std::string& reason) {
-    std::string target = path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    if (std::rename(path_.c_str(), target.c_str()) != 0) {
-        int error = errno;
-        Log::Error("settings: " + path_ + " " + reason + ", and it cannot be moved aside (" + std::strerror(error) +
-                   "); settings are kept in memory only this run");
-        return false;
+    // Never over an earlier copy: a second damaged file in the same second gets the next number.
+    const std::string stem = path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    int error = 0;
+    for (int n = 0; n < 1000; ++n) {
+        std::string target = n ? stem + "-" + std::to_string(n) : stem;
+        if (Exists(target) || Exists(target + "-wal") || Exists(target + "-shm")) continue;
+        if (MoveNoReplace(path_, target) != 0) {
+            error = errno;
+            if (error == EEXIST) continue;
+            break;
+        }
+        // The companions go along: the latest commits of the moved file may still be in its WAL.
+        for (const char* suffix : {"-wal", "-shm"}) MoveNoReplace(path_ + suffix, target + suffix);
+        Log::Warning("settings: " + path_ + " " + reason + "; moved it to " + target +
+                     " and starting with empty settings");
+        return true;
     }
-    // The companions go along: the latest commits of the moved file may still be in its WAL.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::rename((path_ + suffix).c_str(), (target + suffix).c_str());
-    }
-    Log::Warning("settings: " + path_ + " " + reason + "; moved it to " + target + " and starting with empty settings");
-    return true;
+    Log::Error("settings: " + path_ + " " + reason + ", and it cannot be moved aside (" +
+               (error ? std::strerror(error) : "no free name") + "); it is left as it is and settings are kept " +
+               "in memory only this run");
+    return false;
 }
 
 void SettingsStore::CloseDb() {
@@ -345,9 +483,14 @@ std::string SettingsStore::SaveUnsaved() {
 }
 
 void SettingsStore::WriteThrough(const std::string& key, const Value& value) {
-    if (!db_) return;
-    std::string error = Save(key, value);
-    if (error.empty()) {
+    std::string error;
+    if (!db_) {
+        if (!retryOpen_) return;
+        unsaved_.insert(key);
+        if (!RetryOpen()) return;
+        error = SaveUnsaved();
+        if (error.empty()) return;
+    } else if (error = Save(key, value); error.empty()) {
         unsaved_.erase(key);
         if (failing_) {
             failing_ = false;

@@ -2,7 +2,10 @@
 // Settings that survive a restart: volume, controls, unlocked cars, the last level played.
 // Every value lives in memory so a read costs a hash lookup, and every write goes straight
 // to an SQLite file before the setter returns, so a crash or a kill loses nothing already set.
-// A broken file never stops the game: it is moved aside and the store starts empty.
+// A file SQLite calls damaged is moved aside (never over an earlier copy) and the store starts
+// empty. Any other trouble (a full disk, no permission, a read-only folder, an I/O error, a lock)
+// leaves the file exactly as it is: the store plays on with what it could read, or with
+// defaults and without ever writing when it could read nothing, so no progress is overwritten.
 #include <cstddef>
 #include <functional>
 #include <set>
@@ -39,6 +42,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     const std::string& path() const { return path_; }
+    // True while writes reach the file. A store that could read its file but not write it
+    // turns persistent once a later write finds the file writable again.
     bool persistent() const { return db_ != nullptr; }
 
 private:
@@ -48,11 +53,14 @@ private:
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
 
+    using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
     struct OpenResult;
-    OpenResult TryOpen();
+    OpenResult TryOpen(Values& into);
+    OpenResult ReadOnly(Values& into);
     bool MoveAside(const std::string& reason);
-    std::string Load();
+    int Load(Values& into);
     void CloseDb();
+    bool RetryOpen();
     template <typename T> const T* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
     std::string Save(const std::string& key, const Value& value);
@@ -62,9 +70,13 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+    Values values_;
     std::set<std::string> unsaved_;  // keys whose last write failed
     bool failing_ = false;           // inside a burst of failed writes: log only its first
+    // Set when the file was read but could not be opened for writing: writes reopen it, at most
+    // once per retry interval. A store that read nothing never writes, so it has no retries.
+    bool retryOpen_ = false;
+    long long lastRetryMs_ = 0;
 };
 
 // The game's one way to settings. The app installs the store it opened; with none installed

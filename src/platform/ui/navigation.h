@@ -49,7 +49,7 @@ private:
     Handle<Selectable> focus_;
     bool visible_ = false;
     Move held_ = Move::None;
-    float heldFor_ = 0, repeatIn_ = 0;
+    float repeatIn_ = 0;
 };
 
 }  // namespace vd

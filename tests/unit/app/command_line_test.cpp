@@ -29,6 +29,9 @@ TEST(CommandLine, RejectsMalformedValues) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--dt", "0"}, {"--dt", "nan"},
         {"--size", "1280"}, {"--size", "0x720"}, {"--size", "12x"}, {"--seconds", "-1"}, {"--bogus"},
+        // Numbers whose frame count would not fit, or would run for ever.
+        {"--seconds", "1e300"}, {"--seconds", "86401"}, {"--dt", "1e-300"}, {"--dt", "0.00009"},
+        {"--frames", "100000001"}, {"--frames", "99999999999999999999"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <filesystem>
+
 #include "content/level_data.h"
+#include "../store/temp_folder.h"
+#include "platform/log/log.h"
+#include "platform/resources/text_resources.h"
 
 using namespace vd;
 
@@ -53,6 +60,11 @@ TEST(LevelData, FaultyFilesAreRefusedWithTheirFaultNamed) {
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "signs": [{"x":0,"z":0}]})", "has no type"},
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0, "width": 0.2}})", "finish.width"},
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "route": [5]})", "route[0] is not an object"},
+        {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0},
+             "route": [{"x":0,"z":0}, {"x":0,"z":1,"reverse":"yes"}]})", "route[1].reverse is not true or false"},
+        {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "route": [{"x":0,"z":0,"reverse":1}]})",
+         "route[0].reverse"},
+        {"{\"kind\": \"parking\", \"pad\": \"" + std::string(kMaxLevelBytes, ' ') + "\"}", "larger than 256 KiB"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -87,4 +99,23 @@ TEST(LevelData, EveryShippedParkingLevelChecksOut) {
     }
     EXPECT_FALSE(LoadParkingLevel(41));
     EXPECT_FALSE(LoadParkingLevel(0));
+}
+
+// An oversized level file is refused with its name in the log; the largest is never read whole.
+TEST(LevelData, OversizedFilesAreRefusedByName) {
+    struct Case { std::size_t bytes; const char* fault; };
+    const Case cases[] = {{kMaxLevelBytes + 1, "larger than 256 KiB"}, {TextResources::kMaxBytes + 1, "larger than 4 MiB"}};
+    const std::string oldRoot = TextResources::root();
+    for (const Case& c : cases) {
+        vd::test::TempFolder dir;
+        std::filesystem::create_directories(dir / "levels/parking");
+        std::ofstream(dir / "levels/parking/01.json") << std::string(c.bytes, ' ');
+        TextResources::SetRoot(dir.path());
+        Log::ClearCaptured();
+        EXPECT_FALSE(LoadParkingLevel(1));
+        bool named = false;
+        for (const std::string& line : Log::Captured()) named |= line.find("01.json") != std::string::npos && line.find(c.fault) != std::string::npos;
+        EXPECT_TRUE(named) << c.fault;
+    }
+    TextResources::SetRoot(oldRoot);
 }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <sstream>
 
 #include "localization/csv.h"
+#include "localization/localization_service.h"
 
 using namespace vd;
 using Fields = std::vector<std::string>;
@@ -74,4 +80,68 @@ TEST(CSVWriter, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {
         for (std::size_t x = 0; x < rows[y].size(); ++x) EXPECT_EQ(grid[x][y], rows[y][x]);
     }
     std::remove(path);
+}
+
+namespace {
+
+// Runs `body` in a child whose address space is capped, so a reader that grows as width x rows
+// fails there with bad_alloc instead of taking the machine down. Address and leak checkers
+// reserve terabytes of address space, so under them the cap is left off.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCapAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCapAddressSpace = false;
+#else
+constexpr bool kCapAddressSpace = true;
+#endif
+#else
+constexpr bool kCapAddressSpace = true;
+#endif
+
+int RunCapped(std::size_t extraBytes, const std::function<void()>& body) {
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        if (kCapAddressSpace) {
+            std::size_t pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            rlimit cap{};
+            cap.rlim_cur = cap.rlim_max = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+            if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(3);
+        }
+        try {
+            body();
+        } catch (const std::bad_alloc&) {
+            _exit(4);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+// Tables that cost width x rows cells in a grid: one long line of commas over many short lines.
+TEST(CsvReader, MemoryStaysLinearInTheText) {
+    struct Case { const char* name; std::string text; };
+    std::string halfAndHalf = std::string(30000, ',') + std::string(30000, '\n');
+    std::string alternating;
+    for (int i = 0; i < 30000; ++i) alternating += i % 2 ? "\n" : ",";
+    alternating = std::string(20000, ',') + "\n" + alternating;
+    const Case cases[] = {{"commas then newlines (60 KB)", halfAndHalf}, {"commas and newlines mixed", alternating}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t lines = 0;
+        for (char ch : c.text) lines += ch == '\n';
+        int code = RunCapped(256u << 20, [&] {
+            CsvGrid grid = CSVReader::SplitCsvGrid(c.text);
+            if (grid.size() < 20000 || grid.rows() != lines + 2) _exit(5);
+            if (!grid[grid.size() - 1][grid.rows() - 1].empty()) _exit(6);
+            Localization::LocalizationService::ParseLocalizeFile(grid);
+        });
+        EXPECT_EQ(code, 0) << "4: out of memory under a 256 MiB cap; 5, 6: wrong grid";
+    }
 }

@@ -6,6 +6,8 @@
 #include "localization/localization_service.h"
 #include "menu/menu.h"
 #include "platform/core/game_object.h"
+#include "platform/log/log.h"
+#include "platform/ui/controls.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
 
@@ -141,30 +143,93 @@ TEST_F(MenuTest, PreviewedRimsDoNotBecomeTheRememberedSet) {
 
 TEST_F(MenuTest, OwnedItemsLoseTheirLocksAtStart) {
     Menu* m = MakeMenu();
-    for (int i = 0; i < 4; ++i) m->rimLocks.push_back(world.CreateObject("rimLock" + std::to_string(i))->handle());
-    m->rimLocks[0] = {};  // the stock item has no lock
+    for (int i = 0; i < 4; ++i) m->shelf(Category::Rims).locks.push_back(world.CreateObject("rimLock" + std::to_string(i))->handle());
+    m->shelf(Category::Rims).locks[0] = {};  // the stock item has no lock
     Prefs::SetInt("j_2", 1);
     Prefs::SetInt("j_0", 1);
     Prefs::SetInt("c_1", 1);  // another category's flag
     Frames(1);
-    EXPECT_TRUE(m->rimLocks[1]->activeSelf());
-    EXPECT_FALSE(m->rimLocks[2]->activeSelf());
-    EXPECT_TRUE(m->rimLocks[3]->activeSelf());
+    EXPECT_TRUE(m->shelf(Category::Rims).locks[1]->activeSelf());
+    EXPECT_FALSE(m->shelf(Category::Rims).locks[2]->activeSelf());
+    EXPECT_TRUE(m->shelf(Category::Rims).locks[3]->activeSelf());
 }
 
-TEST_F(MenuTest, PriceTablesStartFreeAndStepUpByRange) {
+TEST_F(MenuTest, ShippedPriceTablesStartFreeAndStepUpByRange) {
     Menu m;
-    ASSERT_EQ(m.rimPrice.size(), 21u);
-    ASSERT_EQ(m.decalPrice.size(), 22u);
-    ASSERT_EQ(m.driverPrice.size(), 11u);
-    EXPECT_EQ(m.rimPrice[0], 0);
-    EXPECT_EQ(m.rimPrice[2], 15000);
-    EXPECT_EQ(m.rimPrice[3], 24000);
-    EXPECT_EQ(m.rimPrice[20], 37000);
-    EXPECT_EQ(m.decalPrice[21], 15000);
-    EXPECT_EQ(m.driverPrice[4], 83000);
-    EXPECT_EQ(m.driverPrice[5], 98000);
-    EXPECT_EQ(m.detailonPrice, m.detailPrice);
+    const auto& rim = m.shelf(Category::Rims).prices;
+    const auto& decal = m.shelf(Category::Decals).prices;
+    const auto& driver = m.shelf(Category::Drivers).prices;
+    ASSERT_EQ(rim.size(), 21u);
+    ASSERT_EQ(decal.size(), 22u);
+    ASSERT_EQ(driver.size(), 11u);
+    EXPECT_EQ(rim[0], 0);
+    EXPECT_EQ(rim[2], 15000);
+    EXPECT_EQ(rim[3], 24000);
+    EXPECT_EQ(rim[20], 37000);
+    EXPECT_EQ(decal[21], 15000);
+    EXPECT_EQ(driver[4], 83000);
+    EXPECT_EQ(driver[5], 98000);
+    EXPECT_EQ(m.shelf(Category::DetailOns).prices, m.shelf(Category::Details).prices);
+    // Every category has a price for every item, none of them left unsellable.
+    for (const CategoryInfo& c : kCategories) {
+        const auto& p = m.shelf(c.id).prices;
+        ASSERT_EQ(static_cast<int>(p.size()), c.owned.items) << c.handler;
+        for (int i = 1; i < c.owned.items; ++i) EXPECT_GT(p[static_cast<std::size_t>(i)], 0) << c.handler << " " << i;
+    }
 }
 
 }  // namespace
+
+namespace {
+
+class MenuPurchaseTest : public MenuTest {
+protected:
+    Menu* MakeShop() {
+        Menu* m = MakeMenu();
+        GameObject* canvas = world.CreateObject("mainCanvas");
+        GameObject* buy = world.CreateObject("buyPanel");
+        world.CreateObject("BuyYes", buy)->AddComponent<Button>();
+        world.CreateObject("BuyNo", buy)->AddComponent<Button>();
+        buy->SetActive(false);
+        GameObject* store = world.CreateObject("storePanel");
+        store->SetActive(false);
+        m->mainCanvas = canvas->handle();
+        m->buyPanel = buy->handle();
+        m->storePanel = store->handle();
+        return m;
+    }
+};
+
+}  // namespace
+
+// An item the catalogue file left without a price, or a button passing an index its category
+// does not have: nothing opens, nothing is charged or stored, and the log says why.
+TEST_F(MenuPurchaseTest, ItemsWithoutAPriceOrOutsideTheCategoryDoNothing) {
+    Menu* m = MakeShop();
+    Frames(1);
+    m->shelf(Category::Colours).prices.assign(21, kNotForSale);
+    m->shelf(Category::Colours).prices[0] = 0;
+    Vec4 before = m->mat->GetColor("_Color");
+    struct Case {
+        Category category;
+        int index;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {Category::Colours, 1, "ColorClick: item 1 has no price in the catalogue"},
+        {Category::Spoilers, 21, "SpoilerClick: no item 21"},
+        {Category::Decals, -1, "DecalClick: no item -1"},
+    };
+    for (const Case& c : cases) {
+        Log::ClearCaptured();
+        m->ItemClick(c.category, c.index);
+        EXPECT_FALSE(m->buyPanel->activeSelf()) << c.logged;
+        EXPECT_FALSE(m->storePanel->activeSelf()) << c.logged;
+        EXPECT_TRUE(m->mainCanvas->activeSelf()) << c.logged;
+        EXPECT_TRUE(Log::CapturedContains(c.logged)) << c.logged;
+    }
+    EXPECT_EQ(m->mat->GetColor("_Color"), before);
+    EXPECT_FALSE(Prefs::HasKey("renk"));
+    EXPECT_FALSE(Prefs::HasKey("spoyler"));
+    EXPECT_FALSE(Prefs::HasKey("money"));
+}

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -288,12 +291,6 @@ TEST(SettingsStore, BrokenFileIsMovedAsideAndANewStoreWorks) {
              f << std::string(4096, '\0');
          },
          "integrity check"},
-        {"folder in the way",
-         [](const std::string& p) {
-             fs::create_directory(p);
-             WriteFile(p + "/inside", "x");
-         },
-         "cannot be opened"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,21 +318,153 @@ TEST(SettingsStore, BrokenFileIsMovedAsideAndANewStoreWorks) {
     }
 }
 
-TEST(SettingsStore, WhenTheBrokenFileCannotBeMovedTheStoreRunsInMemory) {
+namespace {
+
+// Root ignores file permissions, so when the tests run as root the permission cases run in a
+// child process that has become "nobody". The child's failures are printed by the child and
+// reported here through its exit status.
+void AsUnprivilegedUser(const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    std::fflush(stdout);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        body();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged child was killed by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "root here may not become another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged child failed (its lines are above)";
+}
+
+}  // namespace
+
+TEST(SettingsStore, TwoDamagedFilesInOneSecondKeepBothCopies) {
     TempFolder dir;
     const std::string path = dir / "settings.db";
-    WriteFile(path, "junk");
-    // rename() cannot put a file over a directory, so folders on every name the store may
-    // pick in the next seconds make the move fail, root or not.
+    // Copies from earlier damage on the names this second and the next would take.
     std::time_t now = std::time(nullptr);
-    for (int s = 0; s < 5; ++s) fs::create_directory(path + ".corrupt-" + std::to_string(now + s));
+    const std::string earlier[] = {path + ".corrupt-" + std::to_string(now), path + ".corrupt-" + std::to_string(now + 1)};
+    for (const std::string& e : earlier) WriteFile(e, "an earlier copy " + e);
+    for (const char* junk : {"first damaged file", "second damaged file"}) {
+        WriteFile(path, std::string(2000, 'J') + junk);
+        SettingsStore store(path);
+        EXPECT_TRUE(store.persistent());
+    }
+    for (const std::string& e : earlier) EXPECT_EQ(ReadFile(e), "an earlier copy " + e);
+    std::vector<std::string> moved = CorruptFiles(dir.path());
+    ASSERT_EQ(moved.size(), 4u);
+    int first = 0, second = 0;
+    for (const std::string& m : moved) {
+        std::string bytes = ReadFile(m);
+        first += bytes.ends_with("first damaged file");
+        second += bytes.ends_with("second damaged file");
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(SettingsStore, WhenTheBrokenFileCannotBeMovedTheStoreRunsInMemory) {
+    AsUnprivilegedUser([] {
+        TempFolder dir;
+        const std::string path = dir / "settings.db";
+        WriteFile(path, "junk");
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);  // no rename in here
+        Log::ClearCaptured();
+        {
+            SettingsStore store(path);
+            EXPECT_FALSE(store.persistent());
+            EXPECT_EQ(CapturedCount(path, "cannot be moved aside"), 1);
+            store.SetInt("lap", 3);
+            EXPECT_EQ(store.GetInt("lap", 0), 3);
+        }
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        EXPECT_EQ(ReadFile(path), "junk");
+    });
+}
+
+// Trouble that is not damage: the file stays byte for byte as it was, the store plays on with
+// what it could read (or defaults), says so once, and the player's coins are there next run.
+TEST(SettingsStore, TroubleLeavesTheFileAsItIsAndTheProgressThere) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir, const std::string& path)> make, undo;
+        bool readsFile;       // plays on with the values read from the file
+        const char* warning;  // part of the one warning that says why
+    };
+    const Case cases[] = {
+        {"unreadable file (mode 000)",
+         [](const std::string&, const std::string& p) { fs::permissions(p, fs::perms::none); },
+         [](const std::string&, const std::string& p) {
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         false, "Permission denied"},
+        {"read-only folder",
+         [](const std::string& d, const std::string&) {
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         [](const std::string& d, const std::string&) { fs::permissions(d, fs::perms::owner_all); },
+         true, "read from it"},
+        {"read-only file",
+         [](const std::string&, const std::string& p) { fs::permissions(p, fs::perms::owner_read); },
+         [](const std::string&, const std::string& p) {
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         true, "read from it"},
+    };
+    AsUnprivilegedUser([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            TempFolder dir;
+            const std::string path = dir / "settings.db";
+            {
+                SettingsStore good(path);
+                good.SetInt("money", 5000);
+                good.SetString("plaka", "34 VD 1907");
+            }
+            const std::string original = ReadFile(path);
+            c.make(dir.path(), path);
+            Log::ClearCaptured();
+            {
+                SettingsStore store(path);
+                EXPECT_FALSE(store.persistent());
+                EXPECT_EQ(store.GetInt("money", 17500), c.readsFile ? 5000 : 17500);
+                EXPECT_EQ(CapturedCount(path, c.warning), 1);
+                EXPECT_EQ(CapturedCount("memory only"), 1) << "one warning";
+                store.SetInt("money", 5100);
+                EXPECT_EQ(store.GetInt("money", 0), 5100);
+            }
+            c.undo(dir.path(), path);
+            EXPECT_TRUE(CorruptFiles(dir.path()).empty());
+            EXPECT_TRUE(ReadFile(path) == original) << "the file was changed";
+            SettingsStore reopened(path);
+            EXPECT_EQ(reopened.GetInt("money", 0), 5000);
+            EXPECT_EQ(reopened.GetString("plaka", ""), "34 VD 1907");
+        }
+    });
+}
+
+TEST(SettingsStore, AFolderInPlaceOfTheFileIsLeftAlone) {
+    TempFolder dir;
+    const std::string path = dir / "settings.db";
+    fs::create_directory(path);
+    WriteFile(path + "/inside", "x");
     Log::ClearCaptured();
-    SettingsStore store(path);
-    EXPECT_FALSE(store.persistent());
-    EXPECT_EQ(CapturedCount(path, "cannot be moved aside"), 1);
-    EXPECT_EQ(ReadFile(path), "junk");
-    store.SetInt("lap", 3);
-    EXPECT_EQ(store.GetInt("lap", 0), 3);
+    {
+        SettingsStore store(path);
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(CapturedCount(path, "starts from defaults"), 1);
+        store.SetInt("lap", 3);
+    }
+    EXPECT_EQ(ReadFile(path + "/inside"), "x");
+    EXPECT_TRUE(CorruptFiles(dir.path()).empty());
 }
 
 TEST(SettingsStore, AFileLockedByAnotherProgramIsLeftAlone) {
@@ -470,6 +599,56 @@ TEST(SettingsStore, FailedWritesAreLoggedOncePerBurstKeptInMemoryAndSavedLater) 
         EXPECT_EQ(reopened.GetInt("d", -1), 4);
         EXPECT_EQ(reopened.GetInt("e", -1), 5);
     }
+}
+
+// A store that read its file but could not write it saves this run's changes once it can.
+TEST(SettingsStore, ChangesHeldBackByTroubleAtStartAreSavedWhenTheFileCanBeWritten) {
+    struct Case {
+        const char* name;
+        bool existing;  // a store with coins in it, or a fresh install
+        std::function<std::shared_ptr<void>(const std::string& dir)> block;
+    };
+    auto readOnlyFolder = [](const std::string& d) {
+        fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+        return std::shared_ptr<void>(nullptr, [d](void*) { fs::permissions(d, fs::perms::owner_all); });
+    };
+    const Case cases[] = {
+        {"read-only folder", true, readOnlyFolder},
+        {"read-only folder on a fresh install", false, readOnlyFolder},
+        {"full disk on a fresh install", false, ForbidFileWrites},
+    };
+    AsUnprivilegedUser([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            TempFolder dir;
+            const std::string path = dir / "settings.db";
+            if (c.existing) {
+                SettingsStore good(path);
+                good.SetInt("money", 5000);
+            }
+            Log::ClearCaptured();
+            {
+                auto blocked = c.block(dir.path());
+                SettingsStore blockedStore(path);
+                EXPECT_EQ(blockedStore.GetInt("money", 17500), c.existing ? 5000 : 17500);
+                blockedStore.SetInt("money", 6000);
+                EXPECT_FALSE(blockedStore.persistent());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                blockedStore.SetInt("lap_3", 1);  // the retry fails while the trouble lasts
+                EXPECT_FALSE(blockedStore.persistent());
+                blocked.reset();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                blockedStore.SetInt("p_4", 2);
+                EXPECT_TRUE(blockedStore.persistent());
+                EXPECT_EQ(CapturedCount("writable again"), 1);
+            }
+            EXPECT_TRUE(CorruptFiles(dir.path()).empty());
+            SettingsStore reopened(path);
+            EXPECT_EQ(reopened.GetInt("money", 0), 6000);
+            EXPECT_EQ(reopened.GetInt("lap_3", 0), 1);
+            EXPECT_EQ(reopened.GetInt("p_4", 0), 2);
+        }
+    });
 }
 
 class PrefsTest : public ::testing::Test {
