@@ -115,7 +115,7 @@ Image MoonImage() {
 }
 
 const Image& PoolImage() {
-    static const Image img = LightPoolImage(64, 0.5f);
+    static const Image img = LightPoolImage(64, 0.6f);
     return img;
 }
 
@@ -271,7 +271,7 @@ void Lamps(World& w, const TownFixtures& fixtures) {
         l->intensity = 1.4f;
         l->range = 16;
         nearest->lamps.push_back(l->HandleAs<Light>());
-        pools.Add(*quad, Pose({s.pool.x, 0.02f, s.pool.z}, Vec3(0.0f), {13, 1, 13}));
+        pools.Add(*quad, Pose({s.pool.x, 0.02f, s.pool.z}, Vec3(0.0f), {15, 1, 15}));
     }
     if (pools.empty()) return;
     auto* r = GameObject::Create("lampPools", root)->AddComponent<MeshRenderer>(pools.Build(), PoolMaterial("NightLampPool", kLampColour));
@@ -288,7 +288,7 @@ Image LightPoolImage(int size, float peak) {
         for (int x = 0; x < size; ++x) {
             const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
             const float f = Clamp01(1 - (dx * dx + dy * dy));
-            SetPixel(img, x, y, Vec3(1.0f), peak * f * f);
+            SetPixel(img, x, y, Vec3(1.0f), peak * f * std::sqrt(f));
         }
     }
     return img;
