@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "content/mesh_kit.h"
@@ -32,6 +33,7 @@ const Vec3 kLampColour(1.0f, 0.78f, 0.45f);
 // Lamps over the avenues: height of the head, distance between them, and the wire across
 // the street they hang from (between the building fronts).
 constexpr float kHangingHeight = 7.2f, kHangingSpacing = 28.0f, kSpanWire = 20.0f;
+constexpr float kGlowSize = 2.4f;  // across the halo round a lamp head
 
 struct Lcg {
     std::uint32_t state;
@@ -260,9 +262,14 @@ void Lamps(World& w, const TownFixtures& fixtures) {
             ->castShadows = false;
     }
     auto* nearest = root->AddComponent<NearestLamps>();
-    MeshKit pools;
+    MeshKit pools, glows;
     auto quad = Mesh::Plane(1, 1);
     for (const Spot& s : spots) {
+        // A soft glow round the head, seen from any side: two crossed upright quads, each
+        // drawn both ways.
+        for (float yaw : {0.0f, 90.0f}) {
+            for (float pitch : {90.0f, -90.0f}) glows.Add(*quad, Pose(s.light + Vec3(0, 0.3f, 0), {pitch, yaw, 0}, Vec3(kGlowSize)));
+        }
         GameObject* o = GameObject::Create("lampLight", root);
         o->transform().SetPosition(s.light);
         Light* l = o->AddComponent<Light>();
@@ -274,9 +281,11 @@ void Lamps(World& w, const TownFixtures& fixtures) {
         pools.Add(*quad, Pose({s.pool.x, 0.02f, s.pool.z}, Vec3(0.0f), {15, 1, 15}));
     }
     if (pools.empty()) return;
-    auto* r = GameObject::Create("lampPools", root)->AddComponent<MeshRenderer>(pools.Build(), PoolMaterial("NightLampPool", kLampColour));
-    r->castShadows = false;
-    r->receiveShadows = false;
+    for (auto [name, kit] : {std::pair{"lampPools", &pools}, std::pair{"lampGlows", &glows}}) {
+        auto* r = GameObject::Create(name, root)->AddComponent<MeshRenderer>(kit->Build(), PoolMaterial("NightLampPool", kLampColour));
+        r->castShadows = false;
+        r->receiveShadows = false;
+    }
 }
 
 }  // namespace
