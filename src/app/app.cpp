@@ -112,6 +112,7 @@ int RunApp(const CommandLine& o) {
     physics.MakeCurrent();
     AudioSystem audio;
     UiSystem ui;  // before the renderer: its Present adds the top canvases to the draw list
+    ui.SetPainting(!o.headless);
     engine.AddSystem(&hostMessages);
     engine.AddSystem(&webAnswers);
     engine.AddSystem(&physics);

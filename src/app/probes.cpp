@@ -33,6 +33,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
+#include "track/world_floor.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 
@@ -119,6 +120,7 @@ void RegisterGameProbes() {
     Probes::Register("car.speed", [] { return PlayerCarValue([](VehicleController& c) { return c.speed(); }); });
     Probes::Register("car.x", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().x; }); });
     Probes::Register("car.z", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().z; }); });
+    Probes::Register("car.y", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().y; }); });
 
     // The class-wide play state.
     auto value = [](const char* name, auto* field) {
@@ -188,6 +190,7 @@ void RegisterGameProbes() {
     field("VehicleController.steeringLimit", aid(&VehicleController::steeringLimit));
     field("VehicleController.steeringAssist", aid(&VehicleController::steeringAssist));
     Field("CarReset.resetLimiter", &CarReset::resetLimiter);
+    Field("WorldFloor.rescues", &WorldFloor::rescues);
     Field("GearBox.lastGearValue", &GearBox::lastGearValue);
     Field("EngineSound.isManuel", &EngineSound::isManuel);
     Field("EngineSound.tempDrift", &EngineSound::tempDrift);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/script.h"
 #include "content/game_icon.h"
@@ -12,6 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/render/draw_list_2d.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
 #include "platform/audio/audio.h"
@@ -119,6 +121,10 @@ int WindowedSession::Run(const CommandLine& o) {
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     long frames = 0;
+    // --no-vsync is for measuring how fast frames can go: nothing holds them back then.
+    Window& window = *state_->window;
+    FramePacer pacer(window.refreshPeriod(), window.vsync());
+    bool pacing = false;
     while (!Application::quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && SecondsSince(start) >= *o.seconds) break;
@@ -127,6 +133,15 @@ int WindowedSession::Run(const CommandLine& o) {
         last = now;
         engine.RunFrame(dt);
         ++frames;
+        if (o.noVsync) continue;
+        double sleep = pacer.AfterSwap(SecondsSince(start));
+        if (pacer.pacing() != pacing) {
+            pacing = pacer.pacing();
+            Log::Info(pacing ? "The swap does not wait for the display: frames held to " +
+                                   std::to_string(static_cast<int>(1.0 / window.refreshPeriod() + 0.5)) + " Hz"
+                             : "The swap waits for the display: frames no longer held");
+        }
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
     double seconds = SecondsSince(start);
     char line[128];

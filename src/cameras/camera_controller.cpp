@@ -127,7 +127,7 @@ void CameraController::Follow(int view, Transform& car) {
             float reach = std::max(0.0f, length - nearClip);
             RaycastHit hit;
             float d = physics->SphereCast(origin, radius, dir, reach, hit, collisionMask, true, body) ? hit.distance : reach;
-            transform().SetPosition(origin + dir * d);
+            KeepOutOfWalls(carPos, origin, dir, d, reach, radius, body);
         }
     }
 
@@ -137,6 +137,35 @@ void CameraController::Follow(int view, Transform& car) {
         orbitX += drag->orbitX * orbitXSpeed * 0.02f;
         orbitY -= drag->orbitY * orbitYSpeed * 0.02f;
     }
+}
+
+void CameraController::KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, const Vec3& dir, float distance, float reach,
+                                      float radius, const Rigidbody* body) {
+    const float lift = Clamp01((minWallDistance - distance) / liftSpan);
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    if (lift <= 0 || !physics) {
+        transform().SetPosition(origin + dir * distance);
+        return;
+    }
+    // Straight up first, under anything overhead, then back along the boom no further than the
+    // wall let it go: the camera climbs smoothly as the wall comes nearer and never jumps out
+    // past a low wall's top.
+    const Vec3 up(0, 1, 0);
+    RaycastHit hit;
+    float rise = liftHeight * lift;
+    if (physics->SphereCast(origin, radius, up, rise, hit, collisionMask, true, body)) rise = hit.distance;
+    const Vec3 raised = origin + up * rise;
+    float back = physics->SphereCast(raised, radius, dir, reach, hit, collisionMask, true, body) ? hit.distance : reach;
+    const Vec3 at = raised + dir * std::min(back, distance);
+    const Quat followed = transform().rotation();
+    const float roll = transform().eulerAngles().z;
+    Vec3 flat(dir.x, 0, dir.z);
+    flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vec3(0.0f);
+    transform().SetPosition(at);
+    transform().LookAt(carPos - flat * (liftLookBeyond * lift));
+    Vec3 look = transform().eulerAngles();
+    transform().SetEulerAngles({look.x, look.y, roll});
+    transform().SetRotation(glm::slerp(followed, transform().rotation(), lift));
 }
 
 }  // namespace vd

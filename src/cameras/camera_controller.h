@@ -47,6 +47,14 @@ public:
     bool TPSFreeRotation = false;
     float TPSTiltAngle = 0, TPSTiltMaximum = 15, TPSTiltMultiplier = 2;
     Vec3 upVector{0, 0.2f, 0};
+    // A wall query that leaves the camera nearer the car's centre than minWallDistance (metres)
+    // would put it on the car's own body: it rises over the car instead, all of liftHeight
+    // metres once the wall is liftSpan nearer still, and looks over the roof at a point
+    // liftLookBeyond metres past the car's centre, so the car and the way on both show.
+    float minWallDistance = 2.7f;
+    float liftSpan = 0.8f;
+    float liftHeight = 3.0f;
+    float liftLookBeyond = 2.5f;
 
     // Back to a clean view after a switch: no lean, camera centred, orbit cleared, unparented.
     void Reset();
@@ -58,6 +66,9 @@ private:
     int View() const;
     void Interior();
     void Follow(int view, Transform& car);
+    // Moves the rig in from `origin` along `dir` to `distance`; over the car when that is short.
+    void KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, const Vec3& dir, float distance, float reach, float radius,
+                        const Rigidbody* body);
     double startTime_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "content/car_parts.h"
 #include "content/mesh_kit.h"
+#include "content/props.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -120,8 +121,15 @@ Vec3 BuildDriftArea(World& w) {
     // Floodlight masts and trees beyond the wall give the eye something to judge speed by.
     auto mast = Mesh::Cylinder(0.2f, 14, 6);
     auto head = Mesh::Box({2.4f, 0.8f, 0.4f});
-    auto trunk = Mesh::Cylinder(0.2f, 2.4f, 6);
-    auto crown = Mesh::Cone(1.8f, 4.5f, 7);
+    TreeLook tree;
+    MeshKit trees;
+    tree.trunkRadius = 0.2f;
+    tree.crownRadius = 1.8f;
+    tree.crownHeight = 4.5f;
+    tree.trunk = Mesh::Cylinder(tree.trunkRadius, tree.trunkHeight, 6);
+    tree.crown = Mesh::Cone(tree.crownRadius, tree.crownHeight, 7);
+    tree.trunkMaterial = Mat("TreeTrunk", {0.38f, 0.27f, 0.18f});
+    tree.crownMaterial = Mat("TreeCrown", {0.2f, 0.45f, 0.22f});
     for (int i = 0; i < 8; ++i) {
         float a = 2 * kPi * i / 8 + 0.4f;
         Vec3 p(std::cos(a) * (kHalf + 8), 0, std::sin(a) * (kHalf + 8));
@@ -136,9 +144,9 @@ Vec3 BuildDriftArea(World& w) {
     for (int i = 0; i < 90; ++i) {
         float a = rnd() * 2 * kPi, r = kHalf + 20 + rnd() * 90;
         Vec3 p(std::cos(a) * r, 0, std::sin(a) * r);
-        Draw(root, "trunk", trunk, Mat("TreeTrunk", {0.38f, 0.27f, 0.18f}), p + Vec3(0, 1.2f, 0));
-        Draw(root, "crown", crown, Mat("TreeCrown", {0.2f, 0.45f, 0.22f}), p + Vec3(0, 1.8f, 0), Vec3(0.8f + rnd() * 0.7f));
+        MakeTree(root, p, 0.8f + rnd() * 0.7f, tree, trees);
     }
+    MakeSolids(root, "treeSolids", trees);
     return {0, 0.6f, -70};
 }
 

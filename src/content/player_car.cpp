@@ -290,6 +290,30 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     GameObject* cluster = Child(car, "dashboard", {-0.38f, 0.81f, 0.66f}, {-10, 0, 0});
     const float dialX[] = {-0.08f, 0.08f};
     const char* needleNames[] = {"ibre_gaz", "ibre_hiz"};
+    // Marks where the needles point at round values: every 1000 rpm on the rev counter (a degree
+    // per 57.3 rpm), every 20 km/h on the speedometer (a degree per km/h), the major ones longer.
+    // Each is laid out as its needle would stand at that value, so they always agree.
+    struct Scale {
+        float step, last, degreesPerUnit;
+        int majorEvery;
+    };
+    const Scale scales[] = {{1000, 6000, 1 / 57.29578f, 1}, {20, 240, 1, 2}};
+    auto markMat = PartMaterial("CarDialMarks", MaterialKind::Emissive, {0.9f, 0.92f, 0.95f, 1});
+    for (int i = 0; i < 2; ++i) {
+        MeshKit marks;
+        const Scale& sc = scales[i];
+        int n = 0;
+        for (float v = 0; v <= sc.last + 0.5f; v += sc.step, ++n) {
+            const bool major = n % sc.majorEvery == 0;
+            const float length = major ? 0.014f : 0.008f, radius = 0.06f - length * 0.5f;
+            // Turned as the needle is at that value, out along its rest direction, just in front
+            // of the dial's face.
+            Mat4 along = Pose({dialX[i], 0, -0.0005f}, {0, 180, v * sc.degreesPerUnit}) *
+                         Pose(Vec3(0.707f, -0.707f, 0) * radius, {0, 0, 225});
+            marks.Add(Mesh::Box({major ? 0.004f : 0.0025f, length, 0.002f}), along);
+        }
+        Draw(Child(cluster, "dialMarks", Vec3(0.0f)), marks.Build(), markMat, false);
+    }
     for (int i = 0; i < 2; ++i) {
         Draw(Child(cluster, "dial", {dialX[i], 0, 0.006f}), m.gaugeFace, dial, false);
         GameObject* needle = Child(cluster, needleNames[i], {dialX[i], 0, 0}, {0, 180, 0});
@@ -304,10 +328,12 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
 
     GameObject* mirror = Child(car, "rearMirror", {0, 1.05f, 0.18f});
     Draw(mirror, m.mirror, black, false);
-    GameObject* mirrorCam = Child(car, "cam_Mirror", {0, 1.05f, 0.14f}, {0, 180, 0});
+    // The mirror's view comes from over the back of the roof, and starts just past the tail, so
+    // it shows the road behind rather than the car's own roof lining, pillars and hatch.
+    GameObject* mirrorCam = Child(car, "cam_Mirror", {0, 1.32f, -1.5f}, {3, 180, 0});
     auto* cam = mirrorCam->AddComponent<Camera>();
     cam->fieldOfView = 30.0f;
-    cam->nearClipPlane = 0.3f;
+    cam->nearClipPlane = 0.8f;
     cam->farClipPlane = 120.0f;
     cam->renderInterval = 2;
     cam->depth = -1;

@@ -8,6 +8,7 @@
 #include "content/parking_content.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace vd {
@@ -144,6 +145,33 @@ GameObject* MakeParkedCar(GameObject* parent, const Vec3& position, float headin
     box->center = {0, 0.72f, 0};
     AddParkedCarLook(*car, colour);
     return car;
+}
+
+GameObject* MakeTree(GameObject* parent, const Vec3& ground, float crownScale, const TreeLook& look, MeshKit& solids) {
+    GameObject* tree = GameObject::Create("tree", parent);
+    tree->transform().SetLocalPosition(ground);
+    GameObject* trunk = GameObject::Create("trunk", tree);
+    const Vec3 trunkAt(0, look.trunkHeight * 0.5f, 0), crownAt(0, look.crownBase, 0);
+    trunk->transform().SetLocalPosition(trunkAt);
+    trunk->AddComponent<MeshRenderer>(look.trunk, look.trunkMaterial);
+    GameObject* crown = GameObject::Create("crown", tree);
+    crown->transform().SetLocalPosition(crownAt);
+    crown->transform().SetLocalScale(Vec3(crownScale));
+    crown->AddComponent<MeshRenderer>(look.crown, look.crownMaterial);
+    solids.Add(*look.trunk, Pose(ground + trunkAt));
+    solids.Add(*look.crown, Pose(ground + crownAt, Vec3(0.0f), Vec3(crownScale)));
+    return tree;
+}
+
+GameObject* MakeSolids(GameObject* parent, const char* name, MeshKit& solids) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->SetTag("engel");
+    if (solids.empty()) return o;
+    std::shared_ptr<Mesh> mesh = solids.Build();
+    auto* c = o->AddComponent<MeshCollider>();
+    for (const MeshVertex& v : mesh->vertices) c->vertices.push_back(v.position);
+    for (std::uint32_t i : mesh->indices) c->indices.push_back(static_cast<int>(i));
+    return o;
 }
 
 void InstallPropLooks() { SetPropDresser(Dress); }

@@ -1,11 +1,16 @@
 #pragma once
 // Looks for parking props and the maps' street furniture: shared meshes and materials, so a
 // level's many cones or a street's parked cars go down in a few instanced draws.
+#include <memory>
+
 #include "platform/core/math.h"
 
 namespace vd {
 
 class GameObject;
+class Material;
+class Mesh;
+class MeshKit;
 
 // Installs the dresser that gives every parking prop (bay lines, cone, barrier, kerb, wall,
 // pillar, parked car, pin, direction signs) its meshes. Call once when a renderer exists.
@@ -20,5 +25,25 @@ void AddParkedCarLook(GameObject& parent, int colour, float groundOffset = 0.0f)
 
 // A solid parked car for the maps: collider, tag "engel", standing on the ground at position.
 GameObject* MakeParkedCar(GameObject* parent, const Vec3& position, float heading, int colour);
+
+// A tree's meshes (trunk: a cylinder centred on its middle; crown: a cone standing on its
+// base) and sizes, shared by every tree of a map.
+struct TreeLook {
+    std::shared_ptr<Mesh> trunk, crown;
+    std::shared_ptr<Material> trunkMaterial, crownMaterial;
+    float trunkRadius = 0.18f, trunkHeight = 2.4f;
+    float crownRadius = 1.6f, crownHeight = 4.2f;
+    float crownBase = 1.8f;  // above the ground
+};
+
+// A tree standing at ground under parent, its crown scaled by crownScale. Its trunk and crown
+// go into `solids` as they are drawn: trees are solid, so a car flying into one stops and the
+// chase camera keeps out of the leaves.
+GameObject* MakeTree(GameObject* parent, const Vec3& ground, float crownScale, const TreeLook& look, MeshKit& solids);
+
+// The shapes gathered in `solids` (in parent's frame) as one static collider tagged "engel".
+// A block's trees and posts as one triangle mesh cost the physics world next to nothing each
+// step; hundreds of colliders of their own would double a headless run's time.
+GameObject* MakeSolids(GameObject* parent, const char* name, MeshKit& solids);
 
 }  // namespace vd

@@ -25,6 +25,9 @@ constexpr float kKerbHeight = 0.15f;
 // The asphalt reaches just past the outer streets; grass lies beyond.
 constexpr float kMinX = -85 - 6, kMaxX = 440 + 6, kMinZ = 40 - 6, kMaxZ = 365 + 6;
 constexpr float kFieldMinX = 490, kFieldMaxX = 690;
+// The hedge round the map: past the field's trees to the east, a long run-off on the other sides.
+constexpr float kBoundMinX = -240, kBoundMaxX = 860, kBoundMinZ = -120, kBoundMaxZ = 520;
+constexpr float kHedgeHeight = 3.2f, kHedgeThickness = 3.0f;
 
 struct Lcg {
     std::uint32_t state;
@@ -168,10 +171,11 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
         Mat("WallBlue", {0.45f, 0.56f, 0.7f}), Mat("WallOchre", {0.8f, 0.6f, 0.3f}), Mat("WallWhite", {0.92f, 0.92f, 0.9f}),
     };
     auto windowMat = Mat("TownWindows", {0.16f, 0.22f, 0.3f}, 0.9f);
-    auto trunk = Mesh::Cylinder(0.18f, 2.4f, 6);
-    auto crown = Mesh::Cone(1.6f, 4.2f, 7);
-    auto trunkMat = Mat("TreeTrunk", {0.38f, 0.27f, 0.18f});
-    auto crownMat = Mat("TreeCrown", {0.2f, 0.45f, 0.22f});
+    TreeLook tree;
+    tree.trunk = Mesh::Cylinder(tree.trunkRadius, tree.trunkHeight, 6);
+    tree.crown = Mesh::Cone(tree.crownRadius, tree.crownHeight, 7);
+    tree.trunkMaterial = Mat("TreeTrunk", {0.38f, 0.27f, 0.18f});
+    tree.crownMaterial = Mat("TreeCrown", {0.2f, 0.45f, 0.22f});
     auto pole = Mesh::Cylinder(0.09f, 6.0f, 6);
     auto lampHead = Mesh::Box({0.35f, 0.15f, 1.1f});
     auto poleMat = Mat("LampPole", {0.3f, 0.32f, 0.34f}, 0.5f);
@@ -187,6 +191,7 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
             const Vec3 centre((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f);
             const Vec3 size(x1 - x0, kKerbHeight, z1 - z0);
             GameObject* block = GameObject::Create("block", blocks);
+            MeshKit solids;  // the block's trees and lamp posts, one collider
             GameObject* slab = Draw(block, "pavement", unitBox, pavement, centre + Vec3(0, kKerbHeight * 0.5f, 0), size);
             slab->AddComponent<BoxCollider>();
             // Kerb stones ring the slab rather than lying under it.
@@ -231,27 +236,25 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
             }
             // Street trees and lamps along the pavement edges facing the avenues.
             for (float z = z0 + 6; z < z1 - 4; z += park ? 7.0f : 14.0f) {
-                for (float x : {x0 + 1.6f, x1 - 1.6f}) {
-                    Draw(block, "trunk", trunk, trunkMat, {x, kKerbHeight + 1.2f, z});
-                    Draw(block, "crown", crown, crownMat, {x, kKerbHeight + 1.8f, z});
-                }
+                for (float x : {x0 + 1.6f, x1 - 1.6f}) MakeTree(block, {x, kKerbHeight, z}, 1.0f, tree, solids);
             }
             if (park) {
                 for (int n = 0; n < 30; ++n) {
                     Vec3 p(rng.Range(x0 + 6, x1 - 6), kKerbHeight, rng.Range(z0 + 6, z1 - 6));
-                    Draw(block, "trunk", trunk, trunkMat, p + Vec3(0, 1.2f, 0));
-                    Draw(block, "crown", crown, crownMat, p + Vec3(0, 1.8f, 0), Vec3(rng.Range(0.8f, 1.4f)));
+                    MakeTree(block, p, rng.Range(0.8f, 1.4f), tree, solids);
                 }
             }
             for (float x = x0 + 10; x < x1 - 5; x += 25) {
                 for (float z : {z0 + 0.6f, z1 - 0.6f}) {
                     Draw(block, "lampPole", pole, poleMat, {x, kKerbHeight + 3.0f, z});
+                    solids.Add(*pole, Pose({x, kKerbHeight + 3.0f, z}));
                     float toRoad = z < centre.z ? -0.5f : 0.5f;
                     Draw(block, "lampHead", lampHead, lampMat, {x, kKerbHeight + 6.0f, z + toRoad}, Vec3(1.0f), 0)
                         ->GetComponent<MeshRenderer>()->castShadows = false;
                     if (fixtures) fixtures->lamps.push_back({{x, kKerbHeight + 6.0f, z + toRoad}, {0, 0, toRoad * 2}});
                 }
             }
+            MakeSolids(block, "solids", solids);
             // Parked cars along the kerb of the street on the block's south side.
             if ((i + j) % 2 == 0) {
                 for (float x = x0 + 8; x < x1 - 8; x += rng.Range(9.0f, 16.0f)) {
@@ -263,17 +266,47 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
 
     // The open field east of town: dirt tracks and ramps.
     GameObject* field = GameObject::Create("field", root);
+    MeshKit fieldSolids;
     Ramp(field, {560, 0, 120}, 180, {8, 1.6f, 10}, rampMat);
     Ramp(field, {620, 0, 220}, 180, {8, 2.6f, 14}, rampMat);
     Ramp(field, {540, 0, 300}, 90, {8, 1.2f, 8}, rampMat);
     Ramp(field, {650, 0, 80}, -90, {10, 3.2f, 18}, rampMat);
     for (int n = 0; n < 60; ++n) {
         Vec3 p(rng.Range(kFieldMaxX + 10, kFieldMaxX + 120), 0, rng.Range(kMinZ - 40, kMaxZ + 40));
-        Draw(field, "trunk", trunk, trunkMat, p + Vec3(0, 1.2f, 0));
-        Draw(field, "crown", crown, crownMat, p + Vec3(0, 1.8f, 0), Vec3(rng.Range(0.9f, 1.6f)));
+        MakeTree(field, p, rng.Range(0.9f, 1.6f), tree, fieldSolids);
     }
+    MakeSolids(field, "solids", fieldSolids);
     // A kicker on a quiet street for the brave.
     Ramp(roads, {-10, 0, 330}, 0, {6, 0.8f, 6}, rampMat);
+
+    // The edge of the map: a tall hedge on all four sides, far enough out that the town and the
+    // field have room to run on, near enough that the fog still shows it.
+    GameObject* hedge = GameObject::Create("boundary", root);
+    MeshKit leaves;
+    const float x0 = kBoundMinX, x1 = kBoundMaxX, z0 = kBoundMinZ, z1 = kBoundMaxZ, t = kHedgeThickness;
+    struct Side {
+        Vec3 from, to;
+    };
+    const Side sides[] = {{{x0, 0, z0}, {x1, 0, z0}}, {{x0, 0, z1}, {x1, 0, z1}}, {{x0, 0, z0}, {x0, 0, z1}}, {{x1, 0, z0}, {x1, 0, z1}}};
+    for (const Side& side : sides) {
+        const Vec3 run = side.to - side.from;
+        const float length = glm::length(run) + t;
+        const bool alongX = std::fabs(run.x) > std::fabs(run.z);
+        // Bushes of uneven height, so the line does not read as a wall of paint.
+        const int bushes = static_cast<int>(length / 8.0f);
+        for (int b = 0; b < bushes; ++b) {
+            float h = kHedgeHeight + rng.Range(-0.5f, 0.6f);
+            Vec3 at = side.from - glm::normalize(run) * (t * 0.5f) + glm::normalize(run) * (length * (b + 0.5f) / bushes);
+            Vec3 size = alongX ? Vec3(length / bushes + 0.2f, h, t) : Vec3(t, h, length / bushes + 0.2f);
+            leaves.Add(Mesh::Box(size), Pose(at + Vec3(0, h * 0.5f, 0)));
+        }
+        GameObject* wall = GameObject::Create("hedge", hedge);
+        wall->SetTag("engel");
+        auto* box = wall->AddComponent<BoxCollider>();
+        box->size = alongX ? Vec3(length, kHedgeHeight, t) : Vec3(t, kHedgeHeight, length);
+        box->center = (side.from + side.to) * 0.5f + Vec3(0, kHedgeHeight * 0.5f, 0);
+    }
+    Draw(hedge, "hedgeLeaves", leaves.Build(), Mat("Hedge", {0.16f, 0.34f, 0.17f}), Vec3(0.0f));
 
     return {{
         {{-85, 0, 190}, 0, true},

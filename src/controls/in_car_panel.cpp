@@ -7,6 +7,7 @@
 #include "controls/keyboard_gamepad.h"
 #include "controls/ok_kontrol.h"
 #include "controls/panel_sprites.h"
+#include "controls/speed_readout.h"
 #include "controls/steer.h"
 #include "controls/tilt.h"
 #include "localization/text_keys.h"
@@ -244,6 +245,25 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
         on->gameObject().SetActive(!a.active);
         off->gameObject().SetActive(a.active);
     }
+
+    // Speed and gear under the lamps, clear of the wheel, the pedals and the mirror in every
+    // layout, and large enough to read at a glance on a small screen.
+    UiImage* dash = CreateImage(control, "SpeedReadout", {{0, 1}, {215, -235}, {390, 140}}, kGlass, Sprites::RoundedPanel());
+    dash->type = ImageType::Sliced;
+    dash->raycastTarget = false;
+    auto* readout = dash->gameObject().AddComponent<SpeedReadout>();
+    Text* speed = CreateText(&dash->gameObject(), "speedText", {{0, 0.5f}, {120, 8}, {200, 120}}, "0", 96,
+                             TextAnchor::MiddleRight);
+    Text* unit = Caption(&dash->gameObject(), TextKeys::car_speed_unit, {{0, 0}, {120, 22}, {200, 40}}, 28);
+    unit->alignment = TextAnchor::MiddleRight;
+    Text* gear = CreateText(&dash->gameObject(), "gearText", {{1, 0.5f}, {-82, 0}, {160, 120}}, "D", 80);
+    unit->color = kDim;
+    gear->color = kSignalLit;
+    for (Text* t : {speed, unit, gear}) t->raycastTarget = false;
+    readout->speedText = speed->HandleAs<Text>();
+    readout->gearText = gear->HandleAs<Text>();
+    readout->buttons = p.buttons;
+    readout->car = bi->car;
 
     // Top row: pause and the lamps on the left, wipers, reset and camera on the right.
     Button* pause = GlassButton(control, "Pause", {{0, 1}, {85, -80}, {120, 120}});

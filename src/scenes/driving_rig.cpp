@@ -6,6 +6,7 @@
 #include "controls/car_reset.h"
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
+#include "controls/reverse_light.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -17,6 +18,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
+#include "track/world_floor.h"
 
 namespace vd {
 namespace {
@@ -66,6 +68,7 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
     PlayerCarParts* parts = FindCarParts(car);
 
     car->AddComponent<CarReset>();
+    car->AddComponent<WorldFloor>();
     auto* sound = car->AddComponent<EngineSound>();
     auto* box = car->AddComponent<GearBox>();
     if (parts) {
@@ -96,6 +99,9 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
         if (GearBox* b = boxH.get()) b->ShiftDown();
     };
     rig.panel = BuildInCarPanel(w, canvas, car, hooks);
+    auto* reverse = car->AddComponent<ReverseLight>();
+    if (parts) reverse->rearLight = parts->reverseLight;
+    reverse->buttons = rig.panel.buttons;
     for (std::size_t i = 0; i < 7; ++i) {
         box->gearTransforms[i] = Rect(rig.panel.gearTransforms[i]);
         box->gearTransformsLeft[i] = Rect(rig.panel.gearTransformsLeft[i]);

@@ -7,6 +7,7 @@
 #include "cameras/camera_controller.h"
 #include "cameras/camera_smooth_follow2.h"
 #include "cameras/mobile_drag.h"
+#include "content/edge_walls.h"
 #include "content/player_car.h"
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
@@ -34,6 +35,7 @@
 #include "scenes/driving_rig.h"
 #include "scenes/level_ui.h"
 #include "scenes/proving_scene.h"
+#include "track/world_floor.h"
 
 namespace vd {
 namespace {
@@ -92,6 +94,7 @@ void Ground(World& w) {
     surface->transform().SetLocalPosition({0, 0.5f, 0});
     surface->AddComponent<MeshRenderer>(Mesh::Plane(400, 400, 40),
                                         Material::Make("Asphalt", MaterialKind::Opaque, {0.26f, 0.27f, 0.29f, 1}));
+    MakeEdgeWalls(w, 190, 1.2f);
     // A few blocks to see the views against, and to drive into.
     auto block = Mesh::Box({3, 1.2f, 3});
     auto paint = Material::Make("Block", MaterialKind::Opaque, {0.85f, 0.45f, 0.15f, 1});
@@ -158,6 +161,7 @@ void BuildDriveTestScene(World& w) {
     car->AddComponent<VehicleInputBridge>();
     DressLevelCar(car, {0, 0.45f, 0}, 0);
     car->AddComponent<ProvingKeyboard>();
+    car->AddComponent<WorldFloor>();
     auto* vehicle = car->GetComponent<VehicleController>();
     PlayerCarParts* parts = FindCarParts(car);
     auto* sound = car->AddComponent<EngineSound>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/edge_walls.h"
 #include "content/level_data.h"
 #include "content/parking_content.h"
 #include "content/player_car.h"
@@ -56,17 +57,7 @@ void Lot(World& w) {
     surface->transform().SetLocalPosition({0, 0.5f, 0});
     surface->AddComponent<MeshRenderer>(Mesh::Plane(240, 240, 24),
                                         Material::Make("Asphalt", MaterialKind::Opaque, {0.26f, 0.27f, 0.29f, 1}));
-    auto edge = Material::Make("LotEdge", MaterialKind::Opaque, {0.62f, 0.60f, 0.56f, 1});
-    auto wall = Mesh::Box({240, 0.9f, 0.5f});
-    for (int side = 0; side < 4; ++side) {
-        GameObject* o = w.CreateObject("LotWall");
-        o->SetTag("engel");
-        float a = side * 90.0f;
-        Vec3 out = EulerDegrees({0, a, 0}) * Vec3(0, 0, 110);
-        o->transform().SetPose({out.x, 0.45f, out.z}, EulerDegrees({0, a, 0}));
-        o->AddComponent<BoxCollider>()->size = {240, 0.9f, 0.5f};
-        o->AddComponent<MeshRenderer>(wall, edge);
-    }
+    MakeEdgeWalls(w, 109.75f, 0.9f);
 }
 
 GameObject* StarDisplay(GameObject* panel, int stars) {

@@ -17,6 +17,7 @@
 #include "platform/vehicle/road_car.h"
 #include "platform/vehicle/vehicle_camera_rig.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "track/world_floor.h"
 
 namespace vd {
 namespace {
@@ -90,6 +91,7 @@ void BuildProvingScene(World& w) {
     GameObject* car = MakeRoadCar(w, "Car_0", Vec3(0, 0.6f, 20));
     car->SetTag("Player");
     car->AddComponent<VehicleInputBridge>();
+    car->AddComponent<WorldFloor>();
     w.CreateObject("Keyboard")->AddComponent<ProvingKeyboard>();
     w.CreateObject("Main Camera")->AddComponent<VehicleCameraRig>();
 

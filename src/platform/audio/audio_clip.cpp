@@ -2,7 +2,11 @@
 
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "platform/log/log.h"
 
@@ -103,38 +107,98 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
 }
 
 namespace {
+using ClipPromise = std::promise<std::shared_ptr<const AudioClip>>;
+using ClipFuture = std::shared_future<std::shared_ptr<const AudioClip>>;
+
 struct BuiltinEntry {
     AudioClip::Maker make;
-    std::shared_ptr<const AudioClip> clip;  // made on first use
+    ClipFuture clip;  // valid once someone has begun making it; null when the maker failed
 };
-std::map<std::string, BuiltinEntry, std::less<>>& Builtins() {
-    static auto* builtins = new std::map<std::string, BuiltinEntry, std::less<>>();
-    return *builtins;
+// Never destroyed, so a clip handed out lives as long as the process.
+struct BuiltinTable {
+    std::mutex mutex;
+    std::map<std::string, BuiltinEntry, std::less<>> entries;
+};
+BuiltinTable& Builtins() {
+    static auto* table = new BuiltinTable();
+    return *table;
+}
+
+// The preloading thread, joined when the program ends so it never outlives what it uses.
+struct Preloader {
+    std::thread thread;
+    ~Preloader() {
+        if (thread.joinable()) thread.join();
+    }
+};
+Preloader& ThePreloader() {
+    static Preloader p;
+    return p;
+}
+
+std::shared_ptr<const AudioClip> Make(const AudioClip::Maker& make) {
+    std::unique_ptr<AudioClip> made = make();
+    return std::shared_ptr<const AudioClip>(std::move(made));
 }
 }  // namespace
 
-void AudioClip::RegisterBuiltin(std::string name, Maker make) { Builtins()[std::move(name)] = BuiltinEntry{std::move(make), nullptr}; }
+void AudioClip::RegisterBuiltin(std::string name, Maker make) {
+    BuiltinTable& t = Builtins();
+    std::lock_guard lock(t.mutex);
+    t.entries[std::move(name)] = BuiltinEntry{std::move(make), {}};
+}
 
 std::vector<std::string> AudioClip::BuiltinNames() {
+    BuiltinTable& t = Builtins();
+    std::lock_guard lock(t.mutex);
     std::vector<std::string> names;
-    for (const auto& [name, entry] : Builtins()) names.push_back(name);
+    for (const auto& [name, entry] : t.entries) names.push_back(name);
     return names;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Builtin(std::string_view name) {
-    auto it = Builtins().find(name);
-    if (it == Builtins().end() || !it->second.make) return Reject(std::string(name), "no built-in sound of that name");
-    BuiltinEntry& entry = it->second;
-    if (!entry.clip) {
-        std::unique_ptr<AudioClip> made = entry.make();
-        if (!made) return Reject(std::string(name), "its maker gave no sound");
-        entry.clip = std::move(made);
+    BuiltinTable& t = Builtins();
+    std::optional<ClipPromise> mine;
+    Maker make;
+    ClipFuture clip;
+    {
+        std::lock_guard lock(t.mutex);
+        auto it = t.entries.find(name);
+        if (it == t.entries.end() || !it->second.make) return Reject(std::string(name), "no built-in sound of that name");
+        BuiltinEntry& entry = it->second;
+        if (!entry.clip.valid()) {
+            mine.emplace();
+            entry.clip = mine->get_future().share();
+            make = entry.make;
+        }
+        clip = entry.clip;
     }
-    return entry.clip;
+    // Made here when nobody was making it yet; otherwise this waits for whoever is.
+    if (mine) mine->set_value(Make(make));
+    std::shared_ptr<const AudioClip> made = clip.get();
+    if (!made) return Reject(std::string(name), "its maker gave no sound");
+    return made;
 }
 
 void AudioClip::PreloadBuiltins() {
-    for (const std::string& n : BuiltinNames()) Builtin(n);
+    Preloader& p = ThePreloader();
+    if (p.thread.joinable()) return;
+    // Every name is claimed here, on the calling thread, so a Builtin call from now on waits
+    // for the preloader rather than making the same sound twice.
+    std::vector<std::pair<Maker, ClipPromise>> work;
+    {
+        BuiltinTable& t = Builtins();
+        std::lock_guard lock(t.mutex);
+        for (auto& [name, entry] : t.entries) {
+            if (entry.clip.valid() || !entry.make) continue;
+            ClipPromise promise;
+            entry.clip = promise.get_future().share();
+            work.emplace_back(entry.make, std::move(promise));
+        }
+    }
+    p.thread = std::thread([work = std::move(work)]() mutable {
+        for (auto& [make, promise] : work) promise.set_value(Make(make));
+    });
 }
 
 }  // namespace vd

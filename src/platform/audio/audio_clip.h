@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // Sound data in memory: 16-bit PCM, mono or stereo, interleaved. Clips are shared and never
 // change after they are made, so a playing sound can hold on to its clip safely.
 #include <cstdint>
@@ -31,17 +32,19 @@ public:
 
     // Sounds the program makes itself rather than reads from a file, each registered by name
     // with the function that makes it (a later registration of a name replaces the earlier).
-    // Builtin makes a clip once, on first use (Audio::Init asks for all of them); an unknown
+    // Builtin makes a clip once, on first use, and is safe to call from any thread; an unknown
     // name is logged and gives an empty clip.
     using Maker = std::function<std::unique_ptr<AudioClip>()>;
     static void RegisterBuiltin(std::string name, Maker make);
     static std::shared_ptr<const AudioClip> Builtin(std::string_view name);
     static std::vector<std::string> BuiltinNames();
+    // Makes every registered sound on a thread of its own (Audio::Init), so the first frame
+    // does not wait for them; Builtin then waits only for a sound not made yet.
     static void PreloadBuiltins();
 
 private:
     static std::uint64_t NextId() {
-        static std::uint64_t next = 1;
+        static std::atomic<std::uint64_t> next{1};
         return next++;
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
@@ -13,6 +14,16 @@ class World;
 class Collider;
 struct Collision;
 struct PointerEventData;
+
+// The per-frame hooks. The world calls each only on the components whose class overrides it, so
+// the thousands of renderers and colliders of a map cost nothing per frame.
+enum FrameHook : unsigned {
+    kHookFixedUpdate = 1,
+    kHookUpdate = 2,
+    kHookLateUpdate = 4,
+    kHookOnGUI = 8,
+    kAllFrameHooks = 15,
+};
 
 // Base of every behaviour on a scene object. The world calls the hooks in the frame order;
 // a component overrides only the ones it uses.
@@ -31,6 +42,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an active object, and past Awake: the state in which hooks run.
     bool isActiveAndEnabled() const { return enabledCalled_; }
+    // Destroy was called on it (or its object) this frame; it goes at the frame's end.
+    bool destroyPending() const { return destroyPending_; }
 
     template <class T> T* GetComponent() const;
     template <class T>
@@ -81,6 +94,34 @@ private:
     bool startQueued_ = false;
     bool destroyPending_ = false;
     int routineCount_ = 0;
+    unsigned frameHooks_ = kAllFrameHooks;
 };
+
+namespace detail {
+// Naming a hook through T gives a member of Component's own type unless T or a base between
+// declares it. A hook that cannot be named (private, ambiguous) counts as overridden.
+template <class T, FrameHook hook>
+constexpr bool Declares() {
+    using Base = void (Component::*)();
+    if constexpr (hook == kHookFixedUpdate) {
+        if constexpr (requires { &T::FixedUpdate; }) return !std::is_same_v<decltype(&T::FixedUpdate), Base>;
+    } else if constexpr (hook == kHookUpdate) {
+        if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), Base>;
+    } else if constexpr (hook == kHookLateUpdate) {
+        if constexpr (requires { &T::LateUpdate; }) return !std::is_same_v<decltype(&T::LateUpdate), Base>;
+    } else if constexpr (hook == kHookOnGUI) {
+        if constexpr (requires { &T::OnGUI; }) return !std::is_same_v<decltype(&T::OnGUI), Base>;
+    }
+    return true;
+}
+}  // namespace detail
+
+template <class T>
+constexpr unsigned FrameHooksOf() {
+    return (detail::Declares<T, kHookFixedUpdate>() ? kHookFixedUpdate : 0u) |
+           (detail::Declares<T, kHookUpdate>() ? kHookUpdate : 0u) |
+           (detail::Declares<T, kHookLateUpdate>() ? kHookLateUpdate : 0u) |
+           (detail::Declares<T, kHookOnGUI>() ? kHookOnGUI : 0u);
+}
 
 }  // namespace vd

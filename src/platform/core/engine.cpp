@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "platform/core/frame_profile.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -24,6 +26,7 @@ void Engine::RunFrame(double unscaledDt) {
 
     for (EngineSystem* s : systems_) s->BeginFrame();
 
+    std::optional<PhaseTimer> scripts(std::in_place, FramePhase::Scripts);
     SceneManager::ApplyPendingLoad(world_);
     world_.RunStarts();
 
@@ -51,13 +54,18 @@ void Engine::RunFrame(double unscaledDt) {
     for (EngineSystem* s : systems_) s->AfterUpdate(Time::deltaTime_);
     world_.RunStarts();
     world_.LateUpdate();
+    scripts.reset();
 
     for (EngineSystem* s : systems_) s->Render();
-    world_.OnGUI();
+    {
+        PhaseTimer gui(FramePhase::Ui);
+        world_.OnGUI();
+    }
     for (EngineSystem* s : systems_) s->Present();
 
     world_.RemoveDestroyed();
     for (EngineSystem* s : systems_) s->EndFrame();
+    FrameProfile::EndFrame();
 }
 
 }  // namespace vd

@@ -65,6 +65,10 @@ void World::OnAttached(GameObject* object, Component* c) {
     c->owner_ = object;
     c->world_ = this;
     components_.push_back(c);
+    if (c->frameHooks_ & kHookFixedUpdate) fixedUpdaters_.push_back(c);
+    if (c->frameHooks_ & kHookUpdate) updaters_.push_back(c);
+    if (c->frameHooks_ & kHookLateUpdate) lateUpdaters_.push_back(c);
+    if (c->frameHooks_ & kHookOnGUI) guiDrawers_.push_back(c);
     if (object->live_) created_.push_back(object);
 }
 
@@ -154,19 +158,20 @@ void World::RunStarts() {
 }
 
 template <class Hook>
-void World::Dispatch(Hook hook) {
+void World::Dispatch(const std::vector<Component*>& list, Hook hook) {
     // Components added during the pass wait for the next one (they have not started yet).
-    const std::size_t n = components_.size();
+    // Indexing, not iterators: a hook may add components and so grow the list.
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->enabledCalled_ && c->started_ && !c->destroyPending_) hook(c);
     }
 }
 
-void World::FixedUpdate() { Dispatch([](Component* c) { c->FixedUpdate(); }); }
-void World::Update() { Dispatch([](Component* c) { c->Update(); }); }
-void World::LateUpdate() { Dispatch([](Component* c) { c->LateUpdate(); }); }
-void World::OnGUI() { Dispatch([](Component* c) { c->OnGUI(); }); }
+void World::FixedUpdate() { Dispatch(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); }); }
+void World::Update() { Dispatch(updaters_, [](Component* c) { c->Update(); }); }
+void World::LateUpdate() { Dispatch(lateUpdaters_, [](Component* c) { c->LateUpdate(); }); }
+void World::OnGUI() { Dispatch(guiDrawers_, [](Component* c) { c->OnGUI(); }); }
 
 void World::StartRoutine(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
@@ -298,6 +303,7 @@ void World::RemoveDestroyed() {
         // Now nothing can reach the doomed: drop them from every list, then free them.
         auto doomed = [](const Component* c) { return c->destroyPending_; };
         std::erase_if(components_, doomed);
+        for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiDrawers_}) std::erase_if(*list, doomed);
         std::erase_if(startQueue_, doomed);
         std::erase_if(created_, [](const GameObject* o) { return o->destroyPending_; });
         for (Component* c : comps) {

@@ -84,7 +84,7 @@ private:
     void TearDown(GameObject* object);
     void SweepRoutines();
     template <class Hook>
-    void Dispatch(Hook hook);
+    void Dispatch(const std::vector<Component*>& list, Hook hook);
 
     struct RoutineEntry {
         Component* owner;
@@ -94,6 +94,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components whose class overrides each frame hook, in creation order.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiDrawers_;
     std::vector<GameObject*> created_;
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;

@@ -145,6 +145,10 @@ PhysicsWorld::PhysicsWorld() {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(btVector3(0, -kGravity, 0));
+    // Bullet otherwise refreshes the bounds of every collider each step, which in a town is
+    // most of the step. Moved static colliders are refreshed in SyncFromTransforms, awake bodies
+    // by Bullet, and sleeping ones do not move.
+    dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->getPairCache()->setOverlapFilterCallback(&g_pairFilter);
     layerMasks_.fill(layers::kAll);
     if (!g_current) g_current = this;
@@ -276,6 +280,10 @@ void PhysicsWorld::Attach(Collider* c) {
         flags = btCollisionObject::CF_KINEMATIC_OBJECT | (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE);
         o->setActivationState(DISABLE_DEACTIVATION);
         c->body_ = owner;
+    } else {
+        // Asleep like Bullet's own static bodies: its bounds are refreshed only when
+        // SyncFromTransforms sees it moved, and it still meets every awake body.
+        o->setActivationState(ISLAND_SLEEPING);
     }
     o->setCollisionFlags(flags);
     c->syncedMatrix_ = t.localToWorld();

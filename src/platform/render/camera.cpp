@@ -44,13 +44,13 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world, float aspect) const {
 Camera* Camera::main() {
     World* w = World::Current();
     if (!w) return nullptr;
+    Camera* tagged = nullptr;
     Camera* best = nullptr;
-    for (Camera* c : w->FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->gameObject().CompareTag("MainCamera")) return c;
+    enabledCameras.ForEachIn(*w, [&](Camera* c) {
+        if (!tagged && c->gameObject().CompareTag("MainCamera")) tagged = c;
         if (c->targetTexture() == 0 && (!best || c->depth < best->depth)) best = c;
-    }
-    return best;
+    });
+    return tagged ? tagged : best;
 }
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/enabled_list.h"
 
 namespace vd {
 
@@ -50,6 +51,13 @@ public:
 
     // The camera tagged "MainCamera", else the enabled screen camera of lowest depth.
     static Camera* main();
+
+    ~Camera() override {
+        if (isActiveAndEnabled()) enabledCameras.Remove(this);
+    }
+    void OnEnable() override { enabledCameras.Add(this); }
+    void OnDisable() override { enabledCameras.Remove(this); }
+    static inline EnabledList<Camera> enabledCameras;
 
 private:
     std::uint32_t target_ = 0;

@@ -2,7 +2,7 @@
 // What the user interface hands the renderer each frame: textured, coloured triangles in
 // screen pixels (origin top left, y down), in drawing order, batched by texture and clip
 // rectangle. The UI fills it; the renderer draws it over the 3D scene. Headless, nobody draws
-// it, but it is still built so layout costs are the same.
+// it, so it is left empty.
 #include <cstdint>
 #include <vector>
 

@@ -46,25 +46,24 @@ void CollectDrawItems(World& world, std::vector<DrawItem>& out) {
         if (range.indexCount == 0) return;
         out.push_back({mesh, mat, sub, model, wb, o.layer(), cast, receive});
     };
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    MeshRenderer::enabledRenderers.ForEachIn(world, [&](MeshRenderer* r) {
+        if (!r->mesh || r->mesh->indices.empty()) return;
         const Mat4& model = r->transform().localToWorld();
         Bounds wb = r->mesh->bounds.Transformed(model);
         for (int s = 0; s < r->mesh->subMeshCount(); ++s) {
             add(r->mesh.get(), s, r->MaterialFor(s), model, wb, r->gameObject(), r->castShadows, r->receiveShadows);
         }
-    }
-    for (TextMesh* t : world.FindObjectsOfType<TextMesh>()) {
-        if (!t->enabled()) continue;
+    });
+    TextMesh::enabledTexts.ForEachIn(world, [&](TextMesh* t) {
         const auto& mesh = t->mesh();
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!mesh || mesh->indices.empty()) return;
         const Mat4& model = t->transform().localToWorld();
         const auto& materials = t->materials();
         Bounds wb = mesh->bounds.Transformed(model);
         for (int s = 0; s < mesh->subMeshCount() && s < static_cast<int>(materials.size()); ++s) {
             add(mesh.get(), s, materials[static_cast<std::size_t>(s)].get(), model, wb, t->gameObject(), t->castShadows, true);
         }
-    }
+    });
 }
 
 namespace {
@@ -123,6 +122,7 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
         return key(a) < key(b);
     });
     out.instances.reserve(solid.size() + glass.size());
+    std::vector<float> nearest;  // per batch: its first (nearest) instance's squared distance
     for (const Keyed& k : keyed) {
         const DrawItem* it = k.item;
         DrawBatch* last = out.opaque.empty() ? nullptr : &out.opaque.back();
@@ -136,7 +136,20 @@ void PlanDraws(const std::vector<DrawItem>& items, const Frustum& frustum, const
         last->bounds.max = glm::max(last->bounds.max, it->worldBounds.max);
         out.instances.push_back(it->model);
         ++last->instanceCount;
+        if (last->instanceCount == 1) nearest.push_back(k.distance2);
     }
+    // Then the batches front to back within each kind, so that what stands in front is drawn
+    // first and the depth test spares the shading of what it hides.
+    std::vector<std::size_t> order(out.opaque.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        int ka = static_cast<int>(out.opaque[a].material->kind()), kb = static_cast<int>(out.opaque[b].material->kind());
+        return ka != kb ? ka < kb : nearest[a] < nearest[b];
+    });
+    std::vector<DrawBatch> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order) sorted.push_back(out.opaque[i]);
+    out.opaque.swap(sorted);
     auto distance2 = [&](const DrawItem* i) {
         Vec3 d = i->worldBounds.center() - eye;
         return glm::dot(d, d);

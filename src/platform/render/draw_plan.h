@@ -70,7 +70,7 @@ struct DrawPlan {
 void CollectDrawItems(World& world, std::vector<DrawItem>& out);
 
 // What a view sees: items on a layer in cullingMask and inside the frustum, near before far
-// inside each batch. shadowCasters keeps only opaque-kind items that cast shadows (the sun's
+// inside each batch and batches front to back within each kind of material. shadowCasters keeps only opaque-kind items that cast shadows (the sun's
 // depth pass). Items within reach of a lamp (spheres: centre, range) batch apart from the
 // rest, so lamps cost shading only where they shine; likewise items outside the sun's shadow
 // sphere (centre, radius) are drawn as not receiving shadows, there being none to receive.

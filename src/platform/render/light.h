@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/enabled_list.h"
 
 namespace vd {
 
@@ -17,6 +18,13 @@ public:
     float range = 10.0f;          // point lights
     bool shadows = false;         // the first directional light with shadows casts them
     float shadowStrength = 0.75f; // 1: shadowed parts get no sunlight at all
+
+    ~Light() override {
+        if (isActiveAndEnabled()) enabledLights.Remove(this);
+    }
+    void OnEnable() override { enabledLights.Add(this); }
+    void OnDisable() override { enabledLights.Remove(this); }
+    static inline EnabledList<Light> enabledLights;
 };
 
 }  // namespace vd

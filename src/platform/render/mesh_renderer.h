@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/render/enabled_list.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
@@ -26,6 +27,13 @@ public:
     const std::shared_ptr<Material>& sharedMaterial() const;
     void SetMaterial(std::shared_ptr<Material> m) { materials.assign(1, std::move(m)); }
     Material* MaterialFor(int subMesh) const;
+
+    ~MeshRenderer() override {
+        if (isActiveAndEnabled()) enabledRenderers.Remove(this);
+    }
+    void OnEnable() override { enabledRenderers.Add(this); }
+    void OnDisable() override { enabledRenderers.Remove(this); }
+    static inline EnabledList<MeshRenderer> enabledRenderers;
 };
 
 }  // namespace vd

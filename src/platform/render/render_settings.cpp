@@ -5,10 +5,15 @@
 namespace vd {
 
 Environment RenderSettings::Current() {
+    Environment env;
     if (World* w = World::Current()) {
-        if (RenderSettings* s = w->FindObjectOfType<RenderSettings>()) return s->environment;
+        bool found = false;
+        enabledSettings.ForEachIn(*w, [&](RenderSettings* s) {
+            if (!found) env = s->environment;
+            found = true;
+        });
     }
-    return {};
+    return env;
 }
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/enabled_list.h"
 
 namespace vd {
 
@@ -25,8 +26,15 @@ struct Environment {
 class RenderSettings : public Component {
 public:
     Environment environment;
-    // The first active settings of the current world, or the defaults.
+    // The first enabled settings of the current world, or the defaults.
     static Environment Current();
+
+    ~RenderSettings() override {
+        if (isActiveAndEnabled()) enabledSettings.Remove(this);
+    }
+    void OnEnable() override { enabledSettings.Add(this); }
+    void OnDisable() override { enabledSettings.Remove(this); }
+    static inline EnabledList<RenderSettings> enabledSettings;
 };
 
 }  // namespace vd

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/frame_profile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_plan.h"
@@ -21,7 +25,9 @@
 #include "platform/render/overlay_plan.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/window.h"
+#include "platform/resources/font.h"
 #include "platform/resources/image_codec.h"
+#include "platform/resources/utf8.h"
 
 namespace vd {
 namespace {
@@ -35,6 +41,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform int uFlipV;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -49,7 +56,9 @@ void main() {
     mat3 m = mat3(aModel);
     vec3 c0 = cross(m[1], m[2]);
     vNormal = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * aNormal * sign(dot(m[0], c0));
-    vUv = aUv;
+    // Mesh uvs run up from the bottom left; Images are stored top row first, render targets
+    // bottom row first. Flipped here, once a vertex, rather than once a pixel.
+    vUv = uFlipV == 1 ? vec2(aUv.x, 1.0 - aUv.y) : aUv;
 #ifdef SHADOWS
     vShadow = (uShadowMatrix * world).xyz;
 #endif
@@ -70,7 +79,6 @@ uniform vec3 uEmission;
 uniform float uGloss;
 uniform float uIntensity;
 uniform sampler2D uMainTex;
-uniform int uFlipV;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
@@ -82,9 +90,8 @@ uniform vec3 uEye;
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
-uniform int uFogMode;
 uniform vec3 uFogColor;
-uniform vec3 uFog;
+uniform vec3 uFog;  // linear: scale and offset of the distance; exponential: minus the density
 out vec4 oColor;
 
 #ifdef SHADOWS
@@ -104,9 +111,7 @@ float SunShadow(float ndl) {
 
 void main() {
 #ifdef TEXTURED
-    // Mesh uvs run up from the bottom left; Images are stored top row first, render targets
-    // bottom row first.
-    vec4 base = uColor * texture(uMainTex, uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
+    vec4 base = uColor * texture(uMainTex, vUv);
 #else
     vec4 base = uColor;
 #endif
@@ -143,13 +148,27 @@ void main() {
 #ifdef TRANSPARENT
     color *= uTint.rgb;
     alpha = base.a * uTint.a;
+#ifdef GLOSSY
+    // Glossy see-through surfaces (glass) reflect the sky and the sun however clear they are:
+    // the reflection is laid over the see-through colour instead of fading with its alpha.
+    float facing = max(dot(n, toEye), 0.0);
+    float mirror = uGloss * (0.38 + 0.5 * pow(1.0 - facing, 2.0));
+    vec3 sky = mix(uAmbientGround, uAmbientSky, clamp(reflect(-toEye, n).y * 2.0 + 0.5, 0.0, 1.0));
+    float shine = specular * step(0.0001, ndl);
+    float over = min(mirror + shine, 1.0);
+    float covered = alpha + over - alpha * over;
+    color = (color * alpha * (1.0 - over) + sky * mirror + uSunColor * shine) / max(covered, 0.0001);
+    alpha = covered;
 #endif
 #endif
-    float dist = length(uEye - vWorld);
-    float fog = 1.0;
-    if (uFogMode == 1) fog = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-    else if (uFogMode == 2) fog = exp(-uFog.z * dist);
-    oColor = vec4(mix(uFogColor, color, fog), alpha);
+#endif
+#if defined(FOG_LINEAR)
+    oColor = vec4(mix(uFogColor, color, clamp(length(uEye - vWorld) * uFog.x + uFog.y, 0.0, 1.0)), alpha);
+#elif defined(FOG_EXP)
+    oColor = vec4(mix(uFogColor, color, exp(uFog.z * length(uEye - vWorld))), alpha);
+#else
+    oColor = vec4(color, alpha);
+#endif
 }
 )";
 
@@ -195,10 +214,11 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform int uFlipV;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vUv = aUv;
+    vUv = uFlipV == 1 ? vec2(aUv.x, 1.0 - aUv.y) : aUv;
     vColor = aColor;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
@@ -208,9 +228,8 @@ const char* kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uFlipV;
 out vec4 oColor;
-void main() { oColor = vColor * texture(uTexture, uFlipV == 1 ? vec2(vUv.x, 1.0 - vUv.y) : vUv); }
+void main() { oColor = vColor * texture(uTexture, vUv); }
 )";
 
 GLuint Compile(GLenum type, const char* source, const char* label) {
@@ -269,14 +288,16 @@ enum LitFlag : unsigned {
     kShadows = 16,
     kPoints = 32,
     kGlossy = 64,
+    kFogLinear = 128,
+    kFogExp = 256,
 };
 
 struct LitProgram {
     GLuint id = 0;
     struct {
         GLint viewProj, shadowMatrix, color, tint, emission, gloss, intensity, mainTex, flipV, shadowMap, shadowStrength,
-            shadowTexel, sunDir, sunColor, ambientSky, ambientGround, eye, pointCount, pointPos, pointColor, fogMode,
-            fogColor, fog;
+            shadowTexel, sunDir, sunColor, ambientSky, ambientGround, eye, pointCount, pointPos, pointColor, fogColor,
+            fog;
     } u{};
     std::uint64_t pass = 0;  // the camera pass whose values it holds
 };
@@ -302,6 +323,7 @@ struct RenderSystem::Gpu {
     DrawPlan plan;
     std::int64_t frame = 0;
     bool drewAny = false;
+    bool finishPhases = false;  // the readout shows: each phase waits for its pixels
 
     // This frame's lighting.
     Environment env;
@@ -366,7 +388,8 @@ LitProgram& RenderSystem::Gpu::Lit(unsigned flags) {
     std::string defines = "#version 330 core\n";
     const std::pair<unsigned, const char*> names[] = {{kTextured, "TEXTURED"}, {kCutout, "CUTOUT"}, {kUnlit, "UNLIT"},
                                                       {kTransparent, "TRANSPARENT"}, {kShadows, "SHADOWS"},
-                                                      {kPoints, "POINTS"}, {kGlossy, "GLOSSY"}};
+                                                      {kPoints, "POINTS"}, {kGlossy, "GLOSSY"},
+                                                      {kFogLinear, "FOG_LINEAR"}, {kFogExp, "FOG_EXP"}};
     for (const auto& [bit, name] : names) {
         if (flags & bit) defines += std::string("#define ") + name + " 1\n";
     }
@@ -376,8 +399,7 @@ LitProgram& RenderSystem::Gpu::Lit(unsigned flags) {
     p.u = {loc("uViewProj"), loc("uShadowMatrix"), loc("uColor"), loc("uTint"), loc("uEmission"), loc("uGloss"),
            loc("uIntensity"), loc("uMainTex"), loc("uFlipV"), loc("uShadowMap"), loc("uShadowStrength"),
            loc("uShadowTexel"), loc("uSunDir"), loc("uSunColor"), loc("uAmbientSky"), loc("uAmbientGround"),
-           loc("uEye"), loc("uPointCount"), loc("uPointPos"), loc("uPointColor"), loc("uFogMode"), loc("uFogColor"),
-           loc("uFog")};
+           loc("uEye"), loc("uPointCount"), loc("uPointPos"), loc("uPointColor"), loc("uFogColor"), loc("uFog")};
     glUseProgram(p.id);
     glUniform1i(p.u.mainTex, 0);
     glUniform1i(p.u.shadowMap, 1);
@@ -396,9 +418,10 @@ void RenderSystem::Gpu::SetPassUniforms(LitProgram& p) {
     glUniform1f(p.u.shadowTexel, 0.75f / RenderSystem::kShadowMapSize);
     glUniform3fv(p.u.ambientSky, 1, glm::value_ptr(env.ambientSky));
     glUniform3fv(p.u.ambientGround, 1, glm::value_ptr(env.ambientGround));
-    glUniform1i(p.u.fogMode, env.fog == FogMode::Off ? 0 : env.fog == FogMode::Linear ? 1 : 2);
     glUniform3fv(p.u.fogColor, 1, glm::value_ptr(env.fogColor));
-    glUniform3f(p.u.fog, env.fogStart, env.fogEnd, env.fogDensity);
+    // The linear fog's clamp((end - d) / (end - start)) as one multiply-add of the distance.
+    float span = std::max(env.fogEnd - env.fogStart, 1e-4f);
+    glUniform3f(p.u.fog, -1.0f / span, env.fogEnd / span, -env.fogDensity);
     glUniform1i(p.u.pointCount, lampCount);
     if (lampCount > 0) {
         glUniform4fv(p.u.pointPos, lampCount, glm::value_ptr(lampPos[0]));
@@ -411,6 +434,8 @@ unsigned RenderSystem::Gpu::FlagsFor(const DrawBatch& b) {
     unsigned flags = 0;
     TextureRef tex = m.mainTexture();
     if (tex.image || tex.renderTarget) flags |= kTextured;
+    if (env.fog == FogMode::Linear) flags |= kFogLinear;
+    if (env.fog == FogMode::Exponential) flags |= kFogExp;
     switch (m.kind()) {
     case MaterialKind::Opaque: break;
     case MaterialKind::Cutout: flags |= kCutout; break;
@@ -441,8 +466,18 @@ GLuint RenderSystem::Gpu::Texture(const TextureRef& ref, bool& isTarget) {
     if (stale) {
         if (!e.filled) glGenTextures(1, &e.gpu);
         glBindTexture(GL_TEXTURE_2D, e.gpu);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        if (img.whiteWithAlpha) {
+            // One byte a pixel, read back as white with that alpha.
+            std::vector<std::uint8_t> alpha(static_cast<std::size_t>(img.width) * img.height);
+            for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = img.rgba[i * 4 + 3];
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        } else {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        }
         GLint wrap = img.wrapRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -543,10 +578,9 @@ void RenderSystem::Gpu::PrepareLighting(World& world, float aspectHint) {
     shadows = false;
     pointLights.clear();
     bool haveSun = false;
-    for (Light* l : world.FindObjectsOfType<Light>()) {
-        if (!l->enabled()) continue;
+    Light::enabledLights.ForEachIn(world, [&](Light* l) {
         if (l->type == LightType::Directional) {
-            if (haveSun) continue;
+            if (haveSun) return;
             haveSun = true;
             sunDir = glm::normalize(l->transform().forward());
             sunColor = Vec3(l->color) * l->intensity;
@@ -555,7 +589,7 @@ void RenderSystem::Gpu::PrepareLighting(World& world, float aspectHint) {
         } else {
             pointLights.push_back(l);
         }
-    }
+    });
     if (!shadows) return;
     // The shadow box follows the main camera: a sphere around the part of its view within
     // shadowDistance, in the sun's frame, moved only in whole texels so edges do not crawl.
@@ -600,6 +634,7 @@ void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
     Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     Mat4 lightViewProj = glm::inverse(bias) * shadowMatrix;
     glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    PhaseTimer timer(FramePhase::Shadow);
     UploadInstances(plan.instances);
     for (const DrawBatch& b : plan.opaque) {
         const GpuMesh& g = MeshBuffers(*b.mesh);
@@ -612,6 +647,7 @@ void RenderSystem::Gpu::ShadowPass(RenderStats& stats) {
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    if (finishPhases) glFinish();
 }
 
 void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats) {
@@ -681,6 +717,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     float aspect = float(vw) / float(vh);
+    std::optional<PhaseTimer> culling(std::in_place, FramePhase::Culling);
     ++pass;
     viewProj = cam.ViewProjection(aspect);
     eye = cam.transform().position();
@@ -701,6 +738,8 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     PlanDraws(items, Frustum::FromMatrix(viewProj), eye, cam.cullingMask, false, plan,
               std::vector<Vec4>(lampPos, lampPos + lampCount), shadows ? &shadowSphere : nullptr);
     stats.culled += static_cast<int>(plan.culled);
+    culling.reset();
+    PhaseTimer drawing(cam.targetTexture() ? FramePhase::Mirror : FramePhase::Main);
     UploadInstances(plan.instances);
 
     glActiveTexture(GL_TEXTURE1);
@@ -740,6 +779,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     ++stats.cameras;
+    if (finishPhases) glFinish();
 }
 
 void RenderSystem::Gpu::Sweep() {
@@ -846,17 +886,17 @@ void RenderSystem::DrawScene() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!world) return;
-    CollectDrawItems(*world, g.items);
-    g.PrepareLighting(*world, fbh > 0 ? float(fbw) / float(fbh) : 1.0f);
+    {
+        PhaseTimer culling(FramePhase::Culling);
+        CollectDrawItems(*world, g.items);
+        g.PrepareLighting(*world, fbh > 0 ? float(fbw) / float(fbh) : 1.0f);
+    }
     if (g.shadows) g.ShadowPass(stats_);
     std::vector<Camera*> cams;
-    for (Camera* c : world->FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->targetTexture() && c->renderInterval > 1 && framesPresented_ % c->renderInterval != 0) {
-            continue;
-        }
+    Camera::enabledCameras.ForEachIn(*world, [&](Camera* c) {
+        if (c->targetTexture() && c->renderInterval > 1 && framesPresented_ % c->renderInterval != 0) return;
         cams.push_back(c);
-    }
+    });
     // Cameras into textures first at equal depth, so the screen shows this frame's mirror.
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
@@ -867,11 +907,11 @@ void RenderSystem::DrawScene() {
     g.drewAny = true;
 }
 
-void RenderSystem::DrawOverlay() {
-    if (!overlay_ || overlay_->batches.empty() || overlay_->vertices.empty()) return;
+void RenderSystem::DrawOverlay(const DrawList2D& list) {
+    if (list.batches.empty() || list.vertices.empty()) return;
     Gpu& g = *gpu_;
     int fbw = window_.drawableWidth(), fbh = window_.drawableHeight();
-    std::vector<OverlayDraw> draws = PlanOverlay(*overlay_, window_.width(), window_.height(), fbw, fbh);
+    std::vector<OverlayDraw> draws = PlanOverlay(list, window_.width(), window_.height(), fbw, fbh);
     if (draws.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, fbw, fbh);
@@ -883,8 +923,8 @@ void RenderSystem::DrawOverlay() {
     glUniform2f(g.overlayScreen, float(window_.width()), float(window_.height()));
     glBindVertexArray(g.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_->vertices.size() * sizeof(Vertex2D)), overlay_->vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_->indices.size() * sizeof(std::uint32_t)), overlay_->indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)), list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const OverlayDraw& d : draws) {
         if (d.scissor) {
@@ -906,14 +946,68 @@ void RenderSystem::DrawOverlay() {
     glBindVertexArray(0);
 }
 
+void RenderSystem::SetReadoutShown(bool shown) {
+    readoutShown_ = shown;
+    gpu_->finishPhases = shown;
+}
+
+void RenderSystem::BuildReadout() {
+    readout_.Clear();
+    // Names on the left, figures right-aligned in a column.
+    std::vector<std::pair<std::string, std::string>> lines;
+    char figure[32];
+    double frameMs = FrameProfile::FrameMs();
+    std::snprintf(figure, sizeof figure, "%.1f ms", frameMs);
+    lines.emplace_back(std::to_string(static_cast<int>(frameMs > 0 ? 1000.0 / frameMs + 0.5 : 0)) + " fps", figure);
+    for (std::size_t i = 0; i < FrameProfile::kPhases; ++i) {
+        auto phase = static_cast<FramePhase>(i);
+        std::snprintf(figure, sizeof figure, "%.1f ms", FrameProfile::AverageMs(phase));
+        lines.emplace_back(FrameProfile::Name(phase), figure);
+    }
+    Font& font = Font::Default();
+    TextSettings settings;
+    settings.pixelSize = 14;
+    settings.wrap = false;
+    settings.box = {210, 20};
+    const float lineHeight = font.LineHeight(settings.pixelSize);
+    const Vec2 origin{8, 8};
+    readout_.AddRect(TextureRef{}, origin - Vec2(4), origin + Vec2(settings.box.x + 4, lineHeight * lines.size() + 4),
+                     Vec2(0), Vec2(1), PackRGBA({0, 0, 0, 0.6f}));
+    auto put = [&](const std::string& text, TextAnchor anchor, Vec2 at) {
+        settings.alignment = anchor;
+        for (const LaidGlyph& gl : LayoutText(font, utf8::ToCodepoints(text), settings).glyphs) {
+            if (gl.page < 0) continue;
+            TextureRef page{font.pages()[static_cast<std::size_t>(gl.page)].get(), 0};
+            readout_.AddRect(page, at + gl.min, at + gl.max, gl.uvMin, gl.uvMax, PackRGBA({1, 1, 1, 1}));
+        }
+    };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        Vec2 at = origin + Vec2(0, lineHeight * static_cast<float>(k));
+        put(lines[k].first, TextAnchor::UpperLeft, at);
+        put(lines[k].second, TextAnchor::UpperRight, at);
+    }
+}
+
 void RenderSystem::Render() {
+    if (Input::GetKeyDown(Key::F3)) SetReadoutShown(!readoutShown_);
     ++gpu_->frame;
     DrawScene();
 }
 
 void RenderSystem::Present() {
-    DrawOverlay();
-    window_.Swap();
+    {
+        PhaseTimer ui(FramePhase::Ui);
+        if (overlay_) DrawOverlay(*overlay_);
+        if (gpu_->finishPhases) glFinish();
+    }
+    if (readoutShown_) {
+        BuildReadout();
+        DrawOverlay(readout_);
+    }
+    {
+        PhaseTimer swap(FramePhase::Swap);
+        window_.Swap();
+    }
     ++framesPresented_;
     gpu_->Sweep();
 }
@@ -922,7 +1016,8 @@ Image RenderSystem::CaptureFrame() {
     Image img;
     if (!gpu_->drewAny) return img;
     DrawScene();
-    DrawOverlay();
+    if (overlay_) DrawOverlay(*overlay_);
+    if (readoutShown_) DrawOverlay(readout_);
     int w = window_.drawableWidth(), h = window_.drawableHeight();
     img = Image(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

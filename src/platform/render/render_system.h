@@ -46,16 +46,24 @@ public:
     std::int64_t framesPresented() const { return framesPresented_; }
     const RenderStats& stats() const { return stats_; }
 
+    // The frame-time readout (F3): frames per second and milliseconds per phase. While it shows,
+    // each drawing phase ends in a finish so that its time holds its share of the rasterizing.
+    void SetReadoutShown(bool shown);
+    bool readoutShown() const { return readoutShown_; }
+
 private:
     struct Gpu;
     void DrawScene();
-    void DrawOverlay();
+    void DrawOverlay(const DrawList2D& list);
+    void BuildReadout();
 
     Window& window_;
     std::unique_ptr<Gpu> gpu_;
     const DrawList2D* overlay_ = nullptr;
     std::int64_t framesPresented_ = 0;
     RenderStats stats_;
+    bool readoutShown_ = false;
+    DrawList2D readout_;
 };
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/render/enabled_list.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
@@ -33,6 +34,13 @@ public:
     // Sub-mesh i samples atlas page i of the font with material i.
     const std::shared_ptr<Mesh>& mesh();
     const std::vector<std::shared_ptr<Material>>& materials();
+
+    ~TextMesh() override {
+        if (isActiveAndEnabled()) enabledTexts.Remove(this);
+    }
+    void OnEnable() override { enabledTexts.Add(this); }
+    void OnDisable() override { enabledTexts.Remove(this); }
+    static inline EnabledList<TextMesh> enabledTexts;
 
 private:
     void Rebuild();

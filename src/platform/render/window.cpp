@@ -60,9 +60,19 @@ void Window::RefreshSize() {
 }
 
 bool Window::SetVsync(bool on) {
-    if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+    if (!on) {
+        vsync_ = false;
+        return SDL_GL_SetSwapInterval(0) == 0;
+    }
     // Adaptive vsync first: a late frame shows at once instead of waiting a whole refresh.
-    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    return vsync_;
+}
+
+double Window::refreshPeriod() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
 }
 
 void Window::SetFullscreen(bool on) {

@@ -48,6 +48,10 @@ public:
     bool fullscreen() const { return fullscreen_; }
     // Returns false when the driver refuses the change.
     bool SetVsync(bool on);
+    // Whether the driver took the last request for vsync (it may still not wait; see FramePacer).
+    bool vsync() const { return vsync_; }
+    // Seconds per refresh of the display the window is on; 60 Hz when it does not say.
+    double refreshPeriod() const;
 
     // Screen points (input coordinates) and drawable pixels (what GL draws); they differ on
     // high-DPI screens.
@@ -76,6 +80,7 @@ private:
     bool closeRequested_ = false;
     bool focused_ = true;
     bool fullscreen_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace vd

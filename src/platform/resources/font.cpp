@@ -171,6 +171,7 @@ bool Font::Reserve(int w, int h, int* page, int* x, int* y) {
     if (pages_.empty() || shelfY_ + h + kPad > kPageSize) {
         auto img = std::make_unique<Image>(kPageSize, kPageSize);
         for (std::size_t i = 0; i < img->rgba.size(); i += 4) img->rgba[i] = img->rgba[i + 1] = img->rgba[i + 2] = 255;
+        img->whiteWithAlpha = true;
         pages_.push_back(std::move(img));
         shelfX_ = shelfY_ = shelfH_ = 0;
     }

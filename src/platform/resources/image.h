@@ -15,6 +15,8 @@ struct Image {
     std::uint64_t version = 1;       // bump after changing pixels
     bool linearFilter = true;        // false for pixel-exact sprites
     bool wrapRepeat = false;         // true for tiles (ground, road marks); sprites clamp at the edge
+    bool whiteWithAlpha = false;     // every pixel is white, only alpha varies (font atlases):
+                                     // the renderer keeps a quarter of the bytes
     std::uint64_t id = NextId();     // stable identity for the renderer's texture cache
 
     Image() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/frame_profile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -96,16 +97,22 @@ void UiSystem::Paint(bool top) {
 }
 
 void UiSystem::Render() {
+    PhaseTimer timer(FramePhase::Ui);
     drawList_.Clear();
-    Layout();
+    if (painting_) Layout();
     for (RectTransform* rt : elements_) {
         if (rt->selectable && rt->selectable->isActiveAndEnabled()) rt->selectable->ApplyTint();
     }
-    Paint(false);
-    navigator_.Paint(drawList_, static_cast<float>(Input::screenHeight()));
+    if (painting_) {
+        Paint(false);
+        navigator_.Paint(drawList_, static_cast<float>(Input::screenHeight()));
+    }
 }
 
-void UiSystem::Present() { Paint(true); }
+void UiSystem::Present() {
+    PhaseTimer timer(FramePhase::Ui);
+    if (painting_) Paint(true);
+}
 
 void UiSystem::BuildFrame() {
     Render();

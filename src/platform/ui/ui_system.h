@@ -39,6 +39,9 @@ public:
     const std::vector<RectTransform*>& elements() const { return elements_; }
     // Lays out and paints everything at once (benchmarks, tests).
     void BuildFrame();
+    // Off when nobody draws the list (headless): render time then neither lays out again nor
+    // paints. Pointers are still routed against the layout made before Update.
+    void SetPainting(bool on) { painting_ = on; }
 
 private:
     void LayoutChildren(RectTransform& parent, Canvas& canvas);
@@ -49,6 +52,7 @@ private:
     UiNavigator navigator_;
     std::vector<RectTransform*> elements_;
     std::vector<bool> topElement_;
+    bool painting_ = true;
 };
 
 // A rectangle in drawing coordinates: pixels, origin top left, y down.

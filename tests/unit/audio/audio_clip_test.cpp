@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -192,6 +195,42 @@ TEST(BuiltinClips, AreMadeOnceOnFirstUseByTheirRegisteredMakerAndUnknownNamesAre
     EXPECT_TRUE(vd::Log::CapturedContains("tuba"));
     vd::AudioClip::RegisterBuiltin("test_silence", [] { return std::unique_ptr<vd::AudioClip>(); });
     EXPECT_TRUE(vd::AudioClip::Builtin("test_silence")->empty()) << "a maker that fails gives an empty clip";
+}
+
+TEST(BuiltinClips, PreloadedOffThreadEachIsMadeOnceAndEveryCallerGetsTheSameClip) {
+    // Callers on several threads while the preloader is still at work: none makes a sound a
+    // second time, and none is handed one still being written.
+    const std::vector<std::string> names = {"test_slow_a", "test_slow_b", "test_slow_c"};
+    std::atomic<int> made{0};
+    for (const std::string& name : names) {
+        vd::AudioClip::RegisterBuiltin(name, [&made, name] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++made;
+            auto clip = std::make_unique<vd::AudioClip>();
+            clip->name = name;
+            clip->channels = 1;
+            clip->sampleRate = 8000;
+            clip->samples.assign(400, 500);
+            return clip;
+        });
+    }
+    vd::AudioClip::PreloadBuiltins();
+    std::vector<std::vector<const vd::AudioClip*>> seen(4);
+    std::vector<std::thread> callers;
+    for (std::size_t t = 0; t < seen.size(); ++t) {
+        callers.emplace_back([&, t] {
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                auto clip = vd::AudioClip::Builtin(names[(k + t) % names.size()]);
+                seen[t].push_back(clip->frameCount() == 400 ? clip.get() : nullptr);
+            }
+        });
+    }
+    for (std::thread& c : callers) c.join();
+    EXPECT_EQ(made.load(), 3);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const vd::AudioClip* clip = vd::AudioClip::Builtin(names[k]).get();
+        for (std::size_t t = 0; t < seen.size(); ++t) EXPECT_EQ(seen[t][(k + names.size() - t) % names.size()], clip) << names[k];
+    }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "ads/ad_manager.h"
 #include "cameras/camera_controller.h"
 #include "cameras/mobile_drag.h"
+#include "content/mesh_kit.h"
+#include "content/props.h"
+#include "platform/render/mesh.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 
@@ -96,6 +99,61 @@ TEST_F(CameraControllerTest, AWallThreeMetresBehindPullsTheCameraInToTouchIt) {
     Vec3 origin = carPos + Vec3(0, 0.2f, 0);
     Vec3 dir = glm::normalize(Placed() - carPos);
     EXPECT_GT(glm::dot(glm::normalize(p - origin), dir), 0.9999f);
+}
+
+TEST_F(CameraControllerTest, AWallTheBoomRunsIntoNearTheCarLiftsTheCameraOverTheCarNotIntoIt) {
+    // The car in a lane between two walls, the view orbited round towards its side: the boom
+    // meets a wall within a metre or two, where the plain pull-in would leave the camera in
+    // the car's own body. Each row: the orbit, and whether the wall is near enough to lift.
+    Vec3 carPos = carObject->transform().position();
+    Box("wallLeft", {carPos.x - 2.2f, 2, carPos.z}, {0.5f, 4, 30});
+    Box("wallRight", {carPos.x + 2.2f, 2, carPos.z}, {0.5f, 4, 30});
+    Build();
+    struct Row {
+        float orbit;
+        bool lifted;
+    };
+    for (Row r : {Row{0, false}, Row{70, true}, Row{-70, true}, Row{90, true}}) {
+        rig->Reset();
+        drag->orbitX = r.orbit / (rig->orbitXSpeed * 0.02f);
+        Frames(1);
+        drag->orbitX = 0;
+        Seconds(2);
+        Vec3 local = RigInCar();
+        const Vec3 p = rigObject->transform().position();
+        if (r.lifted) {
+            // Over the roof (about 1.15 m up), clear of the body box, the car well inside the
+            // picture (within 26 degrees of its middle; the lens spans 30 each way).
+            EXPECT_GT(local.y, 1.9f) << r.orbit;
+            EXPECT_GT(glm::dot(rigObject->transform().forward(), glm::normalize(carPos - p)), 0.9f) << r.orbit;
+        } else {
+            EXPECT_LT(local.z, -5) << r.orbit;  // straight behind, nothing in the way
+            EXPECT_LT(local.y, 2.5f) << r.orbit;
+        }
+        EXPECT_LT(std::fabs(local.x), 1.7f) << r.orbit << ": out of the walls";
+    }
+}
+
+TEST_F(CameraControllerTest, ATreeCrownBehindTheCarKeepsTheCameraOutOfItsLeaves) {
+    // A street tree 5 m behind the car: its crown's lower part is where the camera would sit.
+    TreeLook look;
+    look.trunk = Mesh::Cylinder(look.trunkRadius, look.trunkHeight, 6);
+    look.crown = Mesh::Cone(look.crownRadius, look.crownHeight, 7);
+    const Transform& t = carObject->transform();
+    Vec3 foot = t.position() - t.forward() * 5.0f;
+    foot.y = 0;
+    MeshKit solids;
+    MakeTree(nullptr, foot, 1.0f, look, solids);
+    MakeSolids(nullptr, "treeSolids", solids);
+    Build();
+    Seconds(2);
+    const Vec3 p = rigObject->transform().position();
+    // Nearer the car than the crown's edge, at its ordinary height, still looking at the car.
+    EXPECT_GT(RigInCar().z, -(5.0f - look.crownRadius * 0.6f));
+    EXPECT_LT(RigInCar().z, -2.5f);
+    const float h = p.y - look.crownBase;
+    const float coneRadius = look.crownRadius * (1 - h / look.crownHeight);
+    EXPECT_GT(glm::length(Vec2(p.x - foot.x, p.z - foot.z)), coneRadius) << "inside the cone at " << h << " m up";
 }
 
 TEST_F(CameraControllerTest, ThreeCameraPressesComeBackToTheChaseViewWithThreeAdverts) {

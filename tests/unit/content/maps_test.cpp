@@ -126,3 +126,65 @@ TEST_F(MapTest, PlayerCarDrivesDownTheAvenueFromTheFirstSpawn) {
         EXPECT_EQ(w.groundKind, GroundKind::Asphalt);
     }
 }
+
+TEST_F(MapTest, TownHedgeStopsAFlatOutCarOnEverySide) {
+    // From open grass 150 m short of each side, flat out at it for 20 s (far more than it takes).
+    struct Row {
+        const char* side;
+        Vec3 start;
+        float heading;
+        float along;  // the hedge's inner face along the travel axis
+    };
+    const Row rows[] = {
+        {"west", {-90, 0, 0}, -90, -238.5f},
+        {"east", {710, 0, -60}, 90, 858.5f},
+        {"south", {100, 0, 30}, 180, -118.5f},
+        {"north", {100, 0, 370}, 0, 518.5f},
+    };
+    BuildTown(world);
+    for (const Row& r : rows) {
+        GameObject* car = MakePlayerCar(world, r.start + Vec3(0, 0.6f, 0), r.heading);
+        auto* c = car->GetComponent<VehicleController>();
+        Seconds(0.5);
+        c->throttleInput = 1;
+        Seconds(20);
+        Vec3 p = car->transform().position();
+        const bool alongX = r.heading == 90 || r.heading == -90;
+        float reached = alongX ? p.x : p.z;
+        EXPECT_LT(std::fabs(reached - r.along), 3.0f) << r.side << " side: stopped at " << reached;
+        EXPECT_GT(p.y, 0.2f) << r.side;
+        EXPECT_LT(std::fabs(c->speed()), 1.0f) << r.side << ": pressed against the hedge";
+        car->SetActive(false);
+        Destroy(car);
+        Frames(1);
+    }
+}
+
+TEST_F(MapTest, TownTreesAndLampsAreSolidFromTrunkToCrown) {
+    BuildTown(world);
+    Frames(1);
+    // The first street tree on the east edge of the first block stands at (-17.6, 52), between
+    // the buildings' line at x = -20 and the avenue: the ray meets its trunk low and its crown
+    // high. The first lamp post of that block stands at (-69, 46.6).
+    struct Row {
+        const char* what;
+        Vec3 from;
+        float reach;  // the prop's near side
+    };
+    const Row rows[] = {
+        {"trunk", {-19.6f, 1.0f, 52}, 1.82f},
+        {"crown", {-19.6f, 2.2f, 52}, 0.65f},
+        {"lamp post", {-71, 4.0f, 46.6f}, 1.91f},
+    };
+    for (const Row& r : rows) {
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(r.from, {1, 0, 0}, 4, hit)) << r.what;
+        EXPECT_EQ(hit.collider->gameObject().tag(), "engel") << r.what;
+        EXPECT_NEAR(hit.distance, r.reach, 0.2f) << r.what;
+    }
+    // A few colliders for all of them, not one each.
+    int solids = 0;
+    for (GameObject* o : world.FindAllWithTag("engel")) solids += o->name() == "solids";
+    EXPECT_GT(solids, 20);
+    EXPECT_LT(solids, 40);
+}

@@ -6,6 +6,8 @@
 #include "../garage/car_fixture.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_plan.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -147,6 +149,27 @@ TEST_F(CarTest, PartsWearTheCarsSharedMaterials) {
     // Two cars do not share paint: the garage car and a level car can differ.
     GameObject* second = MakePlayerCar(world, Vec3(5, 0.6f, 0), 0);
     EXPECT_NE(FindCarParts(second)->bodyMaterial, parts->bodyMaterial);
+}
+
+TEST_F(CarTest, TheMirrorSeesTheRoadBehindAndNoneOfTheCarItself) {
+    MakeCar();
+    Seconds(1);
+    auto* cam = parts->camMirror->GetComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    std::vector<DrawItem> items;
+    CollectDrawItems(world, items);
+    DrawPlan plan;
+    const Vec3 eye = cam->transform().position();
+    PlanDraws(items, Frustum::FromMatrix(cam->ViewProjection(256.0f / 96.0f)), eye, 0xFFFFFFFFu, false, plan);
+    const std::set<std::string> own = {"CarBody", "CarGlass", "CarTrim", "CarInterior", "PartBlack", "CarTaillight"};
+    for (const auto* list : {&plan.opaque, &plan.transparent}) {
+        for (const DrawBatch& b : *list) EXPECT_EQ(own.count(b.material->name()), 0u) << b.material->name();
+    }
+    // Looking back, a little down: the road from a few metres behind the tail to the horizon.
+    const Vec3 ahead = cam->transform().forward();
+    EXPECT_LT(glm::dot(ahead, car->transform().forward()), -0.99f);
+    EXPECT_LT(ahead.y, 0);
+    EXPECT_GT(ahead.y, -0.1f);
 }
 
 TEST_F(CarTest, MirrorCameraLooksBackIntoASmallTarget) {

@@ -236,6 +236,60 @@ TEST_F(CoreTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(counter->updates, 2);
 }
 
+namespace {
+// Notes each frame hook it overrides, through a base between it and Component for LateUpdate.
+class LateNoter : public Component {
+public:
+    explicit LateNoter(Journal& j) : j_(j) {}
+    void LateUpdate() override { j_.lines.push_back(name() + ":LateUpdate"); }
+
+protected:
+    Journal& j_;
+};
+class UpdateAndLateNoter : public LateNoter {
+public:
+    using LateNoter::LateNoter;
+    void Update() override { j_.lines.push_back(name() + ":Update"); }
+};
+class GuiNoter : public Component {
+public:
+    explicit GuiNoter(Journal& j) : j_(j) {}
+    void OnGUI() override { j_.lines.push_back(name() + ":OnGUI"); }
+
+private:
+    Journal& j_;
+};
+class Silent : public Component {};
+}  // namespace
+
+TEST(FrameHooks, AClassCountsAsOverridingWhatItOrABaseBelowComponentDeclares) {
+    static_assert(FrameHooksOf<Silent>() == 0);
+    static_assert(FrameHooksOf<LateNoter>() == kHookLateUpdate);
+    static_assert(FrameHooksOf<UpdateAndLateNoter>() == (kHookUpdate | kHookLateUpdate));
+    static_assert(FrameHooksOf<GuiNoter>() == kHookOnGUI);
+    static_assert(FrameHooksOf<Recorder>() == (kHookFixedUpdate | kHookUpdate | kHookLateUpdate));
+}
+
+TEST_F(CoreTest, FrameHooksReachOnlyTheirOverridersInCreationOrder) {
+    Journal j;
+    // Interleaved so that each hook's list has gaps where the others' components sit.
+    world.CreateObject("a")->AddComponent<UpdateAndLateNoter>(j);
+    world.CreateObject("b")->AddComponent<Silent>();
+    world.CreateObject("c")->AddComponent<GuiNoter>(j);
+    world.CreateObject("d")->AddComponent<LateNoter>(j);
+    GameObject* e = world.CreateObject("e");
+    e->AddComponent<UpdateAndLateNoter>(j);
+    Frames(1);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"a:Update", "e:Update", "a:LateUpdate", "d:LateUpdate",
+                                                 "e:LateUpdate", "c:OnGUI"}));
+    // A destroyed component leaves its hooks' lists with it; the others keep their order.
+    j.lines.clear();
+    Destroy(world.FindPath("a"));
+    Frames(2);
+    EXPECT_EQ(j.Only(":Update"), (std::vector<std::string>{"e:Update", "e:Update"}));
+    EXPECT_EQ(j.Only(":LateUpdate"), (std::vector<std::string>{"d:LateUpdate", "e:LateUpdate", "d:LateUpdate", "e:LateUpdate"}));
+}
+
 TEST(Transform, WorldPoseFollowsParentsAndSetParentKeepsIt) {
     World w;
     w.MakeCurrent();

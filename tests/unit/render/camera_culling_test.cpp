@@ -95,6 +95,7 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheLowestScreenCamera) {
     high->depth = 3;
     Camera* low = MakeCamera({0, 0, 0}, {0, 0, 0});
     low->depth = 1;
+    world.FlushCreated();  // cameras count once enabled, which happens when their objects wake
     EXPECT_EQ(Camera::main(), low) << "render-target cameras are never the main camera";
     high->gameObject().SetTag("MainCamera");
     EXPECT_EQ(Camera::main(), high);
@@ -169,6 +170,26 @@ TEST(DrawPlan, EqualMeshAndMaterialShareOneInstancedBatchNearestFirst) {
     EXPECT_EQ(plan.instances.size(), 5u);
 }
 
+TEST(DrawPlan, BatchesGoFrontToBackWithinEachKindOfMaterial) {
+    // Made far first, so that neither creation order nor material ids happen to give the answer.
+    auto box = Mesh::Box({1, 1, 1});
+    auto far = Material::Make("Far", MaterialKind::Opaque, Vec4(1));
+    auto mid = Material::Make("Mid", MaterialKind::Opaque, Vec4(1));
+    auto leaves = Material::Make("Leaves", MaterialKind::Cutout, Vec4(1));
+    auto nearMat = Material::Make("Near", MaterialKind::Opaque, Vec4(1));
+    std::vector<DrawItem> items = {
+        Item(box.get(), far.get(), {0, 0, 60}), Item(box.get(), leaves.get(), {0, 0, 5}),
+        Item(box.get(), mid.get(), {0, 0, 30}), Item(box.get(), nearMat.get(), {0, 0, 10}),
+        Item(box.get(), far.get(), {0, 0, 70}),
+    };
+    DrawPlan plan;
+    PlanDraws(items, LookingDownZ(), Vec3(0.0f), ~0u, false, plan);
+    std::vector<const Material*> order;
+    for (const DrawBatch& b : plan.opaque) order.push_back(b.material);
+    EXPECT_EQ(order, (std::vector<const Material*>{nearMat.get(), mid.get(), far.get(), leaves.get()}))
+        << "cutouts stay after the opaque batches, however near";
+}
+
 TEST(DrawPlan, GlassComesAfterInItsOwnListFarthestFirst) {
     auto pane = Mesh::Box({1, 1, 0.1f});
     auto glass = Material::Make("Glass", MaterialKind::Transparent, {1, 1, 1, 0.3f});
@@ -234,6 +255,24 @@ TEST_F(CameraTest, CollectSkipsDisabledRenderersAndInactiveObjects) {
     CollectDrawItems(world, items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].mesh, box.get());
+
+    // Membership follows every later change: enabling, waking the object, destroying, another world.
+    b->GetComponent<MeshRenderer>()->SetEnabled(true);
+    c->SetActive(true);
+    Destroy(a);
+    World other;
+    other.CreateObject("E")->AddComponent<MeshRenderer>(box, mat);
+    other.FlushCreated();
+    {
+        World gone;
+        gone.CreateObject("F")->AddComponent<MeshRenderer>(box, mat);
+        gone.FlushCreated();
+    }  // deleted without hooks: must not be left behind in the list
+    CollectDrawItems(world, items);
+    EXPECT_EQ(items.size(), 2u) << "B and C; A is destroyed this frame, E is in another world";
+    world.RemoveDestroyed();
+    CollectDrawItems(world, items);
+    EXPECT_EQ(items.size(), 2u);
 }
 
 TEST(DrawPlan, ItemsBeyondTheShadowMapDrawAsNotReceivingShadows) {

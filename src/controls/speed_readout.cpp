@@ -1,0 +1,43 @@
+#include "controls/speed_readout.h"
+
+#include <cmath>
+
+#include "controls/gear_box.h"
+#include "controls/reverse_light.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/graphics.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "progress/keys.h"
+
+namespace vd {
+
+std::string SpeedReadout::ManualGear(int gear) {
+    if (gear < 0) return "R";
+    if (gear == 0 || gear > 9) return "N";
+    return std::to_string(gear);
+}
+
+std::string SpeedReadout::AutomaticGear(bool reverse, int gear) {
+    std::string shown = reverse ? "R" : "D";
+    if (!reverse && gear >= 1 && gear <= 9) shown += static_cast<char>('0' + gear);
+    return shown;
+}
+
+std::string SpeedReadout::Speed(float metresPerSecond) {
+    float kmh = std::isfinite(metresPerSecond) ? std::fabs(metresPerSecond) * 3.6f : 0.0f;
+    return std::to_string(static_cast<int>(std::lround(std::fmin(kmh, 999.0f))));
+}
+
+void SpeedReadout::Start() { isManuel = Prefs::GetInt(Keys::manuelGear.name, Keys::manuelGear.def) != 0; }
+
+void SpeedReadout::Update() {
+    VehicleController* c = car.get();
+    if (!c) return;
+    if (Text* t = speedText.get()) t->SetText(Speed(c->speed()));
+    if (Text* t = gearText.get()) {
+        t->SetText(isManuel ? ManualGear(GearBox::manuelGear)
+                            : AutomaticGear(AutomaticInReverse(buttons.get(), *c), c->currentGear()));
+    }
+}
+
+}  // namespace vd
