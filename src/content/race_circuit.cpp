@@ -55,7 +55,7 @@ Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, 
 Vec3 Up(const Vec3&, const void*) { return {0, 1, 0}; }
 
 // Right of travel in the game's frame (x right, z ahead, y up).
-Vec3 RightOf(const Vec3& d) { return glm::normalize(Vec3(d.z, 0, -d.x)); }
+Vec3 RightOfTravel(const Vec3& d) { return glm::normalize(Vec3(d.z, 0, -d.x)); }
 
 }  // namespace
 
@@ -111,7 +111,7 @@ RaceCircuit BuildRaceCircuit(World& w) {
     std::vector<float> bend(n);
     for (std::size_t i = 0; i < n; ++i) {
         dir[i] = glm::normalize(line[(i + 1) % n] - line[(i + n - 1) % n]);
-        right[i] = RightOf(dir[i]);
+        right[i] = RightOfTravel(dir[i]);
     }
     for (std::size_t i = 0; i < n; ++i) {
         Vec3 a = dir[(i + n - 2) % n], b = dir[(i + 2) % n];

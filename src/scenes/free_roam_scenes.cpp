@@ -2,6 +2,8 @@
 
 #include "content/city.h"
 #include "content/drift_area.h"
+#include "content/night_car_lights.h"
+#include "content/night_town.h"
 #include "content/props.h"
 #include "content/race_circuit.h"
 #include "content/stunt_arena.h"
@@ -164,11 +166,30 @@ void BuildRace(World& w) {
     ControllerExits(f, fm);
 }
 
+// FreeMap's town after dark, with the free drive's controller and spawn points.
+void BuildNight(World& w) {
+    TownFixtures fixtures;
+    std::array<SpawnPoint, 4> spawns = BuildTown(w, &fixtures);
+    AddTownTraffic(w);
+    LightTrafficForNight(w);
+    FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "NightUi", false);
+    AddNightLights(f.car);
+    DressTownForNight(w, fixtures);
+    auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
+    fm->car = H(f.car);
+    fm->spawnPoints = spawns;
+    fm->Control = f.panel.control;
+    fm->cam_Mirror = f.camMirror;
+    fm->image_Mirror = f.imageMirror;
+    ControllerExits(f, fm);
+}
+
 }  // namespace
 
 void RegisterFreeRoamScenes() {
     RegisterCatalogueScene("FreeMap", BuildFreeMap);
     RegisterCatalogueScene("Drift", BuildDrift);
+    RegisterCatalogueScene("Night", BuildNight);
     RegisterCatalogueScene("Stunt", BuildStunt);
     RegisterCatalogueScene("Race", BuildRace);
 }
