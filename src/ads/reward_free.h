@@ -57,7 +57,7 @@ public:
     void ActiveFalse();
 
 private:
-    void MapBuy(int price, const char* key, bool& flag);
+    void MapBuy(int price, const char* key, bool& flag, const char* scene);
 };
 
 }  // namespace vd

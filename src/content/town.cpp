@@ -114,7 +114,7 @@ void AddSun(World& w, float fogEnd) {
 
 }  // namespace
 
-std::array<SpawnPoint, 4> BuildTown(World& w) {
+std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
     AddSun(w, 420);
     GameObject* root = w.CreateObject("FreeMap");
     Lcg rng{20261222u};
@@ -155,6 +155,7 @@ std::array<SpawnPoint, 4> BuildTown(World& w) {
     for (float x : kAvenues) {
         MeshKit marks;
         for (float z = kMinZ + 4; z < kMaxZ - 4; z += 8) marks.Add(*dash, Pose({x, 0.006f, z}));
+        if (fixtures) fixtures->avenues.insert(fixtures->avenues.end(), {{x, 0, kMinZ}, {x, 0, kMaxZ}});
         Draw(roads, "marks", marks.Build(), paint, Vec3(0.0f))->GetComponent<MeshRenderer>()->castShadows = false;
     }
     for (float z : kStreets) {
@@ -223,7 +224,9 @@ std::array<SpawnPoint, 4> BuildTown(World& w) {
                         float yaw = alongX ? 0.0f : 90.0f;
                         auto mat = wallMats[static_cast<int>(rng.Next() * 6) % 6];
                         GameObject* b = Draw(block, "building", k.walls, mat, p, Vec3(1.0f), yaw);
-                        Draw(b, "windows", k.windows, windowMat, Vec3(0.0f))->GetComponent<MeshRenderer>()->castShadows = false;
+                        auto* glass = Draw(b, "windows", k.windows, windowMat, Vec3(0.0f))->GetComponent<MeshRenderer>();
+                        glass->castShadows = false;
+                        if (fixtures) fixtures->windows.push_back(glass);
                         auto* c = b->AddComponent<BoxCollider>();
                         c->size = k.size;
                         c->center = {0, k.size.y * 0.5f, 0};
@@ -248,6 +251,7 @@ std::array<SpawnPoint, 4> BuildTown(World& w) {
                     float toRoad = z < centre.z ? -0.5f : 0.5f;
                     Draw(block, "lampHead", lampHead, lampMat, {x, kKerbHeight + 6.0f, z + toRoad}, Vec3(1.0f), 0)
                         ->GetComponent<MeshRenderer>()->castShadows = false;
+                    if (fixtures) fixtures->lamps.push_back({{x, kKerbHeight + 6.0f, z + toRoad}, {0, 0, toRoad * 2}});
                 }
             }
             MakeSolids(block, "solids", solids);

@@ -2,9 +2,14 @@
 
 #include "content/city.h"
 #include "content/drift_area.h"
+#include "content/night_car_lights.h"
+#include "content/night_town.h"
 #include "content/props.h"
+#include "content/race_circuit.h"
+#include "content/stunt_arena.h"
 #include "content/player_car.h"
 #include "content/town.h"
+#include "controls/button_ic.h"
 #include "controls/in_car_panel.h"
 #include "controls/vehicle_input_bridge.h"
 #include "garage/modifiye.h"
@@ -61,22 +66,42 @@ FreeRoam Drive(World& w, const Vec3& start, float heading, const char* canvasNam
     return f;
 }
 
-// The controller's own exits, in a row under the pause menu's.
+// A free-roam map's controller serves the pause menu's exits: its Restart and Menu take the
+// places of the panel's own (so the menu never offers two "Main menu" buttons that do the same),
+// and Drift and Stunt add their LevelSelect in a row underneath. Each first closes the pause, as
+// the panel's own exits do, so the next scene does not start with the clock stopped.
 template <class C>
-void ControllerExits(FreeRoam& f, C* controller, bool levelSelect) {
+void ControllerExits(FreeRoam& f, C* controller) {
     GameObject* menu = f.panel.pauseObje.get();
     Transform* panelT = menu ? menu->transform().Find("Panel") : nullptr;
-    if (!panelT) return;
+    button_ic* bi = f.panel.buttons.get();
+    if (!panelT || !bi) return;
     GameObject* panel = &panelT->gameObject();
-    panel->GetComponent<RectTransform>()->sizeDelta.y += 150;
-    float x = levelSelect ? -140.0f : 0.0f;
-    CreateHandlerButton(panel, "Menu", {{0.5f, 0}, {x, 95}, {260, 100}}, TextKeys::level_menu,
-                        [controller] { controller->Menu(); }, {0.32f, 0.36f, 0.44f, 1});
+    auto takePlace = [&](const char* own, const char* handler, const char* caption, std::function<void()> run, const Vec4& colour) {
+        Transform* slot = panel->transform().Find(own);
+        if (!slot) return;
+        auto* rt = slot->gameObject().GetComponent<RectTransform>();
+        Button* b = CreateHandlerButton(panel, handler, {rt->anchorMin, rt->anchoredPosition(), rt->sizeDelta}, caption,
+                                        [bi, run] {
+                                            bi->Continue();
+                                            run();
+                                        },
+                                        colour);
+        b->GetComponent<UiImage>()->type = ImageType::Sliced;
+        slot->gameObject().SetActive(false);
+    };
+    takePlace("Restart_Pause", "Restart", TextKeys::car_restart, [controller] { controller->Restart(); }, {0.20f, 0.45f, 0.85f, 1});
+    takePlace("Ana_Menu_Pause", "Menu", TextKeys::car_main_menu, [controller] { controller->Menu(); }, {0.32f, 0.36f, 0.44f, 1});
     if constexpr (requires { controller->LevelSelect(); }) {
-        if (levelSelect) {
-            CreateHandlerButton(panel, "LevelSelect", {{0.5f, 0}, {140, 95}, {260, 100}}, TextKeys::level_levels,
-                                [controller] { controller->LevelSelect(); }, {0.32f, 0.36f, 0.44f, 1});
-        }
+        panel->GetComponent<RectTransform>()->sizeDelta.y += 150;
+        Button* b = CreateHandlerButton(panel, "LevelSelect", {{0.5f, 0}, {0, 95}, {560, 110}}, TextKeys::level_levels,
+                                        [bi, controller] {
+                                            bi->Continue();
+                                            controller->LevelSelect();
+                                        },
+                                        {0.32f, 0.36f, 0.44f, 1});
+        UiImage* look = b->GetComponent<UiImage>();
+        look->type = ImageType::Sliced;
     }
 }
 
@@ -102,7 +127,7 @@ void BuildFreeMap(World& w) {
     fm->Control = f.panel.control;
     fm->cam_Mirror = f.camMirror;
     fm->image_Mirror = f.imageMirror;
-    ControllerExits(f, fm, false);
+    ControllerExits(f, fm);
 }
 
 void BuildDrift(World& w) {
@@ -115,7 +140,48 @@ void BuildDrift(World& w) {
     dm->Control = f.panel.control;
     dm->cam_Mirror = f.camMirror;
     dm->image_Mirror = f.imageMirror;
-    ControllerExits(f, dm, true);
+    ControllerExits(f, dm);
+}
+
+void BuildStunt(World& w) {
+    Vec3 start = BuildStuntArena(w);
+    FreeRoam f = Drive(w, start, 0, "StuntUi", false);
+    auto* sm = w.CreateObject("Stunt_Menu")->AddComponent<Stunt_Menu>();
+    sm->Control = f.panel.control;
+    sm->cam_Mirror = f.camMirror;
+    sm->image_Mirror = f.imageMirror;
+    ControllerExits(f, sm);
+}
+
+void BuildRace(World& w) {
+    RaceCircuit circuit = BuildRaceCircuit(w);
+    const SpawnPoint& first = circuit.grid[0];
+    FreeRoam f = Drive(w, first.position + Vec3(0, Free_menu::kDropHeight, 0), first.heading, "RaceUi", false);
+    auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
+    fm->car = H(f.car);
+    fm->spawnPoints = circuit.grid;
+    fm->Control = f.panel.control;
+    fm->cam_Mirror = f.camMirror;
+    fm->image_Mirror = f.imageMirror;
+    ControllerExits(f, fm);
+}
+
+// FreeMap's town after dark, with the free drive's controller and spawn points.
+void BuildNight(World& w) {
+    TownFixtures fixtures;
+    std::array<SpawnPoint, 4> spawns = BuildTown(w, &fixtures);
+    AddTownTraffic(w);
+    LightTrafficForNight(w);
+    FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "NightUi", false);
+    AddNightLights(f.car);
+    DressTownForNight(w, fixtures);
+    auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
+    fm->car = H(f.car);
+    fm->spawnPoints = spawns;
+    fm->Control = f.panel.control;
+    fm->cam_Mirror = f.camMirror;
+    fm->image_Mirror = f.imageMirror;
+    ControllerExits(f, fm);
 }
 
 }  // namespace
@@ -123,6 +189,9 @@ void BuildDrift(World& w) {
 void RegisterFreeRoamScenes() {
     RegisterCatalogueScene("FreeMap", BuildFreeMap);
     RegisterCatalogueScene("Drift", BuildDrift);
+    RegisterCatalogueScene("Night", BuildNight);
+    RegisterCatalogueScene("Stunt", BuildStunt);
+    RegisterCatalogueScene("Race", BuildRace);
 }
 
 }  // namespace vd

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/scene_manager.h"
+#include "platform/ui/controls.h"
+
 #include "../core/core_fixture.h"
 #include "ads/ad_manager.h"
 #include "ads/reward_free.h"
@@ -14,6 +17,9 @@ class RewardFreeTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
+        for (const char* scene : {"FreeMap", "Stunt", "Drift", "Night", "Race"}) {
+            SceneManager::Register(scene, SceneManager::kNoBuildIndex, [](World&) {});
+        }
         Prefs::Use(&store);
         ADManager::ResetShared();
         Reset();
@@ -113,3 +119,24 @@ TEST_F(RewardFreeTest, TheRaceMapHasNoVideo) {
 }
 
 }  // namespace
+
+TEST_F(RewardFreeTest, AMapThisBuildCannotLoadIsNeverSold) {
+    SceneManager::ClearRegistry();
+    SceneManager::Register("FreeMap", SceneManager::kNoBuildIndex, [](World&) {});
+    GameObject* lock = world.CreateObject("Lock_night");
+    rf->Lock_night = lock->handle();
+    auto* buy = world.CreateObject("MapBuyNight", lock)->AddComponent<Button>();
+    auto* video = world.CreateObject("NetConnetcCheckNight", lock)->AddComponent<Button>();
+    Frames(1);
+    EXPECT_FALSE(buy->interactable);
+    EXPECT_FALSE(video->interactable);
+    Prefs::SetInt("money", 50000);
+    rf->MapBuyNight();
+    rf->NetConnetcCheckNight();
+    EXPECT_EQ(Money(), 50000);
+    EXPECT_FALSE(Prefs::HasKey("LockNight"));
+    EXPECT_FALSE(Reward_Free::izlendimi_night);
+    EXPECT_EQ(ADManager::currentAD, ADManager::ADName::None) << "no video is asked for";
+    rf->MapBuyFree();
+    EXPECT_EQ(Money(), 45000) << "a map that loads is sold as before";
+}

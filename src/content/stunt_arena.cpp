@@ -1,0 +1,365 @@
+#include "content/stunt_arena.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "content/car_parts.h"
+#include "content/mesh_kit.h"
+#include "content/ribbon.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/text_mesh.h"
+
+namespace vd {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+using L = StuntArenaLayout;
+
+std::shared_ptr<Material> Mat(const char* name, const Vec3& c, float gloss = 0.15f, MaterialKind kind = MaterialKind::Opaque) {
+    return PartMaterial(name, kind, Vec4(c, 1), gloss);
+}
+
+GameObject* Draw(GameObject* parent, const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat,
+                 const Vec3& p = Vec3(0.0f), const Vec3& euler = Vec3(0.0f)) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition(p);
+    o->transform().SetLocalEulerAngles(euler);
+    o->AddComponent<MeshRenderer>(mesh, mat);
+    return o;
+}
+
+// A solid wedge: drawn, and collided with as the same triangles. yaw 180 puts the tall end at
+// +Z, so a car driving along +Z goes up it.
+GameObject* Ramp(GameObject* parent, const char* name, const Vec3& size, const Vec3& at, float yaw,
+                 const std::shared_ptr<Material>& mat) {
+    auto mesh = Mesh::Wedge(size);
+    GameObject* o = Draw(parent, name, mesh, mat, at, {0, yaw, 0});
+    auto* c = o->AddComponent<MeshCollider>();
+    for (const MeshVertex& v : mesh->vertices) c->vertices.push_back(v.position);
+    c->indices.assign(mesh->indices.begin(), mesh->indices.end());
+    return o;
+}
+
+// A box drawn from a merged kit, solid as one box collider.
+GameObject* SolidBox(GameObject* parent, const char* name, const Vec3& size, const Vec3& at, float yaw) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalEulerAngles({0, yaw, 0});
+    o->SetTag("engel");
+    auto* b = o->AddComponent<BoxCollider>();
+    b->size = size;
+    b->center = {0, size.y * 0.5f, 0};
+    return o;
+}
+
+struct Context {
+    Vec3 centre;  // a point the surface faces
+    float flatHalf = 0;  // half-pipe: |x - centre.x| inside this is the flat bottom
+};
+
+// A quarter- or half-pipe faces the middle of its curve; its flat floor faces up.
+Vec3 PipeUp(const Vec3& p, const void* ctx) {
+    const auto* c = static_cast<const Context*>(ctx);
+    if (std::abs(p.x - c->centre.x) <= c->flatHalf + 1e-3f || p.y < 1e-3f) return {0, 1, 0};
+    float side = p.x > c->centre.x ? 1.0f : -1.0f;
+    Vec3 d(c->centre.x + side * c->flatHalf - p.x, c->centre.y - p.y, 0);
+    return glm::length(d) > 1e-4f ? glm::normalize(d) : Vec3(0, 1, 0);
+}
+
+Vec3 WallUp(const Vec3& p, const void* ctx) {
+    const auto* c = static_cast<const Context*>(ctx);
+    Vec3 d(0, c->centre.y - p.y, c->centre.z - p.z);
+    if (p.y < 1e-3f) return {0, 1, 0};
+    return glm::length(d) > 1e-4f ? glm::normalize(d) : Vec3(0, 1, 0);
+}
+
+// The loop's line seen from the side: a teardrop whose curve tightens as a car at the loop's
+// speed slows on the way up, so the car is pressed into it about equally hard all the way round
+// (a round loop presses six times a car's weight at the bottom, more than its springs hold),
+// but never tighter than 9 m, where a car's bumpers would meet the road ahead of its wheels.
+struct LoopStep {
+    float z, y, turned;
+};
+constexpr float kLoopStep = 0.25f;
+
+std::vector<LoopStep> LoopLine() {
+    const float g = 9.81f, designSpeed = 24.0f, press = 24.0f, tightest = 9.0f;  // m/s, m/s^2, m
+    std::vector<LoopStep> steps{{0, 0, 0}};
+    float turned = 0, z = 0, y = 0;
+    while (turned < 2 * kPi && steps.size() < 4000) {
+        float v2 = std::max(designSpeed * designSpeed - 2 * g * std::max(y, 0.0f), 1.0f);
+        turned = std::min(2 * kPi, turned + std::min(press / v2, 1.0f / tightest) * kLoopStep);
+        z += std::cos(turned) * kLoopStep;
+        y += std::sin(turned) * kLoopStep;
+        steps.push_back({z, y, turned});
+    }
+    return steps;
+}
+
+void BuildLoop(GameObject* root, const std::shared_ptr<Material>& mat, const std::shared_ptr<Material>& rail) {
+    const L layout;
+    const float half = 3.0f;
+    Ribbon loop, left, right;
+    const std::vector<LoopStep> steps = LoopLine();
+    const float ds = kLoopStep;
+    // The surface is the curve swept sideways, so it unrolls flat: a lane that steps aside
+    // evenly along its length is a straight line on it, which a car with its wheel straight
+    // follows all the way round. The way in and the way out run at that slant.
+    const float total = ds * static_cast<float>(steps.size() - 1);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const LoopStep& st = steps[i];
+        float x = layout.loopEntry.x + L::kLoopShift * ds * static_cast<float>(i) / total;
+        Vec3 c(x, std::max(0.0f, st.y) + 0.03f, layout.loopEntry.z + st.z);
+        Vec3 up(0, std::cos(st.turned), -std::sin(st.turned));
+        loop.rows.push_back({c - Vec3(half, 0, 0), c, c + Vec3(half, 0, 0)});
+        loop.rowUp.push_back(up);
+        // Low rails along both edges keep a wheel from slipping off the side at the top.
+        left.rows.push_back({c - Vec3(half, 0, 0), c - Vec3(half, 0, 0) + up * 0.6f});
+        right.rows.push_back({c + Vec3(half, 0, 0), c + Vec3(half, 0, 0) + up * 0.6f});
+        left.rowUp.push_back({1, 0, 0});
+        right.rowUp.push_back({-1, 0, 0});
+    }
+    auto none = [](const Vec3&, const void*) { return Vec3(0, 1, 0); };
+    PlaceRibbon(root, "loop", loop.BuildMesh(none, nullptr, 0.35f), mat);
+    PlaceRibbon(root, "loopRailLeft", left.BuildMesh(none, nullptr, 0.1f), rail);
+    PlaceRibbon(root, "loopRailRight", right.BuildMesh(none, nullptr, 0.1f), rail);
+}
+
+void BuildHalfPipe(GameObject* root, const std::shared_ptr<Material>& mat) {
+    const float cx = 112, flat = 5, r = 5.5f, lip = 1.2f, z0 = -90, z1 = 60;
+    std::vector<Vec3> profile;
+    // From the top of the left wall down round its curve, across the floor, up the right wall.
+    for (int side : {-1, 1}) {
+        std::vector<Vec3> half;
+        half.push_back({cx + side * (flat + r), r + lip, 0});
+        for (int k = 0; k <= 10; ++k) {
+            float a = kPi * 0.5f * k / 10;  // 0: the wall's top, pi/2: the floor
+            half.push_back({cx + side * (flat + r * std::cos(a)), r - r * std::sin(a), 0});
+        }
+        if (side < 0) profile.insert(profile.end(), half.begin(), half.end());
+        else profile.insert(profile.end(), half.rbegin(), half.rend());
+    }
+    Ribbon pipe;
+    for (float z : {z0, z1}) {
+        std::vector<Vec3> row;
+        for (Vec3 p : profile) row.push_back({p.x, p.y + 0.02f, z});
+        pipe.rows.push_back(row);
+    }
+    Context ctx{{cx, r, 0}, flat};
+    PlaceRibbon(root, "halfPipe", pipe.BuildMesh(PipeUp, &ctx, 0.4f, 6.0f), mat);
+}
+
+void BuildQuarterPipe(GameObject* root, const std::shared_ptr<Material>& mat) {
+    const float z0 = L::kHalf - 14, r = 7, lip = 2;
+    std::vector<Vec3> profile;
+    for (int k = 0; k <= 12; ++k) {
+        float a = kPi * 0.5f * k / 12;
+        profile.push_back({0, r - r * std::cos(a), z0 + r * std::sin(a)});
+    }
+    profile.push_back({0, r + lip, z0 + r});
+    Ribbon wall;
+    for (float x : {-L::kHalf + 1, L::kHalf - 1}) {
+        std::vector<Vec3> row;
+        for (Vec3 p : profile) row.push_back({x, p.y + 0.02f, p.z});
+        wall.rows.push_back(row);
+    }
+    Context ctx{{0, r, z0}};
+    PlaceRibbon(root, "quarterPipe", wall.BuildMesh(WallUp, &ctx, 0.5f, 6.0f), mat);
+}
+
+// A shipping container: corrugated sides, doors at one end.
+void AddContainer(MeshKit& body, MeshKit& trim, const Vec3& at, float yaw) {
+    const Vec3 size(12.2f, 2.6f, 2.44f);
+    body.Add(Mesh::Box(size), Pose(at + Vec3(0, size.y * 0.5f, 0), {0, yaw, 0}));
+    for (int i = 0; i < 24; ++i) {
+        float x = -size.x * 0.5f + 0.3f + i * 0.5f;
+        trim.Add(Mesh::Box({0.12f, size.y - 0.2f, size.z + 0.06f}), Pose(at, {0, yaw, 0}) * Pose({x, size.y * 0.5f, 0}));
+    }
+}
+
+// A school bus: yellow body, a band of windows, black wheels.
+void AddBus(MeshKit& body, MeshKit& glass, MeshKit& wheels, const Vec3& at, float yaw) {
+    Mat4 m = Pose(at, {0, yaw, 0});
+    body.Add(Mesh::RoundedBox({11, 2.6f, 2.5f}, 0.25f, 2), m * Pose({0, 1.75f, 0}));
+    glass.Add(Mesh::Box({9.4f, 0.9f, 2.54f}), m * Pose({0.4f, 2.35f, 0}));
+    glass.Add(Mesh::Box({0.06f, 1.1f, 2.2f}), m * Pose({5.52f, 2.2f, 0}));
+    for (float x : {-3.6f, 3.4f}) {
+        for (float z : {-1.15f, 1.15f}) wheels.Add(Mesh::Cylinder(0.55f, 0.35f, 12), m * Pose({x, 0.55f, z}, {90, 0, 0}));
+    }
+}
+
+}  // namespace
+
+float StuntArenaLayout::LoopLength() { return kLoopStep * static_cast<float>(LoopLine().size() - 1); }
+float StuntArenaLayout::LoopHeading() { return std::atan2(kLoopShift, LoopLength()) * 180 / kPi; }
+
+Vec3 BuildStuntArena(World& w) {
+    const L layout;
+    auto& env = w.CreateObject("RenderSettings")->AddComponent<RenderSettings>()->environment;
+    env.fog = FogMode::Linear;
+    env.fogStart = 120;
+    env.fogEnd = 480;
+    env.skyZenith = {0.22f, 0.45f, 0.82f};
+    env.skyHorizon = {0.86f, 0.84f, 0.78f};
+    env.fogColor = env.skyHorizon;
+    env.shadowDistance = 60;
+    GameObject* sun = w.CreateObject("Sun");
+    sun->transform().SetEulerAngles({48, -35, 0});
+    sun->AddComponent<Light>()->shadows = true;
+
+    GameObject* root = w.CreateObject("Stunt");
+    const float h = L::kHalf;
+
+    // Ground: the concrete park inside the walls, dry grass beyond, one collider under both.
+    auto plane = Mesh::Plane(1, 1);
+    auto ground = [&](const char* name, const std::shared_ptr<Material>& mat, float x0, float z0, float x1, float z1) {
+        GameObject* g = Draw(root, name, plane, mat, {(x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f});
+        g->transform().SetLocalScale({x1 - x0, 1, z1 - z0});
+        g->GetComponent<MeshRenderer>()->castShadows = false;
+    };
+    auto concrete = Mat("StuntConcrete", {0.56f, 0.56f, 0.55f}, 0.1f);
+    auto grass = Mat("StuntGrass", {0.55f, 0.58f, 0.34f});
+    const float far = 700;
+    ground("park", concrete, -h - 2, -h - 2, h + 2, h + 2);
+    ground("fieldWest", grass, -far, -far, -h - 2, far);
+    ground("fieldEast", grass, h + 2, -far, far, far);
+    ground("fieldSouth", grass, -h - 2, -far, h + 2, -h - 2);
+    ground("fieldNorth", grass, -h - 2, h + 2, h + 2, far);
+    auto* floor = GameObject::Create("groundCollider", root)->AddComponent<MeshCollider>();
+    floor->vertices = {{-far, 0, -far}, {far, 0, -far}, {far, 0, far}, {-far, 0, far}};
+    floor->indices = {0, 2, 1, 0, 3, 2};
+
+    // Painted lanes lead from the start to each feature: yellow lines and arrows.
+    MeshKit paint;
+    auto arrow = Mesh::Extrude({{-0.9f, 0}, {0.9f, 0}, {0.9f, 1.6f}, {1.8f, 1.6f}, {0, 3.2f}, {-1.8f, 1.6f}, {-0.9f, 1.6f}}, 0.02f);
+    for (float x : {-100.0f, -50.0f, 0.0f, layout.loopEntry.x, 112.0f}) {
+        for (float z = -120; z < -100; z += 8) paint.Add(*arrow, Pose({x, 0.012f, z}, {90, 0, 0}));
+        paint.Add(Mesh::Box({0.25f, 0.01f, 30}), Pose({x - 3.5f, 0.01f, -112}));
+        paint.Add(Mesh::Box({0.25f, 0.01f, 30}), Pose({x + 3.5f, 0.01f, -112}));
+    }
+    for (int i = 0; i < 12; ++i) paint.Add(Mesh::Box({1.2f, 0.01f, 0.6f}), Pose({-7.5f + i * 1.4f, 0.01f, -122}));  // start line
+    Draw(root, "paint", paint.Build(), Mat("StuntPaint", {0.98f, 0.82f, 0.15f}, 0.05f))->GetComponent<MeshRenderer>()->castShadows = false;
+
+    auto rampMat = Mat("RampOrange", {0.95f, 0.45f, 0.1f}, 0.2f);
+    auto rampSteel = Mat("RampSteel", {0.62f, 0.64f, 0.68f}, 0.5f);
+
+    // Kickers: four low ramps in a row, for a rhythm of little hops.
+    for (int i = 0; i < 4; ++i) Ramp(root, "kicker", {5, 1.0f, 3.5f}, {-100, 0, -85.0f + i * 28.0f}, 180, rampMat);
+
+    // The container jump: up, over three containers side by side, down the landing.
+    Ramp(root, "containerRamp", {7, 3.0f, 10}, {-50, 0, -66}, 180, rampMat);
+    Ramp(root, "containerLanding", {7, 3.0f, 14}, {-50, 0, -45}, 0, rampSteel);
+    {
+        MeshKit body, trim;
+        const float zs[] = {-58.3f, -55.8f, -53.3f};
+        const Vec3 colours[] = {{0.7f, 0.16f, 0.12f}, {0.12f, 0.32f, 0.62f}, {0.16f, 0.5f, 0.25f}};
+        for (int i = 0; i < 3; ++i) {
+            MeshKit one, ribs;
+            AddContainer(one, ribs, {-50, 0, zs[i]}, 0);
+            GameObject* c = Draw(root, "container", one.Build(), Mat(i == 0 ? "ContainerRed" : i == 1 ? "ContainerBlue" : "ContainerGreen", colours[i]));
+            Draw(c, "ribs", ribs.Build(), Mat(i == 0 ? "ContainerRedRib" : i == 1 ? "ContainerBlueRib" : "ContainerGreenRib", colours[i] * 0.8f));
+            SolidBox(root, "containerSolid", {12.2f, 2.6f, 2.44f}, {-50, 0, zs[i]}, 0);
+        }
+        // Stacks along the west wall, out of the way, to look like a yard.
+        for (int i = 0; i < 6; ++i) {
+            for (int level = 0; level < 2; ++level) AddContainer(body, trim, {-h + 8, level * 2.6f, -100.0f + i * 30.0f}, 90);
+        }
+        GameObject* yard = Draw(root, "containerYard", body.Build(), Mat("ContainerYard", {0.55f, 0.3f, 0.16f}));
+        Draw(yard, "ribs", trim.Build(), Mat("ContainerYardRib", {0.45f, 0.24f, 0.13f}));
+        for (int i = 0; i < 6; ++i) SolidBox(root, "yardSolid", {2.44f, 5.2f, 12.2f}, {-h + 8, 0, -100.0f + i * 30.0f}, 0);
+    }
+
+    // The bus jump: four buses side by side; it takes speed.
+    Ramp(root, "busRamp", {8, 3.6f, 13}, {0, 0, -78}, 180, rampMat);
+    Ramp(root, "busLanding", {8, 3.6f, 16}, {0, 0, -50.5f}, 0, rampSteel);
+    {
+        MeshKit body, glass, wheels;
+        const float zs[] = {-68.6f, -65.9f, -63.2f, -60.5f};
+        for (float z : zs) {
+            AddBus(body, glass, wheels, {0, 0, z}, 0);
+            SolidBox(root, "busSolid", {11, 3.2f, 2.5f}, {0, 0, z}, 0);
+        }
+        GameObject* buses = Draw(root, "buses", body.Build(), Mat("BusYellow", {0.98f, 0.74f, 0.08f}, 0.4f));
+        Draw(buses, "busWindows", glass.Build(), Mat("BusGlass", {0.12f, 0.15f, 0.2f}, 0.7f));
+        Draw(buses, "busWheels", wheels.Build(), Mat("BusTyre", {0.05f, 0.05f, 0.05f}));
+    }
+
+    // The loop, with a lane painted to it and a big ramp past it for long jumps.
+    BuildLoop(root, Mat("LoopDeck", {0.85f, 0.2f, 0.2f}, 0.3f), rampSteel);
+    Ramp(root, "bigKicker", {9, 5.0f, 16}, {-100, 0, 60}, 180, rampMat);
+    Ramp(root, "bigLanding", {9, 5.0f, 24}, {-100, 0, 100}, 0, rampSteel);
+
+    BuildHalfPipe(root, Mat("PipeBlue", {0.25f, 0.45f, 0.75f}, 0.25f));
+    BuildQuarterPipe(root, Mat("QuarterPipe", {0.3f, 0.62f, 0.4f}, 0.2f));
+
+    // The walls: concrete barriers round three sides (the quarter-pipe closes the fourth),
+    // striped so their distance reads, with a fence on top.
+    {
+        MeshKit barrier, stripe, fence;
+        auto block = Mesh::Box({4.0f, 1.4f, 0.8f});
+        auto band = Mesh::Box({4.02f, 0.25f, 0.82f});
+        auto post = Mesh::Box({0.1f, 2.0f, 0.1f});
+        auto wire = Mesh::Box({4.0f, 0.06f, 0.04f});
+        auto side = [&](Vec3 from, Vec3 dir, int count, float yaw) {
+            for (int i = 0; i < count; ++i) {
+                Vec3 p = from + dir * (2.0f + i * 4.0f);
+                barrier.Add(*block, Pose(p + Vec3(0, 0.7f, 0), {0, yaw, 0}));
+                if (i % 2) stripe.Add(*band, Pose(p + Vec3(0, 1.2f, 0), {0, yaw, 0}));
+                fence.Add(*post, Pose(p + Vec3(0, 2.4f, 0), {0, yaw, 0}));
+                for (float y : {1.8f, 2.6f, 3.3f}) fence.Add(*wire, Pose(p + Vec3(0, y, 0), {0, yaw, 0}));
+            }
+        };
+        const int n = static_cast<int>(2 * h / 4.0f);
+        side({-h, 0, -h}, {1, 0, 0}, n, 0);
+        side({-h, 0, -h}, {0, 0, 1}, n, 90);
+        side({h, 0, -h}, {0, 0, 1}, n, 90);
+        side({-h, 0, h}, {1, 0, 0}, n, 0);
+        GameObject* walls = Draw(root, "barriers", barrier.Build(), Mat("Barrier", {0.78f, 0.78f, 0.76f}));
+        Draw(walls, "barrierStripes", stripe.Build(), Mat("BarrierStripe", {0.8f, 0.12f, 0.1f}));
+        Draw(walls, "fence", fence.Build(), Mat("Fence", {0.35f, 0.37f, 0.4f}, 0.5f));
+        const Vec3 along[] = {{0, 0, -h}, {0, 0, h}, {-h, 0, 0}, {h, 0, 0}};
+        for (int i = 0; i < 4; ++i) {
+            // Tall enough that no jump clears it.
+            Vec3 size = i < 2 ? Vec3(2 * h + 2, 12, 1) : Vec3(1, 12, 2 * h + 2);
+            SolidBox(root, "boundary", size, along[i], 0);
+        }
+    }
+
+    // Floodlight masts and a grandstand give the eye heights and distances to judge by.
+    {
+        MeshKit masts, heads;
+        for (int i = 0; i < 10; ++i) {
+            float a = 2 * kPi * i / 10 + 0.3f;
+            Vec3 p(std::cos(a) * (h + 12), 0, std::sin(a) * (h + 12));
+            masts.Add(Mesh::Cylinder(0.3f, 22, 6), Pose(p + Vec3(0, 11, 0)));
+            heads.Add(Mesh::Box({3.6f, 1.2f, 0.5f}), Pose(p + Vec3(0, 22, 0), {0, -a * 180 / kPi + 90, 0}));
+        }
+        Draw(root, "masts", masts.Build(), Mat("StuntMast", {0.5f, 0.52f, 0.55f}, 0.4f));
+        Draw(root, "floodlights", heads.Build(), Mat("StuntFlood", {1.0f, 0.97f, 0.85f}, 0, MaterialKind::Emissive));
+        MeshKit stand, seats;
+        for (int row = 0; row < 8; ++row) {
+            stand.Add(Mesh::Box({60, 0.6f, 1.4f}), Pose({0, 0.3f + row * 0.6f, -h - 6 - row * 1.4f}));
+            seats.Add(Mesh::Box({58, 0.35f, 0.5f}), Pose({0, 0.75f + row * 0.6f, -h - 6.3f - row * 1.4f}));
+        }
+        stand.Add(Mesh::Box({62, 1, 12}), Pose({0, 8.6f, -h - 10}));
+        Draw(root, "grandstand", stand.Build(), Mat("Stand", {0.6f, 0.6f, 0.62f}));
+        Draw(root, "seats", seats.Build(), Mat("Seats", {0.15f, 0.35f, 0.7f}));
+    }
+    // The park's name over the start.
+    GameObject* sign = GameObject::Create("ParkSign", root);
+    sign->transform().SetLocalPosition({0, 9, -h - 4});
+    auto* text = sign->AddComponent<TextMesh>(std::string("VELMORA STUNT PARK"));
+    text->SetCharacterSize(3.2f);
+    text->SetColor({1.0f, 0.8f, 0.2f, 1});
+    text->SetAlignment(TextAlignment::Center);
+    return layout.start;
+}
+
+}  // namespace vd

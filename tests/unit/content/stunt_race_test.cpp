@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../physics/physics_fixture.h"
+#include "content/race_circuit.h"
+#include "content/stunt_arena.h"
+#include "platform/traffic/traffic_car.h"
+#include "platform/vehicle/road_car.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+using namespace vd;
+
+class StuntRaceTest : public PhysicsTest {
+protected:
+    VehicleController* CarAt(const Vec3& at, float yaw) {
+        GameObject* o = MakeRoadCar(world, "Car_0", at);
+        o->transform().SetEulerAngles({0, yaw, 0});
+        return o->GetComponent<VehicleController>();
+    }
+    void Launch(VehicleController* car, float speed) {
+        car->rigidbody()->SetVelocity(car->transform().forward() * speed);
+        for (Wheel& w : car->wheels) w.angularVelocity = speed / w.radius;
+    }
+    // Drives straight at full throttle for the given time; returns how high the car got.
+    float FullThrottle(VehicleController* car, double seconds) {
+        float highest = 0;
+        for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i) {
+            car->throttleInput = 1;
+            Frames(1);
+            highest = std::max(highest, car->transform().position().y);
+        }
+        return highest;
+    }
+};
+
+// The bus jump is a jump, not a wall: from the start, full throttle straight ahead carries the
+// car up the ramp, over the four buses and down the landing.
+TEST_F(StuntRaceTest, FullThrottleFromTheStartClearsTheBuses) {
+    const StuntArenaLayout layout;
+    BuildStuntArena(world);
+    VehicleController* car = CarAt(layout.start, 0);
+    Seconds(0.5);
+    float highest = FullThrottle(car, 9);
+    EXPECT_GT(highest, 4.0f) << "the car flew off the ramp";
+    EXPECT_GT(car->transform().position().z, -35.0f) << "it got past the buses";
+    EXPECT_NEAR(car->transform().position().x, 0, 3);
+}
+
+TEST_F(StuntRaceTest, NoJumpClearsTheStuntParkWalls) {
+    BuildStuntArena(world);
+    // Flung at the east wall at 40 m/s, a metre up: the wall holds.
+    VehicleController* car = CarAt({100, 1.5f, 0}, 90);
+    Seconds(0.1);
+    Launch(car, 40);
+    Seconds(4);
+    EXPECT_LT(car->transform().position().x, StuntArenaLayout::kHalf);
+}
+
+TEST_F(StuntRaceTest, TheCircuitIsClosedLongAndItsRivalsLap) {
+    RaceCircuit line = RaceCircuitLine();
+    EXPECT_GT(line.length, 2000.0f);
+    for (std::size_t i = 0; i < line.centreLine.size(); ++i) {
+        float step = glm::length(line.centreLine[(i + 1) % line.centreLine.size()] - line.centreLine[i]);
+        EXPECT_LT(step, 10.0f) << "a gap in the line at " << i;
+    }
+    BuildRaceCircuit(world);
+    auto rivals = world.FindObjectsOfType<TrafficCar>();
+    ASSERT_EQ(rivals.size(), 5u);
+    std::vector<float> start;
+    for (TrafficCar* r : rivals) start.push_back(r->distance);
+    Seconds(20);
+    for (std::size_t i = 0; i < rivals.size(); ++i) {
+        EXPECT_GT(rivals[i]->speed, 15.0f) << rivals[i]->gameObject().name();
+        float moved = std::fmod(rivals[i]->distance - start[i] + line.length, line.length);
+        EXPECT_GT(moved, 300.0f) << rivals[i]->gameObject().name() << " is stuck";
+    }
+}
