@@ -167,6 +167,18 @@ RaceCircuit BuildRaceCircuit(World& w) {
     auto towardCentre = [](const Vec3& p, const void*) { return glm::normalize(Vec3(-p.x, 0, -p.z) + Vec3(1e-4f, 0, 0)); };
     PlaceRibbon(root, "innerBarrier", innerRail.BuildMesh(towardCentre, nullptr, 0.15f), armco)->SetTag("engel");
     PlaceRibbon(root, "outerBarrier", outerRail.BuildMesh(towardCentre, nullptr, 0.15f), armco)->SetTag("engel");
+    // Behind the rails, unseen, a fence as high as a catch fence: a car that rides up the rail
+    // is stopped there instead of going over it.
+    for (const Ribbon* rail : {&innerRail, &outerRail}) {
+        Ribbon fence = *rail;
+        for (auto& row : fence.rows) row[1] = row[0] + Vec3(0, 4.0f, 0);
+        auto mesh = fence.BuildMesh(towardCentre, nullptr, 0);
+        GameObject* o = GameObject::Create("catchFence", root);
+        o->SetTag("engel");
+        auto* c = o->AddComponent<MeshCollider>();
+        for (const MeshVertex& v : mesh->vertices) c->vertices.push_back(v.position);
+        c->indices.assign(mesh->indices.begin(), mesh->indices.end());
+    }
 
     // The start line with its gantry, and the grid boxes.
     MeshKit checks, gridPaint, gantry;
