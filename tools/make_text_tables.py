@@ -161,6 +161,11 @@ ROWS = [
     ("level_time", "Time", "Süre"),
     ("level_checkpoints", "Checkpoints", "Kontrol noktaları"),
 
+    # Lap and ramp results
+    ("level_lap_done", "Lap complete!", "Tur tamamlandı!"),
+    ("level_off_track", "Off the track!", "Pistten çıktın!"),
+    ("level_fell", "Into the water!", "Suya düştün!"),
+
     # In-car controls and the pause menu
     ("car_drive", "D", "D"),
     ("car_reverse", "R", "R"),

@@ -25,6 +25,8 @@
 #include "controls/vehicle_input_bridge.h"
 #include "levels/free_roam.h"
 #include "levels/level_buttons.h"
+#include "levels/manager_lap.h"
+#include "levels/ramps_menu.h"
 #include "menu/menu.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
@@ -153,6 +155,8 @@ void RegisterGameProbes() {
     value("ok_kontrol.sol_deger2", &ok_kontrol::sol_deger2);
     value("ok_kontrol.sag_deger2", &ok_kontrol::sag_deger2);
     value("GearBox.manuelGear", &GearBox::manuelGear);
+    value("Manager_Lap.EndGameState", &Manager_Lap::EndGameState);
+    value("Ramps_Menu.EndGameState", &Ramps_Menu::EndGameState);
 
     // Fields of the first such component in the scene.
     auto field = [](const char* name, auto read) {

@@ -27,6 +27,7 @@ void Dress(GameObject* o, const PlacedItem& item) {
 }  // namespace
 
 void SetPropDresser(PropDresser dresser) { Dresser() = std::move(dresser); }
+void DressProp(GameObject& prop, const PlacedItem& item) { Dress(&prop, item); }
 
 Vec3 ObstacleSize(const PlacedItem& item) {
     const std::string& t = item.type;

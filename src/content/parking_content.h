@@ -13,6 +13,8 @@ class GameObject;
 // tests build colliders and zones only.
 using PropDresser = std::function<void(GameObject& prop, const PlacedItem& item)>;
 void SetPropDresser(PropDresser dresser);
+// Dresses a prop with the installed dresser; nothing without one.
+void DressProp(GameObject& prop, const PlacedItem& item);
 
 // The content of a parking level as a template the spawner copies: the bay "finish", the
 // obstacles tagged "engel", the pins with the level time, direction sign zones, and the reward.

@@ -316,4 +316,18 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
     }};
 }
 
+// ---- The town's traffic ----
+
+CityPlan TownTrafficPlan() {
+    CityPlan plan;
+    plan.name = "FreeMap";
+    for (float x : kAvenues) {
+        if (x != -10) plan.avenues.push_back({x, kRoadWidth, false});
+    }
+    for (float z : kStreets) plan.streets.push_back({z, kRoadWidth, false});
+    return plan;
+}
+
+TownBounds TownAsphalt() { return {kMinX, kMaxX, kMinZ, kMaxZ}; }
+
 }  // namespace vd

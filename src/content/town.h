@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "content/city_plan.h"
 #include "platform/core/math.h"
 
 namespace vd {
@@ -32,5 +33,13 @@ struct TownFixtures {
 // Builds the map (sun, sky, fog, geometry and colliders) and returns the four places the free
 // drive may start from; `fixtures`, when given, is filled in as the town is laid out.
 std::array<SpawnPoint, 4> BuildTown(World& world, TownFixtures* fixtures = nullptr);
+
+// The town's roads as a city plan, for the traffic that drives them: every avenue but the one
+// with the kicker ramp, every street. `minX`..`maxZ` are the asphalt's edges.
+CityPlan TownTrafficPlan();
+struct TownBounds {
+    float minX, maxX, minZ, maxZ;
+};
+TownBounds TownAsphalt();
 
 }  // namespace vd

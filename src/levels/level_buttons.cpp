@@ -2,14 +2,12 @@
 
 #include <charconv>
 
-#include "menu/menu.h"
 #include "platform/core/game_object.h"
+#include "progress/city_map_mode.h"
 #include "platform/core/scene_manager.h"
 #include "platform/input/input.h"
 
 namespace vd {
-
-const char* CityMapFor(int levelIndex) { return (levelIndex & 1) ? "Free_0" : "Free_1"; }
 
 void LevelButton::Start() {
     Selected() = -1;
@@ -36,13 +34,13 @@ void Level_Career::LoadLevelScene() { SceneManager::LoadScene(CityMapFor(selecte
 void Level_Cp::LoadLevelScene() { SceneManager::LoadScene(CityMapFor(selectedLeveL_cp)); }
 
 void Level_Career::OnScreenStart() {
-    Menu::career = true;
-    Menu::checkpoint = false;
+    CityMapMode::career = true;
+    CityMapMode::checkpoint = false;
 }
 
 void Level_Cp::OnScreenStart() {
-    Menu::career = false;
-    Menu::checkpoint = true;
+    CityMapMode::career = false;
+    CityMapMode::checkpoint = true;
 }
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "progress/city_map_mode.h"
 
 namespace vd {
 
@@ -74,8 +75,6 @@ protected:
     void LoadLevelScene() override;
     void OnScreenStart() override;
 };
-
-const char* CityMapFor(int levelIndex);
 
 // The coins a level pays, as part of the level's content.
 class LevelMoney : public Component {

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "levels/level_buttons.h"
-#include "menu/menu.h"
 #include "platform/core/game_object.h"
+#include "progress/city_map_mode.h"
+#include "cameras/camera_controller.h"
 #include "platform/render/camera.h"
 #include "platform/log/log.h"
 
@@ -27,14 +28,24 @@ void level_secimi::Awake() {
     auto show = [](const Handle<GameObject>& h, bool on) {
         if (GameObject* o = h.get()) o->SetActive(on);
     };
-    if (Menu::checkpoint) {
-        if (Camera* c = cam.get()) c->farClipPlane = 198;
+    // The game's camera rig sets its camera's far plane every frame from its views' settings,
+    // so the mode's distance goes there too.
+    auto farClip = [this](float metres) {
+        Camera* c = cam.get();
+        if (!c) return;
+        c->farClipPlane = metres;
+        Transform* rig = c->transform().parent();
+        CameraController* controller = rig ? rig->gameObject().GetComponent<CameraController>() : nullptr;
+        if (controller) controller->farClipPlanes[0] = controller->farClipPlanes[1] = metres;
+    };
+    if (CityMapMode::checkpoint) {
+        farClip(198);
         show(gameManager_career, false);
         show(gameManager_cp, true);
         SpawnLevelContent(lvl_checkpoint, Level_Cp::selectedLeveL_cp);
         if (cp_icon) Instantiate(cp_icon, nullptr, Vec3(0.0f), QuatIdentity());
-    } else if (Menu::career) {
-        if (Camera* c = cam.get()) c->farClipPlane = 210;
+    } else if (CityMapMode::career) {
+        farClip(210);
         SpawnLevelContent(lvl_career, Level_Career::selectedLeveL_career);
         show(spawner, true);
         show(gameManager_cp, false);

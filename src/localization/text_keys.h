@@ -115,6 +115,9 @@ inline constexpr const char* level_skip_hint = "level_skip_hint";
 inline constexpr const char* level_try_again = "level_try_again";
 inline constexpr const char* level_time = "level_time";
 inline constexpr const char* level_checkpoints = "level_checkpoints";
+inline constexpr const char* level_lap_done = "level_lap_done";
+inline constexpr const char* level_off_track = "level_off_track";
+inline constexpr const char* level_fell = "level_fell";
 inline constexpr const char* car_drive = "car_drive";
 inline constexpr const char* car_reverse = "car_reverse";
 inline constexpr const char* car_gas = "car_gas";
@@ -285,6 +288,9 @@ inline constexpr const char* kAll[] = {
     level_try_again,
     level_time,
     level_checkpoints,
+    level_lap_done,
+    level_off_track,
+    level_fell,
     car_drive,
     car_reverse,
     car_gas,

@@ -13,6 +13,7 @@
 #include "platform/core/handle.h"
 #include "platform/render/material.h"
 #include "platform/resources/image.h"
+#include "progress/city_map_mode.h"
 
 namespace vd {
 
@@ -55,8 +56,9 @@ public:
     // camber on the car, so the wheels are reached through it.
     Handle<VehicleController> wheelCol;
 
-    inline static bool career = false;
-    inline static bool checkpoint = false;
+    // The city maps' mode flags, kept below the levels that read them.
+    inline static bool& career = CityMapMode::career;
+    inline static bool& checkpoint = CityMapMode::checkpoint;
 
     int jant_str = 0, spoyler_str = 0, egzoz_str = 0, renk_str = 0, camRenk_str = 0, neon_str = 0, decal_str = 0,
         detail_str = 0, detailon_str = 0, cover_str = 0, driver_str = 0;

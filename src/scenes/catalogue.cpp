@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "scenes/city_scenes.h"
 #include "scenes/gallery_ui.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/course_scenes.h"
 #include "scenes/parking_scenes.h"
 #include "scenes/free_roam_scenes.h"
 #include "scenes/gallery_3d.h"
@@ -31,6 +33,14 @@ void RegisterScenes() {
     RegisterCatalogueScene("SelectParking", BuildSelectParkingScene);
     RegisterCatalogueScene("Parking", BuildParkingScene);
     RegisterFreeRoamScenes();
+    // Career and checkpoint: their selection screens and the two city maps.
+    RegisterCityScenes();
+
+    // Lap and ramp modes.
+    RegisterCatalogueScene("SelectLap", BuildSelectLapScene);
+    RegisterCatalogueScene("SelectRamp", BuildSelectRampScene);
+    RegisterCatalogueScene("Lap", BuildLapScene);
+    RegisterCatalogueScene("Ramp", BuildRampScene);
 
     // Diagnostic scenes: loaded with --scene NAME, never by the game itself.
     SceneManager::Register("Sandbox", SceneManager::kNoBuildIndex, BuildSandboxScene);

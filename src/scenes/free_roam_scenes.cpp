@@ -1,8 +1,10 @@
 #include "scenes/free_roam_scenes.h"
 
+#include "content/city.h"
 #include "content/drift_area.h"
 #include "content/night_car_lights.h"
 #include "content/night_town.h"
+#include "content/props.h"
 #include "content/player_car.h"
 #include "content/town.h"
 #include "controls/in_car_panel.h"
@@ -80,8 +82,21 @@ void ControllerExits(FreeRoam& f, C* controller, bool levelSelect) {
     }
 }
 
+// The town's streets carry the city maps' traffic: lanes, signalled junctions, cars.
+void AddTownTraffic(World& w) {
+    constexpr int kTrafficCars = 24;
+    GameObject* root = w.CreateObject("TownTraffic");
+    auto* info = root->AddComponent<CityMapInfo>();
+    info->plan = TownTrafficPlan();
+    const TownBounds b = TownAsphalt();
+    AddCityTrafficNetwork(root, info->plan, b.minX, b.maxX, b.minZ, b.maxZ, *info);
+    // The four spawn points lie on centre lines, clear of both lanes; none needs keeping clear.
+    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u);
+}
+
 void BuildFreeMap(World& w) {
     std::array<SpawnPoint, 4> spawns = BuildTown(w);
+    AddTownTraffic(w);
     FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "FreeMapUi", false);
     auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
     fm->car = H(f.car);
@@ -105,10 +120,12 @@ void BuildDrift(World& w) {
     ControllerExits(f, dm, true);
 }
 
-// FreeMap's town after dark, with the free drive's controller and spawn points.
+// FreeMap's town and traffic after dark, with the free drive's controller and spawn points.
 void BuildNight(World& w) {
     TownFixtures fixtures;
     std::array<SpawnPoint, 4> spawns = BuildTown(w, &fixtures);
+    AddTownTraffic(w);
+    AddTrafficLamps(w);
     FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "NightUi", false);
     AddNightLights(f.car);
     DressTownForNight(w, fixtures);

@@ -9,7 +9,12 @@ bool IsPlayer(const Collider& c) { return c.gameObject().CompareTag("Player"); }
 }  // namespace
 
 void Finish_Collision::OnTriggerEnter(Collider& other) {
-    if (IsPlayer(other)) Finish = true;
+    if (armed && IsPlayer(other)) Finish = true;
+}
+
+void LapHalfway::OnTriggerEnter(Collider& other) {
+    if (!IsPlayer(other)) return;
+    if (Finish_Collision* f = line.get()) f->armed = true;
 }
 
 void CollisionDetect::OnCollisionEnter(Collision& collision) {

@@ -3,13 +3,23 @@
 // is class-wide and survives scene loads; a component of the same kind clears it when it starts
 // with its new scene.
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace vd {
 
-// The lap finish line: the player's car crossing it.
+// The lap finish line: the player's car crossing it. A circuit's line is armed by its halfway
+// gate, so backing over the line from the start is not a lap.
 class Finish_Collision : public Component {
 public:
     inline static bool Finish = false;
+    bool armed = true;
+    void OnTriggerEnter(Collider& other) override;
+};
+
+// Halfway round a circuit: the player's car passing it arms the finish line.
+class LapHalfway : public Component {
+public:
+    Handle<Finish_Collision> line;
     void OnTriggerEnter(Collider& other) override;
 };
 

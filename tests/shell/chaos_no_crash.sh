@@ -13,7 +13,8 @@ drive = ["Gaz", "Fren", "El_Fren", "Vites_D", "Vites_R", "Sol", "Sag", "TCSon", 
          "NetConnetWin", "NextLevel", "Restart"]
 keys = ["W", "S", "A", "D", "Space", "Return", "C", "R", "Q", "E", "X", "H", "Escape", "Left", "Right", "LeftCtrl"]
 for name, pre in [("park", ["frames 2", "tap 1", "frames 3"]), ("free", ["set pref int manuelGear 1", "frames 3"]),
-                  ("drift", ["set pref int control 3", "frames 3"])]:
+                  ("drift", ["set pref int control 3", "frames 3"]), ("lap", ["frames 2", "tap 1", "frames 3"]),
+                  ("ramp", ["set pref int control 2", "frames 2", "tap 1", "frames 3"])]:
     lines, held = list(pre), set()
     for _ in range(1200):
         r, b = random.random(), random.choice(drive)
@@ -28,7 +29,7 @@ for name, pre in [("park", ["frames 2", "tap 1", "frames 3"]), ("free", ["set pr
         else: lines.append("wait %.2f" % random.uniform(0.02, 1.5))
     open("%s/%s.script" % (sys.argv[1], name), "w").write("\n".join(lines) + "\n")
 PY
-for run in "park 2" "free FreeMap" "drift Drift"; do
+for run in "park 2" "free FreeMap" "drift Drift" "lap 15" "ramp 4"; do
   set -- $run
   "$bin" --headless --scene "$2" --data-dir "$tmp/data-$1" --script "$tmp/$1.script" >"$tmp/$1.out" 2>&1
   rc=$?

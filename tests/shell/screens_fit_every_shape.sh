@@ -54,6 +54,32 @@ expect active Gameover true
 expect layout fits
 SCRIPT
 
+# The lap and ramp selections, a level of each and its lose panel.
+cat >"$tmp/lap.script" <<'SCRIPT'
+frames 3
+expect layout fits
+tap 1
+frames 30
+expect scene Lap
+expect layout fits
+wait 50
+expect active Gameover true
+expect layout fits
+SCRIPT
+cat >"$tmp/ramp.script" <<'SCRIPT'
+frames 3
+expect layout fits
+tap 1
+frames 30
+expect scene Ramp
+expect layout fits
+key down Up
+key down Left
+wait 10
+expect active Gameover true
+expect layout fits
+SCRIPT
+
 for size in 1024x768 1280x800 1280x720 2560x1080; do
   for lang in 0 1; do
     data="$tmp/data-$lang"
@@ -62,6 +88,10 @@ for size in 1024x768 1280x800 1280x720 2560x1080; do
       || fail "the menus at $size, language $lang"
     "$bin" --headless --size "$size" --data-dir "$data" --scene 2 --script "$tmp/level.script" >"$tmp/out" 2>&1 \
       || fail "a parking level at $size, language $lang"
+    "$bin" --headless --size "$size" --data-dir "$data" --scene 15 --script "$tmp/lap.script" >"$tmp/out" 2>&1 \
+      || fail "a lap level at $size, language $lang"
+    "$bin" --headless --size "$size" --data-dir "$data" --scene 4 --script "$tmp/ramp.script" >"$tmp/out" 2>&1 \
+      || fail "a ramp level at $size, language $lang"
   done
 done
 echo "screens fit every shape: ok"

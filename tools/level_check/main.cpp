@@ -16,6 +16,10 @@ namespace {
 // Each mode adds one row; its runner lives in its own files beside this one.
 const vd::ModeCheck kModes[] = {
     {"parking", 40, vd::CheckParkingLevel},
+    {"career", 40, vd::CheckCareerLevel},
+    {"checkpoint", 40, vd::CheckCheckpointLevel},
+    {"lap", 40, vd::CheckLapLevel},
+    {"ramp", 40, vd::CheckRampLevel},
 };
 
 int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only) {

@@ -18,5 +18,9 @@ struct ModeCheck {
 };
 
 LevelOutcome CheckParkingLevel(int levelNumber);
+LevelOutcome CheckCareerLevel(int levelNumber);
+LevelOutcome CheckCheckpointLevel(int levelNumber);
+LevelOutcome CheckLapLevel(int levelNumber);
+LevelOutcome CheckRampLevel(int levelNumber);
 
 }  // namespace vd

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
 
 namespace vd {
 namespace {
@@ -17,10 +18,34 @@ void TrafficLightGroup::SetPhase(LightPhase phase) {
     Show(greenLamps, phase == LightPhase::Green);
     Show(yellowLamps, phase == LightPhase::Yellow);
     Show(redLamps, phase == LightPhase::Red);
-    Show(redLightZones, phase == LightPhase::Red);
+    for (const auto& h : redLightZones) {
+        GameObject* zone = h.get();
+        if (!zone) continue;
+        for (Collider* c : zone->GetComponents<Collider>()) c->SetEnabled(phase == LightPhase::Red);
+    }
 }
 
-void TrafficJunction::OnEnable() { Begin(running_); }
+void TrafficJunction::OnEnable() {
+    Begin(running_);
+    // Run the cycle forward by the offset, one phase at a time.
+    double left = startOffset;
+    for (int guard = 0; guard < 64 && left > 0 && !groups.empty(); ++guard) {
+        TrafficLightGroup* g = groups[static_cast<std::size_t>(running_)].get();
+        if (!g) break;
+        double phaseTime = g->phase() == LightPhase::Green ? g->greenTime : g->yellowTime;
+        if (left < phaseTime) {
+            timer_ = left;
+            break;
+        }
+        left -= phaseTime;
+        if (g->phase() == LightPhase::Green) {
+            g->SetPhase(LightPhase::Yellow);
+            timer_ = 0;
+        } else {
+            Begin(running_ + 1);
+        }
+    }
+}
 
 void TrafficJunction::Begin(int group) {
     running_ = groups.empty() ? 0 : group % static_cast<int>(groups.size());

@@ -9,8 +9,9 @@ namespace vd {
 enum class LightPhase { Green, Yellow, Red };
 
 // The lights of one approach to a junction. Its junction sets the phase; the group shows it on
-// its lamp objects and keeps its red-light zones (trigger objects in front of the line) active
-// exactly while it is red.
+// its lamp objects and keeps the colliders of its red-light zones (trigger objects in front of
+// the line) enabled exactly while it is red. The zones' objects stay active, so whatever sits on
+// them starts with the scene, not at the first red.
 class TrafficLightGroup : public Component {
 public:
     float greenTime = 25.0f;
@@ -32,6 +33,7 @@ private:
 class TrafficJunction : public Component {
 public:
     std::vector<Handle<TrafficLightGroup>> groups;
+    float startOffset = 0;  // seconds into its cycle when it is enabled, so junctions run out of step
 
     int runningGroup() const { return running_; }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../physics/physics_fixture.h"
+#include "cameras/camera_controller.h"
 #include "content/parking_content.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
@@ -171,6 +172,29 @@ TEST_F(LevelSelectTest, TheCityMapRunsTheChosenModesControllerAndContent) {
         EXPECT_EQ(spawner->activeSelf(), c.spawnerShown);
         EXPECT_EQ(cp->activeSelf(), c.cpShown);
         EXPECT_EQ(career->activeSelf(), c.careerShown);
+        EXPECT_FLOAT_EQ(cam->farClipPlane, c.far);
+    }
+    Menu::career = Menu::checkpoint = false;
+}
+
+TEST_F(LevelSelectTest, TheModesFarPlaneHoldsUnderTheGamesCameraRig) {
+    // The rig sets its camera's far plane every frame from its views: the mode's distance must
+    // be what it sets, not only what the camera had at the start.
+    struct Case {
+        bool career;
+        float far;
+    };
+    for (const Case& c : {Case{false, 198}, Case{true, 210}}) {
+        world.ClearScene();
+        Menu::career = c.career;
+        Menu::checkpoint = !c.career;
+        GameObject* rig = world.CreateObject("CameraController");
+        auto* cam = world.CreateObject("Main Camera", rig)->AddComponent<Camera>();
+        auto* controller = rig->AddComponent<CameraController>();
+        controller->farClipPlanes = {450, 450, 250};
+        auto* s = world.CreateObject("level_secimi")->AddComponent<level_secimi>();
+        s->cam = cam->HandleAs<Camera>();
+        Frames(3);
         EXPECT_FLOAT_EQ(cam->farClipPlane, c.far);
     }
     Menu::career = Menu::checkpoint = false;

@@ -156,3 +156,21 @@ TEST_F(TrackTest, APinGoesOnFirstContactAndItsTimeStays) {
     EXPECT_FALSE(h);
     EXPECT_EQ(FindObjectOfType<DestroyPin>(), nullptr);
 }
+
+TEST_F(TrackTest, ACircuitsFinishLineCountsOnlyOnceItsHalfwayGateIsPassed) {
+    GameObject* line = Zone("finish", 5);
+    auto* fc = line->AddComponent<Finish_Collision>();
+    fc->armed = false;
+    Zone("halfway", 15)->AddComponent<LapHalfway>()->line = fc->HandleAs<Finish_Collision>();
+    Finish_Collision::Finish = false;
+    GameObject* car = Car(0);
+    Seconds(1.2);  // over the line: not a lap yet
+    EXPECT_FALSE(Finish_Collision::Finish);
+    EXPECT_FALSE(fc->armed);
+    Seconds(1.5);  // through the gate
+    EXPECT_TRUE(fc->armed);
+    EXPECT_FALSE(Finish_Collision::Finish);
+    car->transform().SetPosition({0, 1, -4});  // round again to the line
+    Seconds(1.5);
+    EXPECT_TRUE(Finish_Collision::Finish);
+}

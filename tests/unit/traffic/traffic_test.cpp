@@ -2,6 +2,7 @@
 #include <string>
 
 #include "../physics/physics_fixture.h"
+#include "platform/physics/collider.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_lane.h"
 #include "platform/traffic/traffic_light.h"
@@ -29,6 +30,7 @@ protected:
         for (auto* lamps : {&g->greenLamps, &g->yellowLamps, &g->redLamps, &g->redLightZones}) {
             lamps->push_back(world.CreateObject("part", o)->handle());
         }
+        g->redLightZones[0]->AddComponent<BoxCollider>()->isTrigger = true;
         return g;
     }
     TrafficCar* Car(TrafficLane* lane, float distance, const char* name = "traffic") {
@@ -42,7 +44,7 @@ struct PhaseView {
 };
 PhaseView Lamps(const TrafficLightGroup* g) {
     return {g->greenLamps[0]->activeSelf(), g->yellowLamps[0]->activeSelf(), g->redLamps[0]->activeSelf(),
-            g->redLightZones[0]->activeSelf()};
+            g->redLightZones[0]->activeSelf() && g->redLightZones[0]->GetComponent<BoxCollider>()->enabled()};
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ TEST_F(TrafficTest, JunctionHoldsGreenTwentyFiveAndYellowFiveSecondsThenSwaps) {
         EXPECT_EQ(v.green, p == LightPhase::Green);
         EXPECT_EQ(v.yellow, p == LightPhase::Yellow);
         EXPECT_EQ(v.red, p == LightPhase::Red);
-        EXPECT_EQ(v.zone, p == LightPhase::Red);  // the red-light zone lives exactly while red
+        EXPECT_EQ(v.zone, p == LightPhase::Red);  // the red-light zone's trigger works exactly while red
     };
     // One 0.02 s step per frame; the first frame already took one.
     expect(a, LightPhase::Green);
@@ -205,4 +207,37 @@ TEST_F(TrafficTest, DrivesOnIntoTheNextLaneAndStopsWhereTheRoadEnds) {
     EXPECT_EQ(car->speed, 0.0f);
     EXPECT_NEAR(car->transform().position().x, 30.0f, 1e-3f);
     EXPECT_NEAR(car->transform().forward().x, 1.0f, 1e-3f);  // facing along the second lane
+}
+
+TEST_F(TrafficTest, AJunctionStartedWithAnOffsetIsThatFarIntoItsCycle) {
+    struct Case {
+        float offset;
+        LightPhase a, b;
+        int framesToNextChange;  // 0.02 s steps until group a changes next
+    };
+    const Case cases[] = {
+        {0, LightPhase::Green, LightPhase::Red, 1250},
+        {27, LightPhase::Yellow, LightPhase::Red, 150},
+        {40, LightPhase::Red, LightPhase::Green, 1000},
+        {61, LightPhase::Green, LightPhase::Red, 1200},  // a whole cycle and one second on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        TrafficLightGroup* a = Light("A");
+        TrafficLightGroup* b = Light("B");
+        GameObject* o = world.CreateObject("junction");
+        o->SetActive(false);
+        auto* junction = o->AddComponent<TrafficJunction>();
+        junction->groups = {a->HandleAs<TrafficLightGroup>(), b->HandleAs<TrafficLightGroup>()};
+        junction->startOffset = c.offset;
+        o->SetActive(true);
+        Frames(1);  // the frame that starts it takes the first step
+        EXPECT_EQ(a->phase(), c.a);
+        EXPECT_EQ(b->phase(), c.b);
+        Frames(c.framesToNextChange - 2);
+        EXPECT_EQ(a->phase(), c.a);
+        Frames(1);
+        EXPECT_NE(a->phase(), c.a);
+        world.ClearScene();
+    }
 }

@@ -1,0 +1,48 @@
+#pragma once
+// The building blocks of a city map, reusable by every map that has streets: the road grid
+// with kerbs, pavements, crossings and markings; blocks of buildings; signalled junctions with
+// their light groups and red-light zones; one traffic loop per road; parked rows; a boundary
+// wall. BuildCity puts a whole plan down; SpawnCityTraffic fills its lanes with traffic.
+#include <array>
+#include <vector>
+
+#include "content/city_plan.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace vd {
+
+class GameObject;
+class TrafficLane;
+class TrafficLightGroup;
+class World;
+
+// On the map's root: what level content and the drivers on the map need to find.
+class CityMapInfo : public Component {
+public:
+    CityPlan plan;
+    // Per junction (avenue * streets + street): the light groups of the approaches along the
+    // avenue (0) and along the street (1).
+    std::vector<std::array<Handle<TrafficLightGroup>, 2>> lights;
+    std::vector<Handle<TrafficLane>> lanes;
+
+    TrafficLightGroup* Light(int avenue, int street, bool alongAvenue) const;
+};
+
+// Builds the plan's map (sun, sky, ground, roads, blocks, junctions, lanes, boundary) under a
+// root named after the plan.
+CityMapInfo* BuildCity(World& world, const CityPlan& plan);
+
+// Puts `count` traffic cars on the map's lanes, spread out, none inside a junction, none
+// within `clearRadius` of `keepClear` (where the player starts) and none on another; fewer only
+// when the lanes have no room left.
+void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius,
+                      unsigned seed);
+
+// The traffic on a set of roads, for maps laid out elsewhere: a loop per road (up one side,
+// round the end, back down the other) with its stop lines, and a signalled junction where an
+// avenue crosses a street. The lights go in `lights` as CityMapInfo keeps them.
+void AddCityTrafficNetwork(GameObject* root, const CityPlan& plan, float minX, float maxX, float minZ, float maxZ,
+                           CityMapInfo& out);
+
+}  // namespace vd

@@ -1,0 +1,150 @@
+#include "levels/ramps_menu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/ad_manager.h"
+#include "levels/level_buttons.h"
+#include "levels/level_flow.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/world.h"
+#include "platform/net/reachability.h"
+#include "platform/log/log.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+#include "progress/keys.h"
+#include "progress/utilities.h"
+#include "track/track_triggers.h"
+
+namespace vd {
+namespace {
+void Show(const Handle<GameObject>& h, bool on) {
+    if (GameObject* o = h.get()) o->SetActive(on);
+}
+Vec2 Ground(const GameObject& o) {
+    Vec3 p = o.transform().position();
+    return {p.x, p.z};
+}
+
+// The part [lo, hi] of t in [0, 1] where |from + t * step - centre| < half on one axis.
+bool Slab(float from, float step, float centre, float half, float& lo, float& hi) {
+    if (std::fabs(step) < 1e-9f) return std::fabs(from - centre) < half;
+    float t0 = (centre - half - from) / step, t1 = (centre + half - from) / step;
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    return lo < hi;
+}
+}  // namespace
+
+bool PathCrossesSquare(Vec2 a, Vec2 b, Vec2 centre, float half) {
+    float lo = 0, hi = 1;
+    Vec2 d = b - a;
+    return Slab(a.x, d.x, centre.x, half, lo, hi) && Slab(a.y, d.y, centre.y, half, lo, hi);
+}
+
+void Ramps_Menu::Start() {
+    boolCheck = true;
+    if (GameObject* f = GameObject::Find("finish")) finish = f->handle();
+    LevelMoney* money = FindObjectOfType<LevelMoney>();
+    levelMoney = money ? money->levelMoney : 100;
+}
+
+void Ramps_Menu::Update() {
+    if (boolCheck) {
+        FinishControl();
+        LevelFinish();
+        GameOver();
+    }
+}
+
+void Ramps_Menu::FinishControl() {
+    GameObject* f = finish.get();
+    GameObject* c = car.get();
+    if (!f || !c) return;
+    Vec2 now = Ground(*c), spot = Ground(*f);
+    deltaX = std::fabs(now.x - spot.x);
+    deltaZ = std::fabs(now.y - spot.y);
+    EndGameState = PathCrossesSquare(hasLast_ ? last_ : now, now, spot, degree);
+    last_ = now;
+    hasLast_ = true;
+}
+
+void Ramps_Menu::LevelFinish() {
+    if (ended_ || !EndGameState) return;
+    ended_ = true;
+    Log::Info("胜利失败YS");
+    ADManager::ShowAD(ADManager::ADName::ShowWinAndLose);
+    Prefs::SetInt(Keys::rampDone(Level_Ramps::selectedLeveL_ramps), 1);
+    Reset();
+    Show(Levelfinish, true);
+    boolCheck = false;
+    Utilities::AddMoney(levelMoney);
+    SetMoneyText(levelMoney);
+}
+
+void Ramps_Menu::GameOver() {
+    if (ended_ || !mission_failed::m_failed) return;
+    ended_ = true;
+    Log::Info("胜利失败YS");
+    ADManager::ShowAD(ADManager::ADName::ShowWinAndLose);
+    Reset();
+    Show(Gameover, true);
+    boolCheck = false;
+}
+
+void Ramps_Menu::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
+
+void Ramps_Menu::SetMoneyText(int amount) {
+    if (Text* t = giveMoney.get()) t->SetText(std::to_string(amount));
+}
+
+void Ramps_Menu::Menu() { HomeWithAdvert(); }
+void Ramps_Menu::LevelSelect() { LevelSelectWithAdvert(4); }
+void Ramps_Menu::Restart() { RestartWithAdvert(); }
+
+void Ramps_Menu::NextLevel() {
+    if (Level_Ramps::selectedLeveL_ramps == 39) {
+        SceneManager::LoadScene(0);
+        return;
+    }
+    ++Level_Ramps::selectedLeveL_ramps;
+    Restart();
+}
+
+void Ramps_Menu::NetConnetBonus() {
+    Log::Info("结算页双倍奖励视频");
+    ADManager::ShowAD(ADManager::ADName::ShowVideo_DoubleReward,
+                      Callback(this, &Ramps_Menu::RewardedReklamGosterildimiBonus));
+}
+
+void Ramps_Menu::RewardedReklamGosterildimiBonus() {
+    if (bonusPaid_) return;
+    bonusPaid_ = true;
+    Utilities::AddMoney(levelMoney);
+    SetMoneyText(2 * levelMoney);
+    if (Button* b = bonus.get()) b->interactable = false;
+}
+
+void Ramps_Menu::NetConnetWin() {
+    if (!Reachability::IsReachable()) {
+        if (Button* b = win.get()) b->interactable = false;
+    }
+    Log::Info("跳过关卡视频");
+    ADManager::ShowAD(ADManager::ADName::ShowVideo_SkipLevel, Callback(this, &Ramps_Menu::RewardedReklamGosterildimiWin));
+}
+
+void Ramps_Menu::RewardedReklamGosterildimiWin() {
+    if (skipPaid_) return;
+    skipPaid_ = true;
+    Reset();
+    Show(Levelfinish, true);
+    Prefs::SetInt(Keys::rampDone(Level_Ramps::selectedLeveL_ramps), 1);
+    Utilities::AddMoney(levelMoney);
+    SetMoneyText(levelMoney);
+    Show(Gameover, false);
+}
+
+}  // namespace vd

@@ -1,0 +1,205 @@
+#include "scenes/course_scenes.h"
+
+#include <optional>
+
+#include "content/course_content.h"
+#include "content/course_levels.h"
+#include "content/player_car.h"
+#include "controls/vehicle_input_bridge.h"
+#include "garage/driver_instantiate.h"
+#include "garage/modifiye.h"
+#include "levels/level_buttons.h"
+#include "levels/level_spawners.h"
+#include "levels/manager_lap.h"
+#include "levels/ramps_menu.h"
+#include "localization/text_keys.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/sprites.h"
+#include "progress/keys.h"
+#include "scenes/driving_rig.h"
+#include "scenes/level_select_grid.h"
+#include "scenes/level_ui.h"
+#include "track/track_triggers.h"
+
+namespace vd {
+namespace {
+
+using namespace Palette;
+
+Environment& Daylight(World& w, const Vec3& sunEuler) {
+    GameObject* sun = w.CreateObject("Sun");
+    sun->transform().SetEulerAngles(sunEuler);
+    sun->AddComponent<Light>()->shadows = true;
+    auto& env = w.CreateObject("RenderSettings")->AddComponent<RenderSettings>()->environment;
+    env.fog = FogMode::Linear;
+    env.shadowDistance = 60;
+    return env;
+}
+
+void Ground(World& w, const char* name, float y, float size, const Vec4& colour, bool solid) {
+    GameObject* g = w.CreateObject(name);
+    g->transform().SetPosition({0, y, 0});
+    auto* r = g->AddComponent<MeshRenderer>(Mesh::Plane(size, size, size / 8), Material::Make(name, MaterialKind::Opaque, colour));
+    r->castShadows = false;
+    if (solid) {
+        // Two triangles: a box this wide makes the wheels' rays and the contacts jitter.
+        auto* c = g->AddComponent<MeshCollider>();
+        float e = size * 0.5f;
+        c->vertices = {{-e, 0, -e}, {e, 0, -e}, {e, 0, e}, {-e, 0, e}};
+        c->indices = {0, 2, 1, 0, 3, 2};
+    }
+}
+
+// The player's car at the level's start, with what every course level puts on it.
+GameObject* CourseCar(World& w, const std::optional<CourseLevel>& level, bool crashes) {
+    CourseBox start = level ? level->start : CourseBox{};
+    GameObject* car = MakePlayerCar(w, start.position + Vec3(0, 0.45f, 0), start.euler.y);
+    car->AddComponent<VehicleInputBridge>();
+    if (crashes) car->AddComponent<CollisionDetect>();
+    car->AddComponent<mission_failed>();
+    car->AddComponent<Modifiye>();
+    car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    return car;
+}
+
+struct LevelCanvas {
+    GameObject* canvas = nullptr;
+    Handle<GameObject> control, camMirror, imageMirror;
+};
+
+LevelCanvas DrivingCanvas(World& w, GameObject* car, const char* name) {
+    LevelCanvas l;
+    PlayerCarParts* parts = FindCarParts(car);
+    l.canvas = CreateCanvas(w, name);
+    DrivingRig rig = AddDrivingRig(w, car, l.canvas);
+    l.control = rig.panel.control;
+    GameObject* o = CreateUiObject(l.canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
+    auto* mirror = o->AddComponent<RawImage>();
+    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
+    mirror->raycastTarget = false;
+    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
+    mirror->uvMax = {0, 1};
+    l.imageMirror = H(o);
+    l.camMirror = parts ? parts->camMirror : Handle<GameObject>();
+    EnableMirror(parts);
+    return l;
+}
+
+// The win and lose panels, bound to the controller's handlers; returns the lose panel's inner
+// panel for the mode's reason labels.
+template <class C>
+GameObject* ResultPanels(GameObject* canvas, C* gm, const char* winTitle) {
+    GameObject* win = CreateModalPanel(canvas, "Levelfinish", {1240, 760}, kPanel);
+    GameObject* wp = &win->transform().Find("Panel")->gameObject();
+    CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, winTitle, 84);
+    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 90}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
+    gm->giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 90}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)
+                        ->template HandleAs<Text>();
+    gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -40}, {560, 110}},
+                                    TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
+                    ->template HandleAs<Button>();
+    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next,
+                        [gm] { gm->NextLevel(); }, kGreen);
+    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart,
+                        [gm] { gm->Restart(); }, kBlue);
+    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-200, 110}, {280, 110}}, TextKeys::level_levels,
+                        [gm] { gm->LevelSelect(); }, kGrey);
+    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-460, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); }, kGrey);
+    gm->Levelfinish = H(win);
+
+    GameObject* lose = CreateModalPanel(canvas, "Gameover", {1100, 760}, kPanel);
+    GameObject* lp = &lose->transform().Find("Panel")->gameObject();
+    CreateLabel(lp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_failed, 84);
+    CreateLabel(lp, "SkipHint", {{0.5f, 0.5f}, {0, -10}, {1000, 60}}, TextKeys::level_skip_hint, 36);
+    gm->win = CreateHandlerButton(lp, "NetConnetWin", {{0.5f, 0.5f}, {0, -120}, {520, 110}}, TextKeys::level_skip,
+                                  [gm] { gm->NetConnetWin(); }, kOrange)
+                  ->template HandleAs<Button>();
+    CreateHandlerButton(lp, "Restart", {{0.5f, 0}, {160, 110}, {360, 110}}, TextKeys::level_try_again,
+                        [gm] { gm->Restart(); }, kGreen);
+    CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); }, kGrey);
+    gm->Gameover = H(lose);
+    return lp;
+}
+
+Handle<GameObject> Reason(GameObject* panel, const char* name, const char* key) {
+    Text* t = CreateLabel(panel, name, {{0.5f, 1}, {0, -230}, {1000, 90}}, key, 60);
+    t->color = {1.0f, 0.45f, 0.35f, 1};
+    t->gameObject().SetActive(false);
+    return H(&t->gameObject());
+}
+
+}  // namespace
+
+void BuildSelectLapScene(World& w) {
+    BuildLevelSelectGrid(w, {"SelectLap", TextKeys::select_lap, "lap_",
+                             [](GameObject& b) -> LevelButton* { return b.AddComponent<Level_Lap>(); }});
+}
+
+void BuildSelectRampScene(World& w) {
+    BuildLevelSelectGrid(w, {"SelectRamp", TextKeys::select_ramp, "ramps_",
+                             [](GameObject& b) -> LevelButton* { return b.AddComponent<Level_Ramps>(); }});
+}
+
+void BuildLapScene(World& w) {
+    Environment& env = Daylight(w, {48, -30, 0});
+    env.fogStart = 150;
+    env.fogEnd = 650;
+    Ground(w, "Grass", 0, 1800, {0.36f, 0.52f, 0.27f, 1}, true);
+
+    int chosen = Level_Lap::selectedLeveL_lap;
+    std::optional<CourseLevel> level = chosen >= 0 ? LoadCourseLevel("lap", chosen + 1) : std::nullopt;
+    GameObject* car = CourseCar(w, level, true);
+    w.CreateObject("Spawner")->AddComponent<level_secimi_lap>()->lvl_lap = CourseLevelPrefabs("lap");
+
+    auto* gm = w.CreateObject("Manager_Lap")->AddComponent<Manager_Lap>();
+    LevelCanvas ui = DrivingCanvas(w, car, "LapUi");
+    gm->Control = ui.control;
+    gm->cam_Mirror = ui.camMirror;
+    gm->image_Mirror = ui.imageMirror;
+    UiImage* barBack = CreateImage(ui.canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f},
+                                   Sprites::RoundedPanel());
+    barBack->type = ImageType::Sliced;
+    UiImage* bar = CreateImage(&barBack->gameObject(), "timeBar", {{0.5f, 0.5f}, {0, 0}, {800, 28}}, kGreen);
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    gm->time = bar->HandleAs<UiImage>();
+    GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_lap_done);
+    gm->reasonCrashed = Reason(lp, "reasonCrashed", TextKeys::level_crashed);
+    gm->reasonWrongWay = Reason(lp, "reasonWrongWay", TextKeys::level_off_track);
+    gm->reasonTime = Reason(lp, "reasonTime", TextKeys::level_time_up);
+}
+
+void BuildRampScene(World& w) {
+    Environment& env = Daylight(w, {38, 20, 0});
+    env.fogStart = 180;
+    env.fogEnd = 700;
+    env.skyGround = {0.16f, 0.36f, 0.5f};
+    // The lake: its surface is looks only; the fail zones of the level lie under the course, and
+    // the bed stops a car that fell in.
+    Ground(w, "Lake", 0, 4000, {0.12f, 0.36f, 0.52f, 1}, false);
+    Ground(w, "LakeBed", -8, 4000, {0.2f, 0.22f, 0.2f, 1}, true);
+
+    int chosen = Level_Ramps::selectedLeveL_ramps;
+    std::optional<CourseLevel> level = chosen >= 0 ? LoadCourseLevel("ramp", chosen + 1) : std::nullopt;
+    GameObject* car = CourseCar(w, level, false);
+    w.CreateObject("Spawner")->AddComponent<level_secim_ramp>()->lvl_ramp = CourseLevelPrefabs("ramp");
+
+    auto* gm = w.CreateObject("Ramps_Menu")->AddComponent<Ramps_Menu>();
+    gm->car = H(car);
+    LevelCanvas ui = DrivingCanvas(w, car, "RampUi");
+    gm->Control = ui.control;
+    gm->cam_Mirror = ui.camMirror;
+    gm->image_Mirror = ui.imageMirror;
+    GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_complete);
+    Reason(lp, "FellHint", TextKeys::level_fell).get()->SetActive(true);
+}
+
+}  // namespace vd

@@ -1,0 +1,49 @@
+#pragma once
+// Drives a city route the way a careful player would, through the same shared pedal flags and
+// steering angle the on-screen controls write. Two feedback loops: the steering turns for a point
+// a little ahead on the lane (pure pursuit from the rear axle), and the pedals hold the speed the
+// road allows: the cruising speed, slower into a turn, and a stop before whatever comes first of
+// a light that is red (or yellow with room to stop), traffic in the lane or crossing it, an
+// oncoming car on a left turn, and the end of the route.
+#include <string>
+
+#include "content/city_plan.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace vd {
+
+class CityMapInfo;
+class VehicleController;
+
+class CityAutopilot : public Component {
+public:
+    CityRoute route;
+    Handle<VehicleController> car;
+    Handle<CityMapInfo> map;
+    float cruiseSpeed = 10.0f;       // m/s on the straight
+    float rightTurnSpeed = 4.0f;
+    float leftTurnSpeed = 4.5f;
+    float comfortableBraking = 2.5f;  // m/s^2 planned
+
+    float progress() const { return s_; }
+    float distanceDriven() const { return driven_; }
+    // What the car waits for just now ("red light", "traffic", ...), for the report.
+    const std::string& waitingFor() const { return waiting_; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    float TrafficAhead(float front, bool predict) const;
+    bool OncomingTraffic(const RouteJunction& j) const;
+    bool JunctionBusy(const RouteJunction& j) const;
+    float CrossWidth(const RouteJunction& j) const;  // of the road crossed there
+    float s_ = 0;
+    float driven_ = 0;
+    Vec3 last_{0.0f};
+    int committed_ = -1;  // the last junction the car has decided to drive through
+    std::string waiting_;
+};
+
+}  // namespace vd

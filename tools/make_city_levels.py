@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Writes the 40 career and 40 checkpoint levels to resources/levels/{career,checkpoint}/NN.json.
+
+Both modes play on the two city maps: odd level numbers on "Free_1", even ones on "Free_0" (the
+level buttons choose the map by the parity of the index). A route is a walk through the street
+grid of the map's plan (resources/maps/<map>.json), from a start part-way along its first
+stretch to an end part-way along its last. The levels climb: from one straight stretch through
+a single junction, to long routes with many turns; traffic thickens; checkpoint clocks tighten
+from a relaxed pace to a brisk one. Every level is proven by the level check (build/tools/
+level-check career|checkpoint), so a change here is checked by running it.
+Run from the repository root: python3 tools/make_city_levels.py
+"""
+import json
+import math
+import os
+import random
+
+MAPS = os.path.join("resources", "maps")
+OUT = os.path.join("resources", "levels")
+DIRS = [(0, 1), (1, 0), (0, -1), (-1, 0)]  # north, east, south, west in (avenue, street) steps
+
+
+def load_plan(name):
+    with open(os.path.join(MAPS, name + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def map_of(number):
+    return "Free_0" if (number - 1) % 2 else "Free_1"
+
+
+def node_pos(plan, n):
+    return plan["avenues"][n[0]]["at"], plan["streets"][n[1]]["at"]
+
+
+def step(a, b):
+    return a + (b > a) - (b < a)
+
+
+def route_length(plan, route, start_at, end_at):
+    """Metres along the route, less what lies before the start in the first block and after the
+    end in the last."""
+    total = 0.0
+    for k in range(len(route) - 1):
+        (x0, z0), (x1, z1) = node_pos(plan, route[k]), node_pos(plan, route[k + 1])
+        total += math.hypot(x1 - x0, z1 - z0)
+    a, b = route[0], route[1]
+    first = node_pos(plan, (step(a[0], b[0]), step(a[1], b[1])))
+    total -= start_at * math.dist(node_pos(plan, a), first)
+    a, b = route[-1], route[-2]
+    last = node_pos(plan, (step(a[0], b[0]), step(a[1], b[1])))
+    total -= (1 - end_at) * math.dist(node_pos(plan, a), last)
+    return total
+
+
+def junctions_crossed(route):
+    """Junctions driven through: every node between the first and the last, and those passed on the way."""
+    count = 0
+    for k in range(len(route) - 1):
+        a, b = route[k], route[k + 1]
+        count += max(abs(a[0] - b[0]), abs(a[1] - b[1]))
+    return count - 1
+
+
+def walk(plan, rng, turns, max_run, avoid, min_run=1):
+    """A route with `turns` turns, no junction visited twice, not one of `avoid`."""
+    na, ns = len(plan["avenues"]), len(plan["streets"])
+    for _ in range(2000):
+        node = (rng.randrange(na), rng.randrange(ns))
+        d = rng.randrange(4)
+        route = [node]
+        seen = {node}
+        ok = True
+        for t in range(turns + 1):
+            run = rng.randint(min_run, max(min_run, max_run))
+            for _ in range(run):
+                nxt = (node[0] + DIRS[d][0], node[1] + DIRS[d][1])
+                if not (0 <= nxt[0] < na and 0 <= nxt[1] < ns) or nxt in seen:
+                    break
+                node = nxt
+                seen.add(node)
+            if node == route[-1]:
+                ok = False
+                break
+            route.append(node)
+            if t < turns:
+                # Right turns outnumber left ones: those wait for the oncoming traffic.
+                d = (d + (1 if rng.random() < 0.6 else 3)) % 4
+        if ok and len(route) == turns + 2 and tuple(map(tuple, route)) not in avoid:
+            return [list(n) for n in route]
+    raise SystemExit("no route found")
+
+
+def career(number, plan, rng, used):
+    k = number  # 1..40
+    turns = 0 if k <= 4 else 1 if k <= 12 else 2 if k <= 22 else 3 if k <= 32 else 4
+    max_run = 2 if k <= 16 else 3
+    # The first levels go straight through a junction or two; turns come after.
+    route = walk(plan, rng, turns, max_run, used, min_run=2 if k <= 4 else 1)
+    used.add(tuple(map(tuple, route)))
+    return {
+        "kind": "career",
+        "map": map_of(number),
+        "reward": 150 + 25 * (number - 1),
+        "traffic": min(6 + number, 40),
+        "route": route,
+        "startAt": 0.3,
+        "endAt": 0.65,
+    }
+
+
+def checkpoint(number, plan, rng, used):
+    k = number
+    turns = 1 if k <= 6 else 2 if k <= 16 else 3 if k <= 28 else 4
+    max_run = 2 if k <= 20 else 3
+    route = walk(plan, rng, turns, max_run, used)
+    used.add(tuple(map(tuple, route)))
+    stretches = len(route) - 1
+    start_at, end_at = 0.3, 0.6
+    # A checkpoint halfway along each stretch but the first, and one at the end.
+    points = [s + 0.5 for s in range(1, stretches)] + [float(stretches)]
+    if k > 10:
+        points = [0.75] + points
+    length = route_length(plan, route, start_at, end_at)
+    crossed = junctions_crossed(route)
+    # A relaxed pace of 6.5 m/s with a long wait at every junction at first, a brisk 8 m/s with
+    # a short one by the last level.
+    pace = 6.5 + 1.5 * (k - 1) / 39
+    wait = 28.0 - 13.0 * (k - 1) / 39
+    time = int(math.ceil((length / pace + crossed * wait + 30) / 5.0) * 5)
+    # The pickup's places lie along the route, a quarter, half and three quarters of the way.
+    pickups = [round(stretches * f, 2) for f in (0.2, 0.45, 0.65, 0.85)]
+    return {
+        "kind": "checkpoint",
+        "map": map_of(number),
+        "reward": 150 + 25 * (number - 1),
+        "traffic": min(4 + number, 36),
+        "time": time,
+        "route": route,
+        "startAt": start_at,
+        "endAt": end_at,
+        "checkpoints": points,
+        "pickups": pickups,
+    }
+
+
+def main():
+    plans = {name: load_plan(name) for name in ("Free_0", "Free_1")}
+    for mode, make in (("career", career), ("checkpoint", checkpoint)):
+        out = os.path.join(OUT, mode)
+        os.makedirs(out, exist_ok=True)
+        used = set()
+        for n in range(1, 41):
+            rng = random.Random(f"{mode}-{n}")
+            level = make(n, plans[map_of(n)], rng, used)
+            with open(os.path.join(out, f"{n:02d}.json"), "w", encoding="utf-8") as f:
+                json.dump(level, f, indent=1)
+                f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
