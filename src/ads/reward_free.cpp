@@ -103,7 +103,9 @@ void Reward_Free::ClickStoreCallback(int money) {
 }
 
 void Reward_Free::UpdateMoneyText() {
-    if (Text* t = moneyText.get()) t->SetText(Utilities::FormatN0(Prefs::GetInt(Keys::money.name, Keys::money.def)));
+    std::string coins = Utilities::FormatN0(Prefs::GetInt(Keys::money.name, Keys::money.def));
+    if (Text* t = moneyText.get()) t->SetText(coins);
+    if (Text* t = storeMoneyText.get()) t->SetText(coins);
 }
 
 void Reward_Free::DestroyFreeLock() {

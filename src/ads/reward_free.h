@@ -25,6 +25,7 @@ public:
     int priceFree = 0, priceStunt = 0, priceDrift = 0, priceNight = 0, priceRace = 0;
     Handle<GameObject> storePanel, mainCanvas;
     Handle<Text> moneyText;
+    Handle<Text> storeMoneyText;  // the balance inside the store panel, which hides the main canvas
 
     void Start() override;
     void Update() override;

@@ -12,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "app/windowed.h"
+#include "localization/ad_overlay_captions.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
@@ -121,7 +122,7 @@ int RunApp(const CommandLine& o) {
     engine.AddSystem(&ui);
     engine.AddSystem(&inputEdges);
     Input::SetScreenSize(o.width, o.height);
-    DesktopOverlay::Install(world, *host);
+    FollowLanguage(*DesktopOverlay::Install(world, *host));
 
     RequestFirstScene(o.scene);
 

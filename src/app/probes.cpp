@@ -23,6 +23,7 @@
 #include "platform/ui/ui_system.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
+#include "levels/finish_spot_light.h"
 #include "levels/free_roam.h"
 #include "levels/level_buttons.h"
 #include "levels/manager_lap.h"
@@ -204,6 +205,11 @@ void RegisterGameProbes() {
     Field("EngineSound.currentDampingRate", &EngineSound::currentDampingRate);
     Field("EngineSound.skidRatio", &EngineSound::skidRatio);
     Field("EngineSound.exhaustVolumeBoost", &EngineSound::exhaustVolumeBoost);
+    Probes::Register("FinishSpotLight.lit", []() -> std::optional<std::string> {
+        FinishSpotLight* f = FindObjectOfType<FinishSpotLight>();
+        if (!f) return std::nullopt;
+        return ProbeText(f->lit());
+    });
     Field("MobileDrag.nextCamIndex", &MobileDrag::nextCamIndex);
     Field("MobileDrag.orbitX", &MobileDrag::orbitX);
     Field("MobileDrag.orbitY", &MobileDrag::orbitY);

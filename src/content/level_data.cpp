@@ -65,7 +65,9 @@ struct Checker {
         p.heading = Number(j, "heading", 0, -720, 720, where);
         p.length = Number(j, "length", 0, 0, 100, where);
         p.height = Number(j, "height", 0, 0, 20, where);
+        p.width = Number(j, "width", 0, 0, 20, where);
         p.color = static_cast<int>(Number(j, "color", 0, 0, 15, where));
+        p.shape = static_cast<int>(Number(j, "shape", 0, 0, kParkedCarShapes - 1, where));
         return p;
     }
     std::vector<PlacedItem> List(const json& root, const char* key, bool needsType,
@@ -134,6 +136,7 @@ std::optional<ParkingLevel> ParseParkingLevel(std::string_view text, std::string
     level.obstacles = c.List(root, "obstacles", true, {"cone", "barrier", "kerb", "wall", "car", "pillar"});
     level.pins = c.List(root, "pins", false, {});
     level.signs = c.List(root, "signs", true, {"ileri", "sag", "sol"});
+    level.marks = c.List(root, "marks", true, {"bay", "arrow"});
     auto route = root.find("route");
     if (route != root.end()) {
         if (!route->is_array() || route->size() > kMaxItems) {

@@ -11,13 +11,20 @@
 namespace vd {
 
 struct PlacedItem {
-    std::string type;   // obstacle: cone, barrier, kerb, wall, car, pillar; sign: ileri, sag, sol
+    std::string type;   // obstacle: cone, barrier, kerb, wall, car, pillar; sign: ileri, sag, sol;
+                        // mark (paint, no collider): bay, arrow
     float x = 0, z = 0;
     float heading = 0;  // degrees about the vertical axis, 0 = facing +Z
     float length = 0;   // barriers, kerbs and walls; 0 = the type's own size
     float height = 0;   // walls; 0 = the type's own height
+    float width = 0;    // painted bays
     int color = 0;      // parked cars: an index into the traffic palette
+    int shape = 0;      // parked cars: kParkedCarShapes
 };
+
+// Parked cars come in four shapes: sedan, hatchback, estate, van (tools/make_parking_levels.py
+// builds its courses round the same sizes).
+inline constexpr int kParkedCarShapes = 4;
 
 struct RoutePoint {
     float x = 0, z = 0;
@@ -35,7 +42,8 @@ struct ParkingLevel {
     std::vector<PlacedItem> obstacles;
     std::vector<PlacedItem> pins;
     std::vector<PlacedItem> signs;
-    std::vector<RoutePoint> route;  // the way a careful driver takes into the bay
+    std::vector<PlacedItem> marks;  // the paint round the course: the other bays, arrows
+    std::vector<RoutePoint> route;  // the way the rear axle of a careful driver goes into the bay
 };
 
 // The largest level file read: the biggest shipped one is a few KiB.

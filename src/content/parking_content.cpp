@@ -1,5 +1,7 @@
 #include "content/parking_content.h"
 
+#include <algorithm>
+
 #include "levels/level_buttons.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
@@ -38,7 +40,10 @@ Vec3 ObstacleSize(const PlacedItem& item) {
     if (t == "kerb") return {0.3f, high(0.18f), len(4.0f)};
     if (t == "wall") return {0.3f, high(1.2f), len(4.0f)};
     if (t == "pillar") return {0.6f, high(3.0f), 0.6f};
-    return {1.86f, 1.45f, 4.45f};  // a parked car
+    // Parked cars by shape: sedan, hatchback, estate, van.
+    static constexpr Vec3 kCars[kParkedCarShapes] = {
+        {1.86f, 1.45f, 4.45f}, {1.76f, 1.5f, 3.95f}, {1.92f, 1.7f, 4.75f}, {2.0f, 2.1f, 5.1f}};
+    return kCars[std::clamp(item.shape, 0, kParkedCarShapes - 1)];
 }
 
 Prefab ParkingLevelPrefab(const ParkingLevel& level) {
@@ -49,9 +54,9 @@ Prefab ParkingLevelPrefab(const ParkingLevel& level) {
         root->AddComponent<LevelMoney>()->levelMoney = level.reward;
 
         PlacedItem bay = level.finish;
-        bay.type = "bay";
+        bay.type = "spot";
         bay.length = level.bayLength;
-        bay.height = level.bayWidth;  // the painted width, for the dresser
+        bay.width = level.bayWidth;
         Dress(Place("finish", root, bay, 0.0f), bay);
 
         for (const PlacedItem& item : level.obstacles) {
@@ -73,14 +78,16 @@ Prefab ParkingLevelPrefab(const ParkingLevel& level) {
         }
         for (const PlacedItem& item : level.signs) {
             GameObject* o = Place(("yon_" + item.type).c_str(), root, item, 1.5f);
+            // Across the lane, and long enough that its arrow stays up for a second or two.
             auto* zone = o->AddComponent<BoxCollider>();
-            zone->size = {5.0f, 3.0f, 3.0f};
+            zone->size = {6.0f, 3.0f, 8.0f};
             zone->isTrigger = true;
             if (item.type == "ileri") o->AddComponent<yon_ileri>();
             else if (item.type == "sag") o->AddComponent<yon_sag>();
             else o->AddComponent<yon_sol>();
             Dress(o, item);
         }
+        for (const PlacedItem& item : level.marks) Dress(Place(item.type == "bay" ? "paintedBay" : "paintedArrow", root, item, 0.0f), item);
         return root;
     };
 }

@@ -1,5 +1,6 @@
 #include "content/props.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -20,8 +21,39 @@ const std::array<Vec3, kCarPaletteSize> kPalette = {{
 }};
 
 struct PropMeshes {
-    std::shared_ptr<Mesh> unitBox, line, cone, coneBase, carBody, carDark, pin, post, board, arrow;
+    std::shared_ptr<Mesh> unitBox, line, cone, coneBase, pin, post, board, arrow, groundArrow, chevron;
+    std::array<std::shared_ptr<Mesh>, kParkedCarShapes> carBody, carDark;
 };
+
+// One parked car's body and its dark parts (windows, tyres), sized like the shape's collider.
+void BuildCarShape(int shape, std::shared_ptr<Mesh>& bodyOut, std::shared_ptr<Mesh>& darkOut) {
+    PlacedItem probe;
+    probe.type = "car";
+    probe.shape = shape;
+    const Vec3 size = ObstacleSize(probe);
+    const float w = size.x - 0.06f, l = size.z - 0.05f;
+    // Per shape: lower body height, cabin length share, cabin offset (+ towards the front).
+    struct Style { float body, cabin, cabinZ, roof; };
+    static constexpr Style kStyles[kParkedCarShapes] = {
+        {0.62f, 0.45f, -0.05f, 0.5f},   // sedan: a cabin in the middle, boot and bonnet
+        {0.64f, 0.55f, -0.12f, 0.56f},  // hatchback: short, the cabin runs to the tail
+        {0.78f, 0.62f, -0.1f, 0.62f},   // estate: tall, long cabin
+        {1.05f, 0.78f, -0.08f, 0.75f},  // van: a box with a short nose
+    };
+    const Style& st = kStyles[shape];
+    MeshKit body, dark;
+    const float wheelR = shape == 3 ? 0.36f : 0.33f;
+    body.Add(Mesh::RoundedBox({w, st.body, l}, 0.14f, 2), Pose({0, 0.24f + st.body * 0.5f, 0}));
+    const float cabinL = l * st.cabin, cabinY = 0.24f + st.body + st.roof * 0.5f, cabinZ = l * st.cabinZ;
+    body.Add(Mesh::RoundedBox({w - 0.24f, 0.1f, cabinL - 0.2f}, 0.04f, 2), Pose({0, cabinY + st.roof * 0.5f, cabinZ}));
+    dark.Add(Mesh::Box({w - 0.26f, st.roof, cabinL}), Pose({0, cabinY, cabinZ}));  // the windows band
+    const float axle = l * 0.5f - 0.85f;
+    for (float x : {-w * 0.45f, w * 0.45f}) {
+        for (float z : {-axle, axle}) dark.Add(Mesh::Cylinder(wheelR, 0.24f, 12), Pose({x, wheelR, z}, {0, 0, 90}));
+    }
+    bodyOut = body.Build();
+    darkOut = dark.Build();
+}
 
 const PropMeshes& Meshes() {
     static const PropMeshes m = [] {
@@ -30,15 +62,9 @@ const PropMeshes& Meshes() {
         p.line = Mesh::Box({1, 0.01f, 1});
         p.cone = Mesh::Cone(0.2f, 0.7f, 10);
         p.coneBase = Mesh::Box({0.42f, 0.04f, 0.42f});
-        MeshKit body, dark;
-        body.Add(Mesh::RoundedBox({1.8f, 0.62f, 4.4f}, 0.14f, 2), Pose({0, 0.55f, 0}));
-        body.Add(Mesh::RoundedBox({1.5f, 0.12f, 2.0f}, 0.05f, 2), Pose({0, 1.38f, -0.3f}));
-        dark.Add(Mesh::Box({1.52f, 0.5f, 1.9f}), Pose({0, 1.1f, -0.3f}));  // the windows band
-        for (float x : {-0.8f, 0.8f}) {
-            for (float z : {-1.35f, 1.35f}) dark.Add(Mesh::Cylinder(0.33f, 0.24f, 12), Pose({x, 0.33f, z}, {0, 0, 90}));
+        for (int shape = 0; shape < kParkedCarShapes; ++shape) {
+            BuildCarShape(shape, p.carBody[static_cast<std::size_t>(shape)], p.carDark[static_cast<std::size_t>(shape)]);
         }
-        p.carBody = body.Build();
-        p.carDark = dark.Build();
         MeshKit pin;
         pin.Add(Mesh::Cone(0.3f, 0.5f, 8), Pose({0, 0, 0}));
         pin.Add(Mesh::Cone(0.3f, 0.5f, 8), Pose({0, 0, 0}, {180, 0, 0}));
@@ -46,7 +72,12 @@ const PropMeshes& Meshes() {
         p.post = Mesh::Cylinder(0.05f, 2.4f, 8);
         p.board = Mesh::Box({0.9f, 0.9f, 0.04f});
         // An arrow pointing up the board; turned for right and left.
-        p.arrow = Mesh::Extrude({{0, 0.34f}, {0.26f, 0.06f}, {0.1f, 0.06f}, {0.1f, -0.32f}, {-0.1f, -0.32f}, {-0.1f, 0.06f}, {-0.26f, 0.06f}}, 0.02f);
+        const std::vector<Vec2> arrow = {{0, 0.34f}, {0.26f, 0.06f}, {0.1f, 0.06f}, {0.1f, -0.32f},
+                                         {-0.1f, -0.32f}, {-0.1f, 0.06f}, {-0.26f, 0.06f}};
+        p.arrow = Mesh::Extrude(arrow, 0.02f);
+        p.groundArrow = Mesh::Extrude(arrow, 0.01f);
+        // A chevron pointing down, hovering over the target bay.
+        p.chevron = Mesh::Extrude({{0, -0.5f}, {0.6f, 0.25f}, {0.6f, 0.55f}, {0, -0.15f}, {-0.6f, 0.55f}, {-0.6f, 0.25f}}, 0.12f);
         return p;
     }();
     return m;
@@ -65,22 +96,69 @@ GameObject* Piece(GameObject& parent, const char* name, const std::shared_ptr<Me
     return o;
 }
 
+GameObject* Line(GameObject& parent, const char* name, const std::shared_ptr<Material>& paint, Vec3 p, Vec3 scale) {
+    GameObject* o = Piece(parent, name, Meshes().line, paint, p, scale);
+    o->GetComponent<MeshRenderer>()->castShadows = false;
+    return o;
+}
+
+// A painted bay of the lot: two side lines and the back line, the mouth open (towards -Z).
+void DressPaintedBay(GameObject& bay, const PlacedItem& item) {
+    auto paint = Mat("BayPaint", {0.95f, 0.95f, 0.95f});
+    float w = item.width > 0 ? item.width : 2.7f, l = item.length > 0 ? item.length : 5.4f;
+    const float t = 0.12f;
+    for (float side : {-1.0f, 1.0f}) Line(bay, "bayLine", paint, {side * w * 0.5f, 0.012f, 0}, {t, 1, l});
+    Line(bay, "bayLine", paint, {0, 0.012f, l * 0.5f}, {w + t, 1, t});
+}
+
+// The target bay: its outline glows, and the square its centre must reach is drawn inside it
+// (with marks on both sides, which stay in view beside the car). The level's FinishSpotLight
+// recolours the parts named "spotGlow" while the car stands inside the square.
 void DressBay(GameObject& bay, const PlacedItem& item) {
     const PropMeshes& m = Meshes();
-    auto paint = Mat("BayPaint", {0.95f, 0.95f, 0.95f});
-    float w = item.height > 0 ? item.height : 2.8f, l = item.length > 0 ? item.length : 5.4f;
-    const float t = 0.12f;
+    auto glow = Mat("BayGlow", {1.0f, 0.72f, 0.15f}, MaterialKind::Emissive);
+    float w = item.width > 0 ? item.width : 2.8f, l = item.length > 0 ? item.length : 5.4f;
+    const float t = 0.14f;
     for (float side : {-1.0f, 1.0f}) {
-        Piece(bay, "bayLine", m.line, paint, {side * w * 0.5f, 0.012f, 0}, {t, 1, l})->GetComponent<MeshRenderer>()->castShadows = false;
-        Piece(bay, "bayLine", m.line, paint, {0, 0.012f, side * l * 0.5f}, {w + t, 1, t})->GetComponent<MeshRenderer>()->castShadows = false;
+        Line(bay, "spotGlow", glow, {side * w * 0.5f, 0.014f, 0}, {t, 1, l});
+        Line(bay, "spotGlow", glow, {0, 0.014f, side * l * 0.5f}, {w + t, 1, t});
     }
+    // The tolerance square, on the world axes as the win test measures it, and its ticks on the
+    // bay's sides.
+    // Both are drawn for a half size of 1 m; the level controller's own tolerance scales them.
+    GameObject* square = GameObject::Create("spotSquare", &bay);
+    square->transform().SetRotation(Quat(1, 0, 0, 0));
+    for (float side : {-1.0f, 1.0f}) {
+        Line(*square, "spotGlow", glow, {side, 0.018f, 0}, {0.08f, 1, 2.08f});
+        Line(*square, "spotGlow", glow, {0, 0.018f, side}, {2.08f, 1, 0.08f});
+    }
+    // Low glowing rails beside the bay mark the same stretch: they stay in view beside the car
+    // when its body hides the paint.
+    GameObject* ticks = GameObject::Create("spotTicks", &bay);
+    for (float side : {-1.0f, 1.0f}) {
+        Piece(*ticks, "spotGlow", m.unitBox, glow, {side * (w * 0.5f + 0.12f), 0.25f, 0}, {0.06f, 0.5f, 2.0f})
+            ->GetComponent<MeshRenderer>()->castShadows = false;
+    }
+    GameObject* beacon = GameObject::Create("bayBeacon", &bay);
+    beacon->transform().SetLocalPosition({0, 3.2f, 0});
+    auto* r = Piece(*beacon, "spotGlow", m.chevron, glow, Vec3(0.0f))->GetComponent<MeshRenderer>();
+    r->castShadows = false;
+    auto* r2 = Piece(*beacon, "spotGlow", m.chevron, glow, Vec3(0.0f), Vec3(1.0f), {0, 90, 0})->GetComponent<MeshRenderer>();
+    r2->castShadows = false;
+}
+
+void DressGroundArrow(GameObject& mark) {
+    auto paint = Mat("BayPaint", {0.95f, 0.95f, 0.95f});
+    // Laid flat, pointing along the mark's heading.
+    GameObject* o = Piece(mark, "groundArrow", Meshes().groundArrow, paint, {0, 0.012f, 0}, Vec3(2.6f, 2.6f, 1), {90, 0, 0});
+    o->GetComponent<MeshRenderer>()->castShadows = false;
 }
 
 void DressSign(GameObject& sign, const PlacedItem& item) {
     const PropMeshes& m = Meshes();
     // The post stands at the zone's right edge so the car drives past it, not through it.
     GameObject* post = GameObject::Create("signPost", &sign);
-    post->transform().SetLocalPosition({2.7f, -0.3f, 0});
+    post->transform().SetLocalPosition({3.4f, -0.3f, 0});
     Piece(*post, "post", m.post, Mat("SignPost", {0.55f, 0.56f, 0.58f}, MaterialKind::Opaque, 0.5f), {0, 0, 0});
     Piece(*post, "board", m.board, Mat("SignBlue", {0.1f, 0.3f, 0.8f}), {0, 0.9f, -0.05f});
     float turn = item.type == "sag" ? -90.0f : item.type == "sol" ? 90.0f : 0.0f;
@@ -91,7 +169,9 @@ void DressSign(GameObject& sign, const PlacedItem& item) {
 void Dress(GameObject& prop, const PlacedItem& item) {
     const PropMeshes& m = Meshes();
     const std::string& t = item.type;
-    if (t == "bay") return DressBay(prop, item);
+    if (t == "spot") return DressBay(prop, item);
+    if (t == "bay") return DressPaintedBay(prop, item);
+    if (t == "arrow") return DressGroundArrow(prop);
     if (t == "pin") {
         auto* r = Piece(prop, "marker", m.pin, Mat("PinGlow", {1.0f, 0.8f, 0.1f}, MaterialKind::Emissive), {0, 0.4f, 0})
                       ->GetComponent<MeshRenderer>();
@@ -115,15 +195,13 @@ void Dress(GameObject& prop, const PlacedItem& item) {
         Piece(prop, "pillar", m.unitBox, Mat("Concrete", {0.62f, 0.6f, 0.57f}), Vec3(0.0f), size);
         Piece(prop, "band", m.unitBox, Mat("HazardYellow", {0.95f, 0.75f, 0.05f}), {0, base + 0.3f, 0}, {size.x + 0.02f, 0.6f, size.z + 0.02f});
     } else {
-        AddParkedCarLook(prop, item.color, base);
+        AddParkedCarLook(prop, item.color, base, item.shape);
     }
 }
 
 }  // namespace
 
-void AddParkedCarLook(GameObject& parent, int colour, float groundOffset) {
-    const PropMeshes& m = Meshes();
-    int c = ((colour % kCarPaletteSize) + kCarPaletteSize) % kCarPaletteSize;
+std::shared_ptr<Material> ParkedCarPaint(int colour) {
     static const std::array<std::shared_ptr<Material>, kCarPaletteSize> paints = [] {
         std::array<std::shared_ptr<Material>, kCarPaletteSize> a;
         for (int i = 0; i < kCarPaletteSize; ++i) {
@@ -132,18 +210,36 @@ void AddParkedCarLook(GameObject& parent, int colour, float groundOffset) {
         }
         return a;
     }();
-    Piece(parent, "parkedBody", m.carBody, paints[c], {0, groundOffset, 0});
-    Piece(parent, "parkedDark", m.carDark, Mat("ParkedDark", {0.07f, 0.08f, 0.1f}, MaterialKind::Opaque, 0.7f), {0, groundOffset, 0});
+    return paints[static_cast<std::size_t>(((colour % kCarPaletteSize) + kCarPaletteSize) % kCarPaletteSize)];
 }
 
-GameObject* MakeParkedCar(GameObject* parent, const Vec3& position, float heading, int colour) {
+std::shared_ptr<Material> ParkedCarDark() { return Mat("ParkedDark", {0.07f, 0.08f, 0.1f}, MaterialKind::Opaque, 0.7f); }
+
+const std::shared_ptr<Mesh>& ParkedCarBody(int shape) {
+    return Meshes().carBody[static_cast<std::size_t>(std::clamp(shape, 0, kParkedCarShapes - 1))];
+}
+
+const std::shared_ptr<Mesh>& ParkedCarDarkParts(int shape) {
+    return Meshes().carDark[static_cast<std::size_t>(std::clamp(shape, 0, kParkedCarShapes - 1))];
+}
+
+void AddParkedCarLook(GameObject& parent, int colour, float groundOffset, int shape) {
+    Piece(parent, "parkedBody", ParkedCarBody(shape), ParkedCarPaint(colour), {0, groundOffset, 0});
+    Piece(parent, "parkedDark", ParkedCarDarkParts(shape), ParkedCarDark(), {0, groundOffset, 0});
+}
+
+GameObject* MakeParkedCar(GameObject* parent, const Vec3& position, float heading, int colour, int shape) {
     GameObject* car = GameObject::Create("parkedCar", parent);
     car->transform().SetLocalPose(position, EulerDegrees(Vec3(0, heading, 0)));
     car->SetTag("engel");
+    PlacedItem probe;
+    probe.type = "car";
+    probe.shape = shape;
+    Vec3 size = ObstacleSize(probe);
     auto* box = car->AddComponent<BoxCollider>();
-    box->size = {1.8f, 1.45f, 4.4f};
-    box->center = {0, 0.72f, 0};
-    AddParkedCarLook(*car, colour);
+    box->size = size;
+    box->center = {0, size.y * 0.5f, 0};
+    AddParkedCarLook(*car, colour, 0.0f, shape);
     return car;
 }
 

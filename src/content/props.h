@@ -12,19 +12,26 @@ class Material;
 class Mesh;
 class MeshKit;
 
-// Installs the dresser that gives every parking prop (bay lines, cone, barrier, kerb, wall,
+// Installs the dresser that gives every parking prop (the target spot, painted bays and arrows, cone, barrier, kerb, wall,
 // pillar, parked car, pin, direction signs) its meshes. Call once when a renderer exists.
 void InstallPropLooks();
 
 // Colours parked and traffic cars are painted in.
 inline constexpr int kCarPaletteSize = 8;
 
+// The parked cars' shared parts, for scenery that merges many cars into a few meshes.
+std::shared_ptr<Material> ParkedCarPaint(int colour);  // modulo the palette
+std::shared_ptr<Material> ParkedCarDark();             // windows and tyres
+const std::shared_ptr<Mesh>& ParkedCarBody(int shape);
+const std::shared_ptr<Mesh>& ParkedCarDarkParts(int shape);
+
 // A parked car's look (no collider) under parent, centred on the parent's origin at ground
 // level; colour is taken modulo the palette.
-void AddParkedCarLook(GameObject& parent, int colour, float groundOffset = 0.0f);
+void AddParkedCarLook(GameObject& parent, int colour, float groundOffset = 0.0f, int shape = 0);
 
 // A solid parked car for the maps: collider, tag "engel", standing on the ground at position.
-GameObject* MakeParkedCar(GameObject* parent, const Vec3& position, float heading, int colour);
+// Shapes as in level files: sedan, hatchback, estate, van.
+GameObject* MakeParkedCar(GameObject* parent, const Vec3& position, float heading, int colour, int shape = 0);
 
 // A tree's meshes (trunk: a cylinder centred on its middle; crown: a cone standing on its
 // base) and sizes, shared by every tree of a map.

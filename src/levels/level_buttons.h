@@ -6,10 +6,12 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/ui/widgets.h"
 #include "progress/city_map_mode.h"
 
 namespace vd {
 
+class Button;
 class GameObject;
 
 class LevelButton : public Component {
@@ -75,6 +77,12 @@ protected:
     void LoadLevelScene() override;
     void OnScreenStart() override;
 };
+
+// Covers a level button with a dimmed padlock that carries a Locks of the given mode prefix, so
+// every selection screen locks its buttons the same way. The hint is the screen's locked hint.
+GameObject* AddLevelLock(Button& levelButton, const std::string& prefix, Handle<GameObject> hint);
+// The screen's locked hint: one localized line, hidden; place it where the screen has room.
+GameObject* CreateLockedHint(GameObject* canvas, const Box& box);
 
 // The coins a level pays, as part of the level's content.
 class LevelMoney : public Component {

@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "platform/core/game_object.h"
+#include "platform/core/routine.h"
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/sprite_shapes.h"
+#include "platform/ui/widgets.h"
 
 namespace vd {
 namespace {
@@ -116,6 +119,29 @@ void LevelStars::Start() {
     lvl = "p_" + std::to_string(i);
     str_i = Prefs::GetInt(lvl, 0);
     ShowStars(theImage.get(), starTex, str_i);
+}
+
+const Sprite& PadlockSprite() {
+    using namespace shapes;
+    static Sprite s = Draw(64, 64, [](Vec2 p) {
+        float body = shapes::Box(p, {32, 41}, {19, 15}, 4);
+        float shackle = Arc(p, {32, 26}, 11, 3.5f, 180, 360);
+        float legs = Union(Segment(p, {21, 26}, {21, 30}, 3.5f), Segment(p, {43, 26}, {43, 30}, 3.5f));
+        float keyhole = Union(Disc(p, {32, 38}, 4), shapes::Box(p, {32, 45}, {1.8f, 5}, 1));
+        return Union(Cut(body, keyhole), Union(shackle, legs));
+    });
+    return s;
+}
+
+void Locks::ShowHint() {
+    GameObject* h = hint.get();
+    if (!h) return;
+    h->SetActive(true);
+    StopAllRoutines();
+    StartRoutine([](Handle<GameObject> shown) -> Routine {
+        co_await WaitForSeconds{kHintSeconds};
+        if (GameObject* o = shown.get()) o->SetActive(false);
+    }(hint));
 }
 
 void Locks::Start() {

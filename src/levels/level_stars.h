@@ -39,15 +39,23 @@ public:
 };
 
 // A lock over level button n: it goes once level n - 1 of its mode is finished; until then the
-// button cannot be pressed.
+// button cannot be pressed, and pressing the lock shows the screen's locked hint for a while.
 class Locks : public Component {
 public:
+    static constexpr float kHintSeconds = 3.0f;
+
     std::string str;  // the mode's completion prefix: "p_", "career_", "cp_", "ramps_", "lap_"
     std::string levelName;
     std::string lvl;
     int i = 0;
     Handle<Button> go;
+    Handle<GameObject> hint;  // the screen's "select_locked_hint" label, hidden until wanted
     void Start() override;
+    void ShowHint();
 };
+
+// A padlock, white (an image's colour tints it), drawn once per process.
+const Sprite& PadlockSprite();
+
 
 }  // namespace vd

@@ -25,7 +25,7 @@
 #include "platform/ui/sprites.h"
 #include "progress/keys.h"
 #include "scenes/driving_rig.h"
-#include "scenes/level_select_grid.h"
+#include "scenes/level_select_scene.h"
 #include "scenes/level_ui.h"
 #include "track/track_triggers.h"
 
@@ -139,13 +139,13 @@ Handle<GameObject> Reason(GameObject* panel, const char* name, const char* key) 
 }  // namespace
 
 void BuildSelectLapScene(World& w) {
-    BuildLevelSelectGrid(w, {"SelectLap", TextKeys::select_lap, "lap_",
-                             [](GameObject& b) -> LevelButton* { return b.AddComponent<Level_Lap>(); }});
+    BuildLevelSelectScene(w, {"SelectLap", TextKeys::select_lap, "lap_",
+                              [](GameObject& b) -> LevelButton* { return b.AddComponent<Level_Lap>(); }});
 }
 
 void BuildSelectRampScene(World& w) {
-    BuildLevelSelectGrid(w, {"SelectRamp", TextKeys::select_ramp, "ramps_",
-                             [](GameObject& b) -> LevelButton* { return b.AddComponent<Level_Ramps>(); }});
+    BuildLevelSelectScene(w, {"SelectRamp", TextKeys::select_ramp, "ramps_",
+                              [](GameObject& b) -> LevelButton* { return b.AddComponent<Level_Ramps>(); }});
 }
 
 void BuildLapScene(World& w) {

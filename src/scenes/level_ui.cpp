@@ -19,7 +19,12 @@ Button* CreateHandlerButton(GameObject* parent, const std::string& handler, cons
                             std::function<void()> onClick, const Vec4& color) {
     Button* b = CreateButton(parent, handler, box, "", color);
     Text* caption = CreateLabel(&b->gameObject(), "Text", {}, captionKey, static_cast<int>(std::min(44.0f, box.size.y * 0.4f)));
-    caption->GetComponent<RectTransform>()->Stretch({8, 4}, {8, 4});
+    // One line in every language: a long caption shrinks rather than wrapping onto the edges.
+    caption->GetComponent<RectTransform>()->Stretch({kCaptionMargin, 4}, {kCaptionMargin, 4});
+    caption->wrap = false;
+    caption->bestFit = true;
+    caption->maxSize = caption->fontSize;
+    caption->minSize = 18;
     caption->raycastTarget = false;
     b->onClick.AddListener(b, std::move(onClick));
     return b;

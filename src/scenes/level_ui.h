@@ -29,7 +29,10 @@ inline Handle<GameObject> H(GameObject* o) { return o ? o->handle() : Handle<Gam
 // A label showing the text of a table key in the current language.
 Text* CreateLabel(GameObject* parent, const std::string& name, const Box& box, const char* key, int fontSize = 40,
                   TextAnchor alignment = TextAnchor::MiddleCenter);
-// A button named after its handler, with a localized caption.
+// Room kept between a button's caption and its left and right edges, canvas units.
+inline constexpr float kCaptionMargin = 20.0f;
+
+// A button named after its handler, with a localized caption on one line that shrinks to fit.
 Button* CreateHandlerButton(GameObject* parent, const std::string& handler, const Box& box, const char* captionKey,
                             std::function<void()> onClick, const Vec4& color = {0.20f, 0.45f, 0.85f, 1});
 // A dimmed full-screen backdrop with a centred rounded panel; returns the panel's parent (the

@@ -166,6 +166,7 @@ void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free
         {"Store", TextKeys::menu_store,
          [rf, ads] {
              ads->ShowStoreYS();
+             rf->UpdateMoneyText();
              if (GameObject* p = rf->storePanel.get()) p->SetActive(true);
              if (GameObject* c = rf->mainCanvas.get()) c->SetActive(false);
          },
@@ -384,6 +385,13 @@ GameObject* BuildStorePanel(GameObject* canvas, Reward_Free* rf) {
     GameObject* p = &shade->transform().Find("Panel")->gameObject();
     CreateLabel(p, "Title", {{0.5f, 1}, {0, -90}, {1200, 100}}, TextKeys::store_title, 64);
     CreateLabel(p, "Hint", {{0.5f, 1}, {0, -190}, {1200, 80}}, TextKeys::store_hint, 38);
+    // The balance, in view while the store hides the main canvas and its coin box.
+    UiImage* balance = Backing(p, "StoreCoinBox", {{1, 1}, {-200, -90}, {320, 84}}, {0, 0, 0, 0.45f});
+    UiImage* coin = CreateImage(&balance->gameObject(), "CoinIcon", {{0, 0.5f}, {45, 0}, {52, 52}}, kGold, Sprites::Circle());
+    coin->raycastTarget = false;
+    rf->storeMoneyText = CreateText(&balance->gameObject(), "storeMoneyText", {{0.5f, 0.5f}, {25, 0}, {240, 70}}, "", 44,
+                                    TextAnchor::MiddleRight)
+                             ->HandleAs<Text>();
     for (int i = 0; i < 3; ++i) {
         int coins = kStoreVideoCoins[i];
         GameObject* offer = &Backing(p, "coins" + std::to_string(coins), {{0.5f, 0.5f}, {-420.0f + i * 420.0f, -40}, {380, 300}},

@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "content/edge_walls.h"
 #include "content/level_data.h"
 #include "content/parking_content.h"
+#include "content/parking_lot.h"
 #include "content/player_car.h"
 #include "content/props.h"
 #include "garage/modifiye.h"
 #include "controls/in_car_panel.h"
 #include "controls/vehicle_input_bridge.h"
+#include "levels/finish_spot_light.h"
 #include "levels/game_manager.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/sprites.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/driving_rig.h"
+#include "scenes/level_select_scene.h"
 #include "scenes/level_ui.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
@@ -48,24 +50,41 @@ void Sun(World& w, float fogEnd) {
     env.fogEnd = fogEnd;
 }
 
-void Lot(World& w) {
-    // A wide asphalt lot with a low wall round it, so no level can be left.
-    GameObject* ground = w.CreateObject("Lot");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {240, 1, 240};
-    GameObject* surface = w.CreateObject("LotSurface", ground);
-    surface->transform().SetLocalPosition({0, 0.5f, 0});
-    surface->AddComponent<MeshRenderer>(Mesh::Plane(240, 240, 24),
-                                        Material::Make("Asphalt", MaterialKind::Opaque, {0.26f, 0.27f, 0.29f, 1}));
-    MakeEdgeWalls(w, 109.75f, 0.9f);
-}
-
 GameObject* StarDisplay(GameObject* panel, int stars) {
     UiImage* img = CreateImage(panel, "stars" + std::to_string(stars), {{0.5f, 1}, {0, -250}, {540, 180}}, {1, 1, 1, 1},
                                StarRowSprites()[static_cast<std::size_t>(stars)]);
     img->raycastTarget = false;
     img->gameObject().SetActive(false);
     return &img->gameObject();
+}
+
+// The arrows the sign zones light, beside the mirror: in view, but over the sky, not the course.
+constexpr Box kSignBox{{0.5f, 1}, {400, -160}, {150, 150}};
+void BuildSignArrows(GameObject* canvas, OkManager* ok) {
+    auto arrow = [&](const char* name, float turn, bool mirrored) {
+        UiImage* back = CreateImage(canvas, name, kSignBox, {0.05f, 0.25f, 0.7f, 0.85f},
+                                    Sprites::RoundedPanel());
+        back->type = ImageType::Sliced;
+        back->raycastTarget = false;
+        Sprite s = Sprites::Arrow();
+        if (mirrored) std::swap(s.uvMin.x, s.uvMax.x);
+        UiImage* icon = CreateImage(&back->gameObject(), "Icon", {{0.5f, 0.5f}, {0, 0}, {120, 120}}, {1, 1, 1, 1}, s);
+        icon->raycastTarget = false;
+        icon->transform().SetLocalRotation(EulerDegrees({0, 0, turn}));
+        back->gameObject().SetActive(false);
+        return H(&back->gameObject());
+    };
+    ok->sag = arrow("sag", 0, false);
+    ok->sol = arrow("sol", 0, true);
+    ok->ileri = arrow("ileri", 90, false);
+    // The sign display: a parking sign, for zones that announce the car park itself.
+    UiImage* sign = CreateImage(canvas, "yon_sign", kSignBox, {0.05f, 0.25f, 0.7f, 0.85f},
+                                Sprites::RoundedPanel());
+    sign->type = ImageType::Sliced;
+    sign->raycastTarget = false;
+    CreateText(&sign->gameObject(), "P", {{0.5f, 0.5f}, {0, 0}, {150, 150}}, "P", 120);
+    sign->gameObject().SetActive(false);
+    ok->yon_sign = H(&sign->gameObject());
 }
 
 void BuildParkingUi(World& w, GameManager* gm) {
@@ -93,13 +112,13 @@ void BuildParkingUi(World& w, GameManager* gm) {
     gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -110}, {560, 110}},
                                     TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
                     ->HandleAs<Button>();
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next,
+    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {420, 110}, {340, 110}}, TextKeys::level_next,
                         [gm] { gm->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart,
+    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {80, 110}, {320, 110}}, TextKeys::level_restart,
                         [gm] { gm->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-200, 110}, {280, 110}}, TextKeys::level_levels,
+    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-220, 110}, {260, 110}}, TextKeys::level_levels,
                         [gm] { gm->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-460, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
+    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-475, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
                         kGrey);
     gm->Levelfinish = H(win);
 
@@ -129,7 +148,7 @@ void BuildParkingUi(World& w, GameManager* gm) {
 
 void BuildParkingScene(World& w) {
     Sun(w, 420);
-    Lot(w);
+    BuildParkingLot(w);
 
     // With no level chosen (the scene loaded directly) the lot stays empty.
     int chosen = Level_Park::selectedLeveL_park;
@@ -145,14 +164,16 @@ void BuildParkingScene(World& w) {
     InstallPropLooks();
     auto* spawner = w.CreateObject("Spawner")->AddComponent<level_secim_park>();
     spawner->lvl_park = ParkingLevelPrefabs();
-    w.CreateObject("Arrows")->AddComponent<OkManager>();
+    auto* arrows = w.CreateObject("Arrows")->AddComponent<OkManager>();
 
     GameObject* managerObj = w.CreateObject("GameManager");
     auto* gm = managerObj->AddComponent<GameManager>();
     gm->car = H(car);
     gm->cam_Mirror = parts ? parts->camMirror : Handle<GameObject>();
+    managerObj->AddComponent<FinishSpotLight>()->manager = gm->HandleAs<GameManager>();
     BuildParkingUi(w, gm);
     GameObject* canvas = w.FindPath("ParkingUi", true);
+    BuildSignArrows(canvas, arrows);
     RawImage* mirrorImage = nullptr;
     {
         GameObject* o = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
@@ -167,44 +188,8 @@ void BuildParkingScene(World& w) {
 }
 
 void BuildSelectParkingScene(World& w) {
-    GameObject* cam = w.CreateObject("Main Camera");
-    auto* c = cam->AddComponent<Camera>();
-    c->clearFlags = CameraClear::Color;
-    c->backgroundColor = {0.09f, 0.11f, 0.16f, 1};
-
-    GameObject* canvas = CreateCanvas(w, "SelectParking");
-    CreateLabel(canvas, "Title", {{0.5f, 1}, {0, -90}, {1200, 110}}, TextKeys::select_parking, 80);
-    GameObject* loading = CreateLoadingOverlay(canvas);
-    // Drawn over the buttons: the overlay must be the last child.
-    loading->transform().SetParent(nullptr, false);
-    loading->transform().SetParent(&canvas->transform(), false);
-
-    constexpr int kColumns = 8;
-    for (int n = 1; n <= 40; ++n) {
-        int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
-        Vec2 pos{-770.0f + col * 220.0f, 300.0f - row * 170.0f};
-        Button* b = CreateButton(canvas, std::to_string(n), {{0.5f, 0.5f}, pos, {190, 150}}, std::to_string(n),
-                                 {0.18f, 0.40f, 0.78f, 1});
-        if (Transform* label = b->transform().Find("Text")) {
-            label->gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 22}, {180, 80});
-        }
-        auto* level = b->gameObject().AddComponent<Level_Park>();
-        level->loading = loading->handle();
-        b->onClick.AddListener(level, [level] { level->Bas(); });
-        UiImage* stars = CreateImage(&b->gameObject(), "Stars", {{0.5f, 0}, {0, 34}, {150, 50}}, {1, 1, 1, 1});
-        stars->raycastTarget = false;
-        stars->gameObject().AddComponent<LevelStar>();
-        if (n > 1) {
-            UiImage* lock = CreateImage(&b->gameObject(), "Lock", {{0.5f, 0.5f}, {0, 0}, {190, 150}}, {0, 0, 0, 0.55f},
-                                        Sprites::RoundedPanel());
-            lock->type = ImageType::Sliced;
-            lock->raycastTarget = false;
-            lock->gameObject().AddComponent<Locks>()->str = "p_";
-        }
-    }
-    Button* back = CreateHandlerButton(canvas, "Back", {{0, 1}, {150, -90}, {220, 100}}, TextKeys::common_back,
-                                       [] { SceneManager::LoadScene(0); }, {0.32f, 0.36f, 0.44f, 1});
-    (void)back;
+    BuildLevelSelectScene(w, {"SelectParking", TextKeys::select_parking, "p_",
+                              [](GameObject& b) -> LevelButton* { return b.AddComponent<Level_Park>(); }, true});
 }
 
 }  // namespace vd

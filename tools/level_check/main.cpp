@@ -1,7 +1,8 @@
 // The level check: drives every level's route through the game's own inputs and prints a line per
-// level. Exits 0 only when every level checked is won.
+// level. Exits 0 only when every level checked passes (won, and for parking with the margin the
+// level times are tuned to).
 //   level-check                 every mode, every level
-//   level-check parking         one mode
+//   level-check parking         one mode (parking-upset: the same levels driven off their stride)
 //   level-check parking 3 17    some levels of one mode
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@ const vd::ModeCheck kModes[] = {
     {"checkpoint", 40, vd::CheckCheckpointLevel},
     {"lap", 40, vd::CheckLapLevel},
     {"ramp", 40, vd::CheckRampLevel},
+    {"parking-upset", 40, vd::CheckParkingLevelUpset},
 };
 
 int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only) {

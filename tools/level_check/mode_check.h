@@ -22,5 +22,7 @@ LevelOutcome CheckCareerLevel(int levelNumber);
 LevelOutcome CheckCheckpointLevel(int levelNumber);
 LevelOutcome CheckLapLevel(int levelNumber);
 LevelOutcome CheckRampLevel(int levelNumber);
+// The same levels with the autopilot put off its stride: every level must still be won.
+LevelOutcome CheckParkingLevelUpset(int levelNumber);
 
 }  // namespace vd

@@ -92,14 +92,23 @@ void ParkingAutopilot::Drive() {
     float v = c->speed();
     float speedThatWay = r.reverse ? -v : v;
 
-    // Track the rear axle: it follows the path without cutting corners.
+    // The route is the rear axle's: the point whose path the steering sets exactly, both ways.
     Vec2 rear = Flat(t.position()) + fwd * c->wheels[2].position.z;
     progress_ = Project(r, rear, progress_);
-    // How far is left is measured at the car's centre, the point the bay test uses.
-    float remaining = Length(r) - Project(r, Flat(t.position()), 0.0f);
+    float length = Length(r);
+    // Near the end, what is left is measured along the last stretch, so an overshoot reads as
+    // negative and is driven back.
+    float remaining = length - progress_;
+    if (remaining < 1.5f) {
+        Vec2 end = r.points.back();
+        Vec2 before = PointAt(r, std::max(0.0f, length - 1.5f));
+        Vec2 dir = glm::distance(end, before) > 1e-3f ? glm::normalize(end - before) : fwd;
+        remaining = glm::dot(end - rear, dir);
+    }
     bool last = run_ + 1 == static_cast<int>(runs_.size());
+    float tolerance = last ? 0.1f : 0.35f;
 
-    if (remaining < (last ? 0.12f : 0.4f)) {
+    if (std::fabs(remaining) < tolerance) {
         VehicleInputBridge::brake = 1;
         steer::wheelAngle = 0;
         if (std::fabs(v) < 0.05f) {
@@ -111,13 +120,22 @@ void ParkingAutopilot::Drive() {
         }
         return;
     }
+    if (remaining < 0) {
+        // Past the end: creep back to it with the wheels straight.
+        steer::wheelAngle = 0;
+        if (speedThatWay > 0.05f) VehicleInputBridge::brake = 1;
+        else if (-speedThatWay < 0.4f) (r.reverse ? VehicleInputBridge::gaz : VehicleInputBridge::fren) = 1;
+        return;
+    }
 
-    Vec2 target = PointAt(r, progress_ + lookAhead);
+    Vec2 target = PointAt(r, progress_ + (r.reverse ? reverseLookAhead : lookAhead));
     Vec2 d = target - rear;
     float lx = glm::dot(d, right);
     float lz = glm::dot(d, fwd);
     float l2 = std::max(lx * lx + lz * lz, 0.25f);
     float wheelbase = std::fabs(c->wheels[0].position.z - c->wheels[2].position.z);
+    // The circle through the rear axle, tangent to the car, that meets the target: the same
+    // steering reaches it forwards or backwards.
     float angle = std::atan(wheelbase * 2.0f * lx / l2) * kRadToDeg;
     float limit = std::max(c->steerLimitNow(), 1.0f);
     steer::wheelAngle = -500.0f * std::clamp(angle / limit, -1.0f, 1.0f);

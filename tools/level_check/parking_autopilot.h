@@ -2,7 +2,8 @@
 // Drives a parking level's route the way a player would: it only presses the shared pedal
 // flags and turns the shared steering angle, exactly as the on-screen controls write them, and
 // the input bridge does the rest. The route is cut into runs of one direction; along each run it
-// steers for a point a little ahead on the path (pure pursuit) and stops at the run's end.
+// steers the rear axle for a point a little ahead on the path (pure pursuit), holds its speed by
+// what the car actually does, stops at the run's end and drives back to it after an overshoot.
 #include <vector>
 
 #include "content/level_data.h"
@@ -22,6 +23,7 @@ public:
     float reverseSpeed = 2.0f;        // m/s backwards
     float comfortableBraking = 1.5f;  // m/s^2 planned; the car can brake much harder
     float lookAhead = 3.0f;           // m along the path
+    float reverseLookAhead = 2.5f;
 
     bool finished() const { return done_; }
     int run() const { return run_; }

@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -47,7 +48,7 @@ bool Shown(World& w, const char* name) {
 
 }  // namespace
 
-ParkingRunResult RunParkingLevel(const ParkingLevel& level) {
+ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& upset) {
     Time::Reset();
     Input::Reset();
     SceneManager::Reset();
@@ -82,6 +83,14 @@ ParkingRunResult RunParkingLevel(const ParkingLevel& level) {
             auto* pilot = car->AddComponent<ParkingAutopilot>();
             pilot->route = level.route;
             pilot->car = car->GetComponent<VehicleController>()->HandleAs<VehicleController>();
+            pilot->cruiseSpeed *= upset.speedScale;
+            pilot->reverseSpeed *= upset.speedScale;
+            if (upset.startShift != 0 || upset.startTurn != 0) {
+                auto* body = car->GetComponent<Rigidbody>();
+                Transform& t = car->transform();
+                body->MovePosition(t.position() + t.right() * upset.startShift);
+                body->MoveRotation(EulerDegrees({0, upset.startTurn, 0}) * t.rotation());
+            }
             const int maxFrames = static_cast<int>((level.time + 5) / dt);
             for (int i = 0; i < maxFrames; ++i) {
                 engine.RunFrame(dt);
@@ -117,13 +126,36 @@ ParkingRunResult RunParkingLevel(const ParkingLevel& level) {
 
 namespace vd {
 
+LevelOutcome CheckParkingLevelUpset(int levelNumber) {
+    auto level = LoadParkingLevel(levelNumber);
+    if (!level) return {false, "the level file does not load"};
+    // Each level gets its own mix, the same every run: off to either side, turned either way,
+    // a quarter faster or slower.
+    const float sign = levelNumber % 2 ? 1.0f : -1.0f;
+    DriveUpset upset{0.3f * sign, 3.0f * (levelNumber % 3 == 0 ? -sign : sign), levelNumber % 4 < 2 ? 1.25f : 0.75f};
+    ParkingRunResult r = RunParkingLevel(*level, upset);
+    if (!r.won) return {false, r.fault};
+    char text[96];
+    std::snprintf(text, sizeof text, "%d star%s, %.1f s left (started %+.1f m, %+.0f deg, at %.0f%% speed)", r.stars,
+                  r.stars == 1 ? "" : "s", r.timeLeft, upset.startShift, upset.startTurn, upset.speedScale * 100);
+    return {true, text};
+}
+
 LevelOutcome CheckParkingLevel(int levelNumber) {
     auto level = LoadParkingLevel(levelNumber);
     if (!level) return {false, "the level file does not load"};
     ParkingRunResult r = RunParkingLevel(*level);
     if (!r.won) return {false, r.fault};
-    char text[64];
-    std::snprintf(text, sizeof text, "%d star%s, %.1f s left", r.stars, r.stars == 1 ? "" : "s", r.timeLeft);
+    // The drive time is what tools/make_parking_levels.py --tune reads back from these lines.
+    char text[160];
+    std::snprintf(text, sizeof text, "%d star%s, %.1f s left, drove %.1f s", r.stars, r.stars == 1 ? "" : "s",
+                  r.timeLeft, level->time - r.timeLeft);
+    if (r.timeLeft < kParkingMarginMin || r.timeLeft > kParkingMarginMax) {
+        char why[96];
+        std::snprintf(why, sizeof why, "; the margin must be %.0f-%.0f s (re-tune the level times)", kParkingMarginMin,
+                      kParkingMarginMax);
+        return {false, std::string(text) + why};
+    }
     return {true, text};
 }
 

@@ -23,11 +23,20 @@ DesktopOverlay* DesktopOverlay::Install(World& world, DesktopHost& host) {
     // Full screen and a raycast target: nothing under the card can be pressed.
     card->AddComponent<UiImage>()->color = {0.02f, 0.02f, 0.05f, 0.92f};
     CreateImage(card, "Panel", {{0.5f, 0.5f}, {0, 0}, {900, 560}}, {0.16f, 0.17f, 0.22f, 1}, Sprites::RoundedPanel());
-    CreateText(card, "Title", {{0.5f, 0.5f}, {0, 190}, {800, 90}}, "Advert", 64);
+    overlay->titleText_ = CreateText(card, "Title", {{0.5f, 0.5f}, {0, 190}, {800, 90}}, "", 64);
     overlay->placementText_ = CreateText(card, "Placement", {{0.5f, 0.5f}, {0, 90}, {800, 60}}, "", 36);
     overlay->countdownText_ = CreateText(card, "Countdown", {{0.5f, 0.5f}, {0, -20}, {800, 110}}, "", 96);
-    Button* close = CreateButton(card, "Close", {{0.5f, 0.5f}, {0, -190}, {420, 100}}, "Close");
+    Button* close = CreateButton(card, "Close", {{0.5f, 0.5f}, {0, -190}, {460, 100}}, overlay->captions_.close);
     overlay->closeText_ = close->gameObject().transform().Find("Text")->gameObject().GetComponent<Text>();
+    // Captions of any language stay on one line inside the button, with room at the ends.
+    overlay->closeText_->fontSize = 44;
+    for (Text* t : {overlay->titleText_, overlay->closeText_}) {
+        t->wrap = false;
+        t->bestFit = true;
+        t->maxSize = t->fontSize;
+        t->minSize = 20;
+    }
+    overlay->closeText_->GetComponent<RectTransform>()->Stretch({28, 8}, {28, 8});
     close->onClick.AddListener(overlay, &DesktopOverlay::Close);
     card->SetActive(false);
     overlay->card_ = card;
@@ -66,12 +75,19 @@ void DesktopOverlay::Close() {
     Hide();
 }
 
+void DesktopOverlay::SetCaptions(AdCaptions captions) {
+    captions_ = std::move(captions);
+    shownSeconds_ = -1;
+    RefreshTexts();
+}
+
 void DesktopOverlay::RefreshTexts() {
     int seconds = remaining_ > 0 ? static_cast<int>(std::ceil(remaining_)) : 0;
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
+    titleText_->SetText(rewarded_ ? captions_.rewarded : captions_.advert);
     countdownText_->SetText(seconds > 0 ? std::to_string(seconds) : "");
-    closeText_->SetText(rewarded_ && seconds == 0 ? "Collect reward" : "Close");
+    closeText_->SetText(rewarded_ && seconds == 0 ? captions_.collect : captions_.close);
 }
 
 void DesktopOverlay::Update() {

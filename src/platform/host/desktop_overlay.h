@@ -6,7 +6,8 @@
 // gets no pointer input.
 //
 // Objects: "DesktopHostOverlay" (the canvas, survives scene loads) with "AdOverlay" (the card,
-// shown and hidden) holding "Title", "Placement", "Countdown" and the button "Close".
+// shown and hidden) holding "Title", "Placement" (the placement's name), "Countdown" and the
+// button "Close".
 #include <string>
 
 #include "platform/core/component.h"
@@ -17,6 +18,15 @@ class DesktopHost;
 class Button;
 class Text;
 class World;
+
+// The card's words. The overlay knows no language: the game hands it its captions, in English
+// until it does.
+struct AdCaptions {
+    std::string advert = "Advert";
+    std::string rewarded = "Rewarded video";
+    std::string close = "Close";
+    std::string collect = "Collect reward";
+};
 
 class DesktopOverlay : public Component {
 public:
@@ -29,6 +39,8 @@ public:
 
     // The close button: collects a finished rewarded video, abandons an unfinished one.
     void Close();
+    void SetCaptions(AdCaptions captions);
+    const AdCaptions& captions() const { return captions_; }
     bool showing() const { return showing_; }
     bool rewarded() const { return rewarded_; }
     float remaining() const { return remaining_; }
@@ -43,6 +55,7 @@ private:
 
     DesktopHost* host_ = nullptr;
     GameObject* card_ = nullptr;
+    Text* titleText_ = nullptr;
     Text* placementText_ = nullptr;
     Text* countdownText_ = nullptr;
     Text* closeText_ = nullptr;
@@ -50,6 +63,7 @@ private:
     bool rewarded_ = false;
     float remaining_ = 0;
     int shownSeconds_ = -1;
+    AdCaptions captions_;
 };
 
 }  // namespace vd

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 
-#include "content/level_data.h"
 #include "../store/temp_folder.h"
+#include "content/level_data.h"
+#include "platform/core/math.h"
 #include "platform/log/log.h"
 #include "platform/resources/text_resources.h"
 
@@ -16,10 +19,11 @@ const char* kGood = R"({
   "kind": "parking", "time": 60, "reward": 250,
   "start": {"x": 0, "z": -10, "heading": 0},
   "finish": {"x": 3, "z": 12, "heading": 90, "width": 2.6, "length": 5.2},
-  "obstacles": [{"type": "cone", "x": 1, "z": 2}, {"type": "car", "x": 6, "z": 12, "heading": 90, "color": 3},
+  "obstacles": [{"type": "cone", "x": 1, "z": 2}, {"type": "car", "x": 6, "z": 12, "heading": 90, "color": 3, "shape": 3},
                 {"type": "wall", "x": 0, "z": 20, "length": 12, "height": 1.2}],
   "pins": [{"x": 0, "z": 5}],
   "signs": [{"type": "sag", "x": 0, "z": 8}],
+  "marks": [{"type": "bay", "x": 9, "z": 12, "heading": 90, "width": 2.7, "length": 5.4}, {"type": "arrow", "x": 0, "z": 4}],
   "route": [{"x": 0, "z": 8}, {"x": 3, "z": 12, "reverse": true}]
 })";
 }  // namespace
@@ -35,6 +39,10 @@ TEST(LevelData, AGoodFileReadsWhole) {
     ASSERT_EQ(level->obstacles.size(), 3u);
     EXPECT_EQ(level->obstacles[1].type, "car");
     EXPECT_EQ(level->obstacles[1].color, 3);
+    EXPECT_EQ(level->obstacles[1].shape, 3);
+    ASSERT_EQ(level->marks.size(), 2u);
+    EXPECT_FLOAT_EQ(level->marks[0].width, 2.7f);
+    EXPECT_EQ(level->marks[1].type, "arrow");
     EXPECT_FLOAT_EQ(level->obstacles[2].length, 12);
     ASSERT_EQ(level->route.size(), 2u);
     EXPECT_TRUE(level->route[1].reverse);
@@ -60,6 +68,10 @@ TEST(LevelData, FaultyFilesAreRefusedWithTheirFaultNamed) {
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "signs": [{"x":0,"z":0}]})", "has no type"},
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0, "width": 0.2}})", "finish.width"},
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "route": [5]})", "route[0] is not an object"},
+        {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0},
+             "obstacles": [{"type": "car", "x": 0, "z": 9, "shape": 7}]})", "obstacles[0].shape"},
+        {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0},
+             "marks": [{"type": "graffiti", "x": 0, "z": 0}]})", "marks[0] has an unknown type"},
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0},
              "route": [{"x":0,"z":0}, {"x":0,"z":1,"reverse":"yes"}]})", "route[1].reverse is not true or false"},
         {R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":0}, "route": [{"x":0,"z":0,"reverse":1}]})",
@@ -92,6 +104,20 @@ TEST(LevelData, EveryShippedParkingLevelChecksOut) {
         ASSERT_TRUE(level) << "level " << n;
         EXPECT_EQ(level->number, n);
         EXPECT_FALSE(level->route.empty()) << "level " << n << " carries no route for the level check";
+        EXPECT_GE(level->obstacles.size(), 20u) << "level " << n << " is a course, not an empty lot";
+        EXPECT_LE(level->obstacles.size(), 100u) << "level " << n;
+        // The pin stands on the way, never on the car at the start nor in the bay, and on a
+        // stretch driven forwards, so the chase camera never looks at the car through it.
+        for (const PlacedItem& pin : level->pins) {
+            EXPECT_GT(std::hypot(pin.x - level->start.x, pin.z - level->start.z), 6.0f) << "level " << n;
+            EXPECT_GT(std::hypot(pin.x - level->finish.x, pin.z - level->finish.z), 6.0f) << "level " << n;
+            const RoutePoint* nearest = nullptr;
+            for (const RoutePoint& p : level->route) {
+                if (!nearest || std::hypot(p.x - pin.x, p.z - pin.z) < std::hypot(nearest->x - pin.x, nearest->z - pin.z)) nearest = &p;
+            }
+            ASSERT_TRUE(nearest);
+            EXPECT_FALSE(nearest->reverse) << "level " << n << ": the pin is on a reversing stretch";
+        }
         if (n > 1) {
             auto prev = LoadParkingLevel(n - 1);
             EXPECT_GT(level->reward, prev->reward) << "rewards grow with the levels";
@@ -99,6 +125,118 @@ TEST(LevelData, EveryShippedParkingLevelChecksOut) {
     }
     EXPECT_FALSE(LoadParkingLevel(41));
     EXPECT_FALSE(LoadParkingLevel(0));
+}
+
+namespace {
+
+// What makes a course: the way through it, as the manoeuvres a driver makes (each direction of
+// travel and, along it, every quarter turn and every bend of an S or a slalom) and how the bay is
+// framed, plus where its objects stand on a 6 m grid round the start. Two levels whose ways
+// match, or whose objects mostly stand in the same places, share a layout however their
+// distances differ. tools/make_parking_levels.py draws again any course whose way it has used.
+struct Layout {
+    std::string way;
+    std::set<std::pair<int, int>> cells;
+};
+
+Layout LayoutOf(const ParkingLevel& level) {
+    Layout out;
+    float bend = 0;  // degrees of the bend being driven, + to the right
+    auto flush = [&] {
+        float a = std::fabs(bend);
+        if (a >= 60) out.way += std::string(static_cast<std::size_t>(std::lround(a / 90.0f)), bend > 0 ? 'R' : 'L');
+        else if (a >= 18) out.way += bend > 0 ? 'r' : 'l';
+        bend = 0;
+    };
+    bool reverse = false;
+    Vec2 dir{0, 0};
+    for (std::size_t i = 0; i + 1 < level.route.size(); ++i) {
+        const RoutePoint& p = level.route[i];
+        const RoutePoint& q = level.route[i + 1];
+        if (i == 0 || q.reverse != reverse) {
+            flush();
+            reverse = q.reverse;
+            out.way += reverse ? " R:" : " F:";
+            dir = {0, 0};
+        }
+        Vec2 step = Vec2(q.x, q.z) - Vec2(p.x, p.z);
+        if (glm::length(step) < 0.3f) continue;
+        Vec2 d = glm::normalize(step) * (reverse ? -1.0f : 1.0f);
+        if (glm::length(dir) > 0) {
+            float turn = -glm::degrees(std::atan2(dir.x * d.y - dir.y * d.x, glm::dot(dir, d)));
+            if (std::fabs(turn) < 0.5f || (bend != 0 && (turn > 0) != (bend > 0))) flush();
+            if (std::fabs(turn) >= 0.5f) bend += turn;
+        }
+        dir = d;
+    }
+    flush();
+    // How the bay is framed: parked cars ahead and behind it (a parallel gap), beside it (a row),
+    // or none (the end of a lane).
+    const char* frame = " box";
+    float h = glm::radians(level.finish.heading);
+    Vec2 along{std::sin(h), std::cos(h)}, across{along.y, -along.x};
+    for (const PlacedItem& o : level.obstacles) {
+        if (o.type != "car") continue;
+        Vec2 d = Vec2(o.x - level.finish.x, o.z - level.finish.z);
+        float a = std::fabs(glm::dot(d, along)), c = std::fabs(glm::dot(d, across));
+        if (c < 1.2f && a < 9) frame = " parallel";
+        else if (a < 1.5f && c < 9 && std::string(frame) == " box") frame = " row";
+    }
+    out.way += frame;
+    for (const PlacedItem& o : level.obstacles) {
+        out.cells.insert({static_cast<int>(std::floor((o.x - level.start.x) / 6)), static_cast<int>(std::floor((o.z - level.start.z) / 6))});
+    }
+    return out;
+}
+
+bool SameLayout(const Layout& a, const Layout& b) {
+    if (a.way == b.way) return true;
+    std::size_t shared = 0;
+    for (const auto& c : a.cells) shared += b.cells.count(c);
+    std::size_t all = a.cells.size() + b.cells.size() - shared;
+    return all > 0 && shared * 10 > all * 7;
+}
+
+ParkingLevel Fixture(const char* json) {
+    std::string error;
+    auto level = ParseParkingLevel(json, &error);
+    EXPECT_TRUE(level) << error;
+    return level ? *level : ParkingLevel{};
+}
+
+}  // namespace
+
+TEST(LevelData, TheLayoutSignatureTellsNearCopiesFromOtherCourses) {
+    // A bay straight ahead, then the same bay 5 m further and a touch narrower: a near-copy.
+    ParkingLevel a = Fixture(R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":18},
+        "obstacles": [{"type":"cone","x":-2,"z":16}, {"type":"cone","x":2,"z":16}],
+        "route": [{"x":0,"z":10}, {"x":0,"z":18}]})");
+    ParkingLevel b = Fixture(R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":0,"z":23},
+        "obstacles": [{"type":"cone","x":-1.9,"z":21}, {"type":"cone","x":1.9,"z":21}],
+        "route": [{"x":0,"z":10}, {"x":0,"z":23}]})");
+    // A right turn into a bay, then a reversing leg.
+    ParkingLevel c = Fixture(R"({"kind": "parking", "start": {"x":0,"z":0}, "finish": {"x":12,"z":9},
+        "obstacles": [{"type":"cone","x":30,"z":30}],
+        "route": [{"x":0,"z":4}, {"x":0.6,"z":6.4}, {"x":2,"z":8}, {"x":4,"z":9}, {"x":9,"z":9},
+                  {"x":12,"z":9, "reverse": true}, {"x":14,"z":9, "reverse": true}]})");
+    EXPECT_TRUE(SameLayout(LayoutOf(a), LayoutOf(b)));
+    EXPECT_FALSE(SameLayout(LayoutOf(a), LayoutOf(c)));
+    EXPECT_EQ(LayoutOf(c).way, " F:R R: box");
+}
+
+TEST(LevelData, NoTwoParkingLevelsShareALayout) {
+    std::vector<Layout> layouts;
+    for (int n = 1; n <= 40; ++n) {
+        auto level = LoadParkingLevel(n);
+        ASSERT_TRUE(level) << "level " << n;
+        layouts.push_back(LayoutOf(*level));
+    }
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        for (std::size_t j = i + 1; j < layouts.size(); ++j) {
+            EXPECT_FALSE(SameLayout(layouts[i], layouts[j]))
+                << "levels " << i + 1 << " and " << j + 1 << " share a layout:" << layouts[i].way << " /" << layouts[j].way;
+        }
+    }
 }
 
 // An oversized level file is refused with its name in the log; the largest is never read whole.
