@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "content/car_parts.h"
 #include "content/mesh_kit.h"
@@ -13,6 +14,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/traffic/traffic_car.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace vd {
@@ -152,6 +154,24 @@ void AddNightLights(GameObject* car) {
     low->beam = PoolObject(w, "lowBeam", beam.Build(), Pool("NightLowBeam", LowBeamShape(), {1.0f, 0.95f, 0.82f}))->handle();
     low->tailGlow = PoolObject(w, "tailGlow", tail.Build(), Pool("NightTailGlow", TailImage(), kTailRed * 0.45f))->handle();
     low->stop = parts->stop;
+}
+
+void AddTrafficLamps(World& world) {
+    auto pair = [](float z) {
+        MeshKit k;
+        for (float x : {-0.6f, 0.6f}) k.Add(*Mesh::Box({0.34f, 0.12f, 0.04f}), Pose({x, 0.68f, z}));
+        return k.Build();
+    };
+    // Just proud of the body's nose and tail (4.4 m long).
+    auto heads = pair(2.21f), tails = pair(-2.21f);
+    auto white = Material::Make("NightTrafficHead", MaterialKind::Emissive, {1.0f, 0.96f, 0.84f, 1});
+    auto red = Material::Make("NightTrafficTail", MaterialKind::Emissive, {0.75f, 0.04f, 0.03f, 1});
+    for (TrafficCar* t : world.FindObjectsOfType<TrafficCar>()) {
+        for (auto [name, mesh, mat] : {std::tuple{"headlamps", heads, white}, std::tuple{"taillamps", tails, red}}) {
+            auto* r = GameObject::Create(name, &t->gameObject())->AddComponent<MeshRenderer>(mesh, mat);
+            r->castShadows = false;
+        }
+    }
 }
 
 }  // namespace vd

@@ -12,6 +12,7 @@ namespace vd {
 
 class GameObject;
 class Material;
+class World;
 struct Image;
 
 // The low beam seen from above, drawn on a 13 m wide strip from the bumper 26 m out: a fan
@@ -47,5 +48,9 @@ private:
 
 // Dresses a car made by MakePlayerCar for the night.
 void AddNightLights(GameObject* car);
+
+// Lit head and tail lamps on every traffic car in the world (the parked-car look's body), two
+// shared meshes for all of them.
+void AddTrafficLamps(World& world);
 
 }  // namespace vd

@@ -12,7 +12,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/traffic/traffic_car.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -309,30 +308,6 @@ void DressTownForNight(World& world, const TownFixtures& fixtures) {
     Windows(fixtures);
     Lamps(world, fixtures);
     Sky(world);
-}
-
-void LightTrafficForNight(World& w) {
-    // One shared pair of lamp meshes and two unlit materials for the whole traffic: two small
-    // draws a car, however many cars.
-    static const std::shared_ptr<Mesh> heads = [] {
-        MeshKit k;
-        for (float x : {-0.62f, 0.62f}) k.Add(Mesh::Box({0.34f, 0.16f, 0.06f}), Pose({x, 0.72f, 2.22f}));
-        return k.Build();
-    }();
-    static const std::shared_ptr<Mesh> tails = [] {
-        MeshKit k;
-        for (float x : {-0.66f, 0.66f}) k.Add(Mesh::Box({0.3f, 0.14f, 0.06f}), Pose({x, 0.82f, -2.22f}));
-        return k.Build();
-    }();
-    auto headMat = Glow("TrafficHeadlamp", MaterialKind::Emissive, {1.0f, 0.95f, 0.8f}, 1.0f);
-    auto tailMat = Glow("TrafficTailLamp", MaterialKind::Emissive, {0.9f, 0.08f, 0.05f}, 1.0f);
-    for (TrafficCar* car : w.FindObjectsOfType<TrafficCar>()) {
-        GameObject* lamps = GameObject::Create("lamps", &car->gameObject());
-        GameObject* front = GameObject::Create("headlamps", lamps);
-        front->AddComponent<MeshRenderer>(heads, headMat)->castShadows = false;
-        GameObject* back = GameObject::Create("tailLamps", lamps);
-        back->AddComponent<MeshRenderer>(tails, tailMat)->castShadows = false;
-    }
 }
 
 }  // namespace vd

@@ -38,7 +38,4 @@ private:
 // cameras exist: the moon and stars keep to the main camera, so they must move after it does.
 void DressTownForNight(World& world, const TownFixtures& fixtures);
 
-// Lights the traffic already in the world: headlamps and tail lamps on every traffic car.
-void LightTrafficForNight(World& world);
-
 }  // namespace vd

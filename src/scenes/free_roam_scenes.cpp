@@ -166,12 +166,12 @@ void BuildRace(World& w) {
     ControllerExits(f, fm);
 }
 
-// FreeMap's town after dark, with the free drive's controller and spawn points.
+// FreeMap's town and traffic after dark, with the free drive's controller and spawn points.
 void BuildNight(World& w) {
     TownFixtures fixtures;
     std::array<SpawnPoint, 4> spawns = BuildTown(w, &fixtures);
     AddTownTraffic(w);
-    LightTrafficForNight(w);
+    AddTrafficLamps(w);
     FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "NightUi", false);
     AddNightLights(f.car);
     DressTownForNight(w, fixtures);
