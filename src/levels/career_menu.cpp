@@ -96,7 +96,7 @@ void Career_menu::LevelFinish() {
     Show(Levelfinish, true);
     boolCheck = false;
     Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    ShowLevelMoney(giveMoney, levelMoney);
 }
 
 void Career_menu::GameOver() {
@@ -112,33 +112,19 @@ void Career_menu::GameOver() {
 
 void Career_menu::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
 
-void Career_menu::SetMoneyText(int amount) {
-    if (Text* t = giveMoney.get()) t->SetText(std::to_string(amount));
-}
-
 void Career_menu::Menu() { HomeWithAdvert(); }
 void Career_menu::LevelSelect() { LevelSelectWithAdvert(3); }
 void Career_menu::Restart() { RestartCityLevel(Level_Career::selectedLeveL_career); }
 void Career_menu::NextLevel() { NextCityLevel(Level_Career::selectedLeveL_career); }
 
 void Career_menu::NetConnetBonus() {
-    Log::Info("结算页双倍奖励视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_DoubleReward,
-                      Callback(this, &Career_menu::RewardedReklamGosterildimiBonus));
+    AskDoubleReward(Callback(this, &Career_menu::RewardedReklamGosterildimiBonus));
 }
 
-void Career_menu::RewardedReklamGosterildimiBonus() {
-    if (bonusPaid_) return;
-    bonusPaid_ = true;
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(2 * levelMoney);
-    if (Button* b = bonus.get()) b->interactable = false;
-}
+void Career_menu::RewardedReklamGosterildimiBonus() { PayDoubleReward(bonusPaid_, levelMoney, giveMoney, bonus); }
 
 void Career_menu::NetConnetWin() {
-    Log::Info("跳过关卡视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_SkipLevel,
-                      Callback(this, &Career_menu::RewardedReklamGosterildimiWin));
+    AskSkipLevel(Callback(this, &Career_menu::RewardedReklamGosterildimiWin));
 }
 
 void Career_menu::RewardedReklamGosterildimiWin() {
@@ -146,9 +132,7 @@ void Career_menu::RewardedReklamGosterildimiWin() {
     skipPaid_ = true;
     Reset();
     Show(Levelfinish, true);
-    Prefs::SetInt(Keys::careerDone(Level_Career::selectedLeveL_career), 1);
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    PayLevel(Keys::careerDone(Level_Career::selectedLeveL_career), levelMoney, giveMoney);
     Show(Gameover, false);
 }
 
@@ -197,14 +181,10 @@ void checkpoint_menu::Finished() {
     if (Text* t = collected.get()) t->SetText("Collected " + std::to_string(Checkpoint::cp_point));
     updateCheck = false;
     Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    ShowLevelMoney(giveMoney, levelMoney);
 }
 
 void checkpoint_menu::Reset() { ReleaseDrivingControls(ana, cam_Mirror, image_Mirror); }
-
-void checkpoint_menu::SetMoneyText(int amount) {
-    if (Text* t = giveMoney.get()) t->SetText(std::to_string(amount));
-}
 
 void checkpoint_menu::Menu() { HomeWithAdvert(); }
 void checkpoint_menu::LevelSelect() { LevelSelectWithAdvert(1); }
@@ -212,23 +192,13 @@ void checkpoint_menu::Restart() { RestartCityLevel(Level_Cp::selectedLeveL_cp); 
 void checkpoint_menu::NextLevel() { NextCityLevel(Level_Cp::selectedLeveL_cp); }
 
 void checkpoint_menu::NetConnetBonus() {
-    Log::Info("结算页双倍奖励视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_DoubleReward,
-                      Callback(this, &checkpoint_menu::RewardedReklamGosterildimiBonus));
+    AskDoubleReward(Callback(this, &checkpoint_menu::RewardedReklamGosterildimiBonus));
 }
 
-void checkpoint_menu::RewardedReklamGosterildimiBonus() {
-    if (bonusPaid_) return;
-    bonusPaid_ = true;
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(2 * levelMoney);
-    if (Button* b = bonus.get()) b->interactable = false;
-}
+void checkpoint_menu::RewardedReklamGosterildimiBonus() { PayDoubleReward(bonusPaid_, levelMoney, giveMoney, bonus); }
 
 void checkpoint_menu::NetConnetWin() {
-    Log::Info("跳过关卡视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_SkipLevel,
-                      Callback(this, &checkpoint_menu::RewardedReklamGosterildimiWin));
+    AskSkipLevel(Callback(this, &checkpoint_menu::RewardedReklamGosterildimiWin));
 }
 
 void checkpoint_menu::RewardedReklamGosterildimiWin() {
@@ -236,9 +206,7 @@ void checkpoint_menu::RewardedReklamGosterildimiWin() {
     skipPaid_ = true;
     Reset();
     Show(finished, true);
-    Prefs::SetInt(Keys::checkpointDone(Level_Cp::selectedLeveL_cp), 1);
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    PayLevel(Keys::checkpointDone(Level_Cp::selectedLeveL_cp), levelMoney, giveMoney);
     Show(timeUp, false);
 }
 

@@ -58,7 +58,6 @@ private:
     bool ended_ = false;
     bool bonusPaid_ = false;
     bool skipPaid_ = false;
-    void SetMoneyText(int amount);
 };
 
 class checkpoint_menu : public Component {
@@ -98,7 +97,6 @@ private:
     bool ended_ = false;
     bool bonusPaid_ = false;
     bool skipPaid_ = false;
-    void SetMoneyText(int amount);
 };
 
 }  // namespace vd

@@ -80,7 +80,7 @@ void GameManager::LevelFinish() {
     Show(stars[static_cast<std::size_t>(count - 1)], true);
     boolCheck = false;
     Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    ShowLevelMoney(giveMoney, levelMoney);
 }
 
 void GameManager::GameOver() {
@@ -99,10 +99,6 @@ void GameManager::GameOver() {
 
 void GameManager::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
 
-void GameManager::SetMoneyText(int amount) {
-    if (Text* t = giveMoney.get()) t->SetText(std::to_string(amount));
-}
-
 void GameManager::Menu() { HomeWithAdvert(); }
 void GameManager::LevelSelect() { LevelSelectWithAdvert(2); }
 void GameManager::Restart() { RestartWithAdvert(); }
@@ -117,23 +113,13 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::NetConnetBonus() {
-    Log::Info("结算页双倍奖励视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_DoubleReward,
-                      Callback(this, &GameManager::RewardedReklamGosterildimiBonus));
+    AskDoubleReward(Callback(this, &GameManager::RewardedReklamGosterildimiBonus));
 }
 
-void GameManager::RewardedReklamGosterildimiBonus() {
-    if (bonusPaid_) return;
-    bonusPaid_ = true;
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(2 * levelMoney);
-    if (Button* b = bonus.get()) b->interactable = false;
-}
+void GameManager::RewardedReklamGosterildimiBonus() { PayDoubleReward(bonusPaid_, levelMoney, giveMoney, bonus); }
 
 void GameManager::NetConnetWin() {
-    Log::Info("跳过关卡视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_SkipLevel,
-                      Callback(this, &GameManager::RewardedReklamGosterildimiWin));
+    AskSkipLevel(Callback(this, &GameManager::RewardedReklamGosterildimiWin));
 }
 
 void GameManager::RewardedReklamGosterildimiWin() {
@@ -141,10 +127,8 @@ void GameManager::RewardedReklamGosterildimiWin() {
     skipPaid_ = true;
     Reset();
     Show(Levelfinish, true);
-    Prefs::SetInt(Keys::parkingStars(Level_Park::selectedLeveL_park), 1);
     Show(stars[0], true);
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    PayLevel(Keys::parkingStars(Level_Park::selectedLeveL_park), levelMoney, giveMoney);
     Show(Gameover, false);
 }
 

@@ -65,7 +65,6 @@ private:
     bool ended_ = false;      // a level has one result: the first one found in a frame
     bool bonusPaid_ = false;  // a second report of the same video pays nothing more
     bool skipPaid_ = false;
-    void SetMoneyText(int amount);
 };
 
 }  // namespace vd

@@ -6,6 +6,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/log/log.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graphics.h"
+#include "progress/utilities.h"
 
 namespace vd {
 namespace {
@@ -41,6 +45,34 @@ void RestartWithAdvert() {
     Log::Info("重新开始YS");
     ADManager::ShowAD(ADManager::ADName::ShowRestart);
     SceneManager::LoadScene(SceneManager::activeSceneName());
+}
+
+void ShowLevelMoney(const Handle<Text>& giveMoney, int amount) {
+    if (Text* t = giveMoney.get()) t->SetText(std::to_string(amount));
+}
+
+void PayLevel(const std::string& doneKey, int levelMoney, const Handle<Text>& giveMoney) {
+    Prefs::SetInt(doneKey, 1);
+    Utilities::AddMoney(levelMoney);
+    ShowLevelMoney(giveMoney, levelMoney);
+}
+
+void AskDoubleReward(Callback watched) {
+    Log::Info("结算页双倍奖励视频");
+    ADManager::ShowAD(ADManager::ADName::ShowVideo_DoubleReward, std::move(watched));
+}
+
+void AskSkipLevel(Callback watched) {
+    Log::Info("跳过关卡视频");
+    ADManager::ShowAD(ADManager::ADName::ShowVideo_SkipLevel, std::move(watched));
+}
+
+void PayDoubleReward(bool& paid, int levelMoney, const Handle<Text>& giveMoney, const Handle<Button>& bonus) {
+    if (paid) return;
+    paid = true;
+    Utilities::AddMoney(levelMoney);
+    ShowLevelMoney(giveMoney, 2 * levelMoney);
+    if (Button* b = bonus.get()) b->interactable = false;
 }
 
 }  // namespace vd

@@ -1,11 +1,16 @@
 #pragma once
-// The steps every level controller shares: letting go of the car, and leaving the level with
-// the advert its exit asks for.
+// The steps every level controller shares: letting go of the car, leaving the level with the
+// advert its exit asks for, and the result panel's coins and its two videos.
+#include <string>
+
+#include "platform/core/callback.h"
 #include "platform/core/handle.h"
 
 namespace vd {
 
+class Button;
 class GameObject;
+class Text;
 
 // Centres the wheel, lets go of the drive pedals and the handbrake (the service brake is the
 // in-car buttons' own), and hides the driving panel and the mirror.
@@ -17,5 +22,17 @@ void HomeWithAdvert();
 void LevelSelectWithAdvert(int buildIndex);
 // "重新开始YS", ShowRestart, the active scene again.
 void RestartWithAdvert();
+
+// The coins the result panel shows.
+void ShowLevelMoney(const Handle<Text>& giveMoney, int amount);
+// Stores the level as finished and pays its coins, shown on the panel.
+void PayLevel(const std::string& doneKey, int levelMoney, const Handle<Text>& giveMoney);
+// "结算页双倍奖励视频", ShowVideo_DoubleReward; `watched` runs when the host reports the video.
+void AskDoubleReward(Callback watched);
+// "跳过关卡视频", ShowVideo_SkipLevel; `watched` runs when the host reports the video.
+void AskSkipLevel(Callback watched);
+// The double reward: the level's coins once more, the panel's figure doubled, the button spent.
+// A second report of the same video pays nothing more (`paid`).
+void PayDoubleReward(bool& paid, int levelMoney, const Handle<Text>& giveMoney, const Handle<Button>& bonus);
 
 }  // namespace vd

@@ -61,7 +61,7 @@ void Manager_Lap::LevelFinish() {
     Show(Levelfinish, true);
     boolCheck = false;
     Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    ShowLevelMoney(giveMoney, levelMoney);
 }
 
 void Manager_Lap::GameOver() {
@@ -78,10 +78,6 @@ void Manager_Lap::GameOver() {
 }
 
 void Manager_Lap::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
-
-void Manager_Lap::SetMoneyText(int amount) {
-    if (Text* t = giveMoney.get()) t->SetText(std::to_string(amount));
-}
 
 void Manager_Lap::Menu() { HomeWithAdvert(); }
 void Manager_Lap::LevelSelect() { SceneManager::LoadScene(15); }
@@ -101,26 +97,17 @@ void Manager_Lap::NetConnetBonus() {
         MakeNonInteractable(bonus);
         return;
     }
-    Log::Info("结算页双倍奖励视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_DoubleReward,
-                      Callback(this, &Manager_Lap::RewardedReklamGosterildimiBonus));
+    AskDoubleReward(Callback(this, &Manager_Lap::RewardedReklamGosterildimiBonus));
 }
 
-void Manager_Lap::RewardedReklamGosterildimiBonus() {
-    if (bonusPaid_) return;
-    bonusPaid_ = true;
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(2 * levelMoney);
-    MakeNonInteractable(bonus);
-}
+void Manager_Lap::RewardedReklamGosterildimiBonus() { PayDoubleReward(bonusPaid_, levelMoney, giveMoney, bonus); }
 
 void Manager_Lap::NetConnetWin() {
     if (!Reachability::IsReachable()) {
         MakeNonInteractable(win);
         return;
     }
-    Log::Info("跳过关卡视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_SkipLevel, Callback(this, &Manager_Lap::RewardedReklamGosterildimiWin));
+    AskSkipLevel(Callback(this, &Manager_Lap::RewardedReklamGosterildimiWin));
 }
 
 void Manager_Lap::RewardedReklamGosterildimiWin() {
@@ -128,9 +115,7 @@ void Manager_Lap::RewardedReklamGosterildimiWin() {
     skipPaid_ = true;
     Reset();
     Show(Levelfinish, true);
-    Prefs::SetInt(Keys::lapDone(Level_Lap::selectedLeveL_lap), 1);
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    PayLevel(Keys::lapDone(Level_Lap::selectedLeveL_lap), levelMoney, giveMoney);
     Show(Gameover, false);
 }
 

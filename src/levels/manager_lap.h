@@ -54,7 +54,6 @@ private:
     bool ended_ = false;
     bool bonusPaid_ = false;
     bool skipPaid_ = false;
-    void SetMoneyText(int amount);
 };
 
 }  // namespace vd

@@ -82,7 +82,7 @@ void Ramps_Menu::LevelFinish() {
     Show(Levelfinish, true);
     boolCheck = false;
     Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    ShowLevelMoney(giveMoney, levelMoney);
 }
 
 void Ramps_Menu::GameOver() {
@@ -96,10 +96,6 @@ void Ramps_Menu::GameOver() {
 }
 
 void Ramps_Menu::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
-
-void Ramps_Menu::SetMoneyText(int amount) {
-    if (Text* t = giveMoney.get()) t->SetText(std::to_string(amount));
-}
 
 void Ramps_Menu::Menu() { HomeWithAdvert(); }
 void Ramps_Menu::LevelSelect() { LevelSelectWithAdvert(4); }
@@ -115,25 +111,16 @@ void Ramps_Menu::NextLevel() {
 }
 
 void Ramps_Menu::NetConnetBonus() {
-    Log::Info("结算页双倍奖励视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_DoubleReward,
-                      Callback(this, &Ramps_Menu::RewardedReklamGosterildimiBonus));
+    AskDoubleReward(Callback(this, &Ramps_Menu::RewardedReklamGosterildimiBonus));
 }
 
-void Ramps_Menu::RewardedReklamGosterildimiBonus() {
-    if (bonusPaid_) return;
-    bonusPaid_ = true;
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(2 * levelMoney);
-    if (Button* b = bonus.get()) b->interactable = false;
-}
+void Ramps_Menu::RewardedReklamGosterildimiBonus() { PayDoubleReward(bonusPaid_, levelMoney, giveMoney, bonus); }
 
 void Ramps_Menu::NetConnetWin() {
     if (!Reachability::IsReachable()) {
         if (Button* b = win.get()) b->interactable = false;
     }
-    Log::Info("跳过关卡视频");
-    ADManager::ShowAD(ADManager::ADName::ShowVideo_SkipLevel, Callback(this, &Ramps_Menu::RewardedReklamGosterildimiWin));
+    AskSkipLevel(Callback(this, &Ramps_Menu::RewardedReklamGosterildimiWin));
 }
 
 void Ramps_Menu::RewardedReklamGosterildimiWin() {
@@ -141,9 +128,7 @@ void Ramps_Menu::RewardedReklamGosterildimiWin() {
     skipPaid_ = true;
     Reset();
     Show(Levelfinish, true);
-    Prefs::SetInt(Keys::rampDone(Level_Ramps::selectedLeveL_ramps), 1);
-    Utilities::AddMoney(levelMoney);
-    SetMoneyText(levelMoney);
+    PayLevel(Keys::rampDone(Level_Ramps::selectedLeveL_ramps), levelMoney, giveMoney);
     Show(Gameover, false);
 }
 

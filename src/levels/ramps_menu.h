@@ -54,7 +54,6 @@ private:
     bool skipPaid_ = false;
     bool hasLast_ = false;
     Vec2 last_{0.0f};  // the car's ground position at the previous finish test
-    void SetMoneyText(int amount);
 };
 
 // Whether the straight path from a to b passes through the square of half width `half` round
