@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "content/checked_json.h"
 #include "content/level_data.h"
 #include "platform/log/log.h"
 #include "platform/resources/text_resources.h"
@@ -17,32 +18,9 @@ using nlohmann::json;
 constexpr float kWorldLimit = 2000.0f;
 constexpr std::size_t kMaxItems = 4000;
 
-class Reader {
+class Reader : public CheckedJson {
 public:
-    explicit Reader(std::string* error) : error_(error) {}
-    bool ok() const { return ok_; }
-
-    void Fail(const std::string& what) {
-        if (ok_ && error_) *error_ = what;
-        ok_ = false;
-    }
-
-    float Number(const json& j, const char* key, float def, float lo, float hi, const std::string& where) {
-        auto it = j.find(key);
-        if (it == j.end()) return def;
-        if (!it->is_number()) {
-            Fail(where + "." + key + " is not a number");
-            return def;
-        }
-        double v = it->get<double>();
-        if (!std::isfinite(v) || v < lo || v > hi) {
-            char buf[160];
-            std::snprintf(buf, sizeof buf, "%s.%s = %g is out of range [%g, %g]", where.c_str(), key, v, lo, hi);
-            Fail(buf);
-            return def;
-        }
-        return static_cast<float>(v);
-    }
+    using CheckedJson::CheckedJson;
 
     CourseBox Box(const json& j, const std::string& where, std::initializer_list<std::string_view> types) {
         CourseBox b;
@@ -89,12 +67,8 @@ public:
             Fail(std::string(key) + " has more than " + std::to_string(kMaxItems) + " entries");
             return;
         }
-        for (std::size_t i = 0; i < it->size() && ok_; ++i) each((*it)[i], std::string(key) + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < it->size() && ok(); ++i) each((*it)[i], std::string(key) + "[" + std::to_string(i) + "]");
     }
-
-private:
-    std::string* error_;
-    bool ok_ = true;
 };
 
 }  // namespace

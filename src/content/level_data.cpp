@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "content/checked_json.h"
 #include "platform/log/log.h"
 #include "platform/resources/text_resources.h"
 
@@ -15,39 +16,9 @@ using nlohmann::json;
 constexpr float kWorldLimit = 400.0f;  // every placed thing stays on the lot
 constexpr std::size_t kMaxItems = 400;
 
-struct Checker {
-    std::string* error;
-    bool ok = true;
-    void Fail(const std::string& what) {
-        if (ok && error) *error = what;
-        ok = false;
-    }
-    float Number(const json& j, const char* key, float def, float lo, float hi, const std::string& where) {
-        auto it = j.find(key);
-        if (it == j.end()) return def;
-        if (!it->is_number()) {
-            Fail(where + "." + key + " is not a number");
-            return def;
-        }
-        double v = it->get<double>();
-        if (!std::isfinite(v) || v < lo || v > hi) {
-            char buf[160];
-            std::snprintf(buf, sizeof buf, "%s.%s = %g is out of range [%g, %g]", where.c_str(), key, v, lo, hi);
-            Fail(buf);
-            return def;
-        }
-        return static_cast<float>(v);
-    }
-    bool Flag(const json& j, const char* key, bool def, const std::string& where) {
-        if (!j.is_object()) return def;
-        auto it = j.find(key);
-        if (it == j.end()) return def;
-        if (!it->is_boolean()) {
-            Fail(where + "." + key + " is not true or false");
-            return def;
-        }
-        return it->get<bool>();
-    }
+// The parking file's own shapes on top of the checked reads.
+struct Checker : CheckedJson {
+    using CheckedJson::CheckedJson;
     PlacedItem Item(const json& j, const std::string& where, bool needsType) {
         PlacedItem p;
         if (!j.is_object()) {
@@ -83,10 +54,10 @@ struct Checker {
             Fail(std::string(key) + " has more than " + std::to_string(kMaxItems) + " entries");
             return out;
         }
-        for (std::size_t i = 0; i < it->size() && ok; ++i) {
+        for (std::size_t i = 0; i < it->size() && ok(); ++i) {
             std::string where = std::string(key) + "[" + std::to_string(i) + "]";
             PlacedItem p = Item((*it)[i], where, needsType);
-            if (needsType && ok) {
+            if (needsType && ok()) {
                 bool known = false;
                 for (std::string_view t : types) known |= p.type == t;
                 if (!known) Fail(where + " has an unknown type \"" + p.type + "\"");
@@ -113,7 +84,7 @@ std::optional<ParkingLevel> ParseParkingLevel(std::string_view text, std::string
         if (error) *error = "not a JSON object";
         return std::nullopt;
     }
-    Checker c{error};
+    Checker c(error);
     auto kind = root.find("kind");
     if (kind == root.end() || !kind->is_string() || kind->get<std::string>() != "parking") {
         c.Fail("kind must be \"parking\"");
@@ -142,14 +113,14 @@ std::optional<ParkingLevel> ParseParkingLevel(std::string_view text, std::string
         if (!route->is_array() || route->size() > kMaxItems) {
             c.Fail("route is not a list of points");
         } else {
-            for (std::size_t i = 0; i < route->size() && c.ok; ++i) {
+            for (std::size_t i = 0; i < route->size() && c.ok(); ++i) {
                 std::string where = "route[" + std::to_string(i) + "]";
                 PlacedItem p = c.Item((*route)[i], where, false);
                 level.route.push_back({p.x, p.z, c.Flag((*route)[i], "reverse", false, where)});
             }
         }
     }
-    if (!c.ok) return std::nullopt;
+    if (!c.ok()) return std::nullopt;
     return level;
 }
 

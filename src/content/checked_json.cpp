@@ -1,0 +1,41 @@
+#include "content/checked_json.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace vd {
+
+void CheckedJson::Fail(const std::string& what) {
+    if (ok_ && error_) *error_ = what;
+    ok_ = false;
+}
+
+float CheckedJson::Number(const nlohmann::json& j, const char* key, float def, float lo, float hi, const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end()) return def;
+    if (!it->is_number()) {
+        Fail(where + "." + key + " is not a number");
+        return def;
+    }
+    double v = it->get<double>();
+    if (!std::isfinite(v) || v < lo || v > hi) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s.%s = %g is out of range [%g, %g]", where.c_str(), key, v, lo, hi);
+        Fail(buf);
+        return def;
+    }
+    return static_cast<float>(v);
+}
+
+bool CheckedJson::Flag(const nlohmann::json& j, const char* key, bool def, const std::string& where) {
+    if (!j.is_object()) return def;
+    auto it = j.find(key);
+    if (it == j.end()) return def;
+    if (!it->is_boolean()) {
+        Fail(where + "." + key + " is not true or false");
+        return def;
+    }
+    return it->get<bool>();
+}
+
+}  // namespace vd

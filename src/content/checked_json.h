@@ -1,0 +1,26 @@
+#pragma once
+// Level files come from disk and may hold anything: their fields are read through this, which
+// checks each one's type and range and keeps the first fault, with the field's path, for the log.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vd {
+
+class CheckedJson {
+public:
+    explicit CheckedJson(std::string* error) : error_(error) {}
+    bool ok() const { return ok_; }
+    void Fail(const std::string& what);
+
+    // The number at key, def when there is none; anything but a finite number in [lo, hi] is a fault.
+    float Number(const nlohmann::json& j, const char* key, float def, float lo, float hi, const std::string& where);
+    // The flag at key, def when there is none (or j is no object); anything but true or false is a fault.
+    bool Flag(const nlohmann::json& j, const char* key, bool def, const std::string& where);
+
+private:
+    std::string* error_;
+    bool ok_ = true;
+};
+
+}  // namespace vd
