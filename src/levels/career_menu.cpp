@@ -75,16 +75,7 @@ void Career_menu::Update() {
     GameOver();
 }
 
-void Career_menu::FinishControl() {
-    GameObject* f = finish.get();
-    GameObject* c = car.get();
-    if (!f || !c) return;
-    Vec3 cp = c->transform().position();
-    Vec3 fp = f->transform().position();
-    deltaX = std::fabs(cp.x - fp.x);
-    deltaZ = std::fabs(cp.z - fp.z);
-    EndGameState = deltaX < degree && deltaZ < degree;
-}
+void Career_menu::FinishControl() { MeasureFinish(car, finish, degree, deltaX, deltaZ, EndGameState); }
 
 void Career_menu::LevelFinish() {
     Rigidbody* rb = engineRpm.get();

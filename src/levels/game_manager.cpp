@@ -56,16 +56,7 @@ void GameManager::Update() {
     }
 }
 
-void GameManager::FinishControl() {
-    GameObject* f = finish.get();
-    GameObject* c = car.get();
-    if (!f || !c) return;
-    Vec3 cp = c->transform().position();
-    Vec3 fp = f->transform().position();
-    deltaX = std::fabs(cp.x - fp.x);
-    deltaZ = std::fabs(cp.z - fp.z);
-    EndGameState = deltaX < degree && deltaZ < degree;
-}
+void GameManager::FinishControl() { MeasureFinish(car, finish, degree, deltaX, deltaZ, EndGameState); }
 
 void GameManager::LevelFinish() {
     Rigidbody* rb = engineRpm.get();

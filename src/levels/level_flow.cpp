@@ -1,9 +1,12 @@
 #include "levels/level_flow.h"
 
+#include <cmath>
+
 #include "ads/ad_manager.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/core/scene_manager.h"
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
@@ -45,6 +48,17 @@ void RestartWithAdvert() {
     Log::Info("重新开始YS");
     ADManager::ShowAD(ADManager::ADName::ShowRestart);
     SceneManager::LoadScene(SceneManager::activeSceneName());
+}
+
+void MeasureFinish(const Handle<GameObject>& car, const Handle<GameObject>& finish, float degree, float& deltaX,
+                   float& deltaZ, bool& inside) {
+    GameObject* f = finish.get();
+    GameObject* c = car.get();
+    if (!f || !c) return;
+    const Vec3 cp = c->transform().position(), fp = f->transform().position();
+    deltaX = std::fabs(cp.x - fp.x);
+    deltaZ = std::fabs(cp.z - fp.z);
+    inside = deltaX < degree && deltaZ < degree;
 }
 
 void ShowLevelMoney(const Handle<Text>& giveMoney, int amount) {

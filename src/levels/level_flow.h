@@ -23,6 +23,12 @@ void LevelSelectWithAdvert(int buildIndex);
 // "重新开始YS", ShowRestart, the active scene again.
 void RestartWithAdvert();
 
+// The parking finish test, which the career shares: the car's horizontal distance from the
+// finish marker on each axis, and whether both are under `degree`. Without a car or a marker
+// nothing is measured and nothing changes.
+void MeasureFinish(const Handle<GameObject>& car, const Handle<GameObject>& finish, float degree, float& deltaX,
+                   float& deltaZ, bool& inside);
+
 // The coins the result panel shows.
 void ShowLevelMoney(const Handle<Text>& giveMoney, int amount);
 // Stores the level as finished and pays its coins, shown on the panel.
