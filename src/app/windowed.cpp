@@ -14,6 +14,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/render/frame_pacer.h"
+#include "platform/render/idle_frames.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
 #include "platform/audio/audio.h"
@@ -125,6 +126,8 @@ int WindowedSession::Run(const CommandLine& o) {
     Window& window = *state_->window;
     FramePacer pacer(window.refreshPeriod(), window.vsync());
     bool pacing = false;
+    std::uint64_t activity = Input::activity();
+    double lastInput = 0;
     while (!Application::quitRequested()) {
         if (o.frames && frames >= *o.frames) break;
         if (o.seconds && SecondsSince(start) >= *o.seconds) break;
@@ -134,14 +137,27 @@ int WindowedSession::Run(const CommandLine& o) {
         engine.RunFrame(dt);
         ++frames;
         if (o.noVsync) continue;
-        double sleep = pacer.AfterSwap(SecondsSince(start));
+        double t = SecondsSince(start);
+        if (Input::activity() != activity) {
+            activity = Input::activity();
+            lastInput = t;
+        }
+        int interval = IdleFrames::Interval(t - lastInput);
+        if (interval != pacer.interval()) {
+            Log::Info(interval > 1 ? "Nothing pressed for a while: every " + std::to_string(interval) + " refreshes drawn"
+                                   : "Input: every refresh drawn");
+            pacer.SetInterval(interval);
+        }
+        double sleep = pacer.AfterSwap(t);
         if (pacer.pacing() != pacing) {
             pacing = pacer.pacing();
             Log::Info(pacing ? "The swap does not wait for the display: frames held to " +
                                    std::to_string(static_cast<int>(1.0 / window.refreshPeriod() + 0.5)) + " Hz"
                              : "The swap waits for the display: frames no longer held");
         }
-        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+        if (sleep <= 0) continue;
+        if (interval > 1) window.WaitForEvent(sleep);
+        else std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
     double seconds = SecondsSince(start);
     char line[128];

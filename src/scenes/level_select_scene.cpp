@@ -11,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/idle_frames.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
@@ -22,6 +23,7 @@ using namespace Palette;
 
 void BuildLevelSelectScene(World& w, const LevelSelectScreen& screen) {
     GameObject* cam = w.CreateObject("Main Camera");
+    cam->AddComponent<IdleFrames>();  // a still page of buttons
     auto* c = cam->AddComponent<Camera>();
     c->clearFlags = CameraClear::Color;
     c->backgroundColor = {0.09f, 0.11f, 0.16f, 1};

@@ -18,6 +18,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/idle_frames.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -90,7 +91,9 @@ void BuildGarageCar(World& w, Menu* m) {
 
     auto floorMat = Material::Make("MenuFloor", MaterialKind::Opaque, {0.20f, 0.21f, 0.25f, 1});
     auto plinthMat = Material::Make("MenuPlatform", MaterialKind::Opaque, {0.42f, 0.44f, 0.50f, 1});
-    w.CreateObject("floor")->AddComponent<MeshRenderer>(Mesh::Plane(40, 40), floorMat);
+    // Nothing lies under the floor for its shadow to fall on; drawing it into the shadow map
+    // would cost more than the car and turntable together.
+    w.CreateObject("floor")->AddComponent<MeshRenderer>(Mesh::Plane(40, 40), floorMat)->castShadows = false;
 
     GameObject* platform = w.CreateObject("platform");
     platform->transform().SetPosition({0, 0.15f, 0});
@@ -419,6 +422,9 @@ void BuildMainMenuScene(World& w) {
     auto* ads = controller->AddComponent<AD_ButtonCilck>();
     auto* rf = controller->AddComponent<Reward_Free>();
     controller->AddComponent<Quit>();
+    // The turntable, the coins and the wheel stands keep moving, slowly enough for fewer frames
+    // once nobody is at the controls.
+    controller->AddComponent<IdleFrames>();
 
     BuildGarageCar(w, m);
 

@@ -37,6 +37,7 @@ std::string_view KeyName(Key key) {
 void Input::SetKey(Key key, bool held) {
     std::size_t i = Index(key);
     if (i == 0 || held_[i] == held) return;
+    NoteActivity();
     held_[i] = held;
     (held ? down_ : up_)[i] = true;
     if (held) RepeatKey(key);
@@ -53,6 +54,7 @@ void Input::RepeatKey(Key key) {
 
 void Input::TypeText(const std::string& utf8) {
     if (utf8.empty()) return;
+    NoteActivity();
     TypedInput t;
     t.text = utf8;
     typed_.push_back(std::move(t));
@@ -147,6 +149,7 @@ void Input::BlockGameTouches(bool blocked) {
 }
 
 void Input::TouchDown(int fingerId, Vec2 position) {
+    NoteActivity();
     if (Finger* old = FindFinger(fingerId)) {
         // A finger id that is reused before its end was seen: the old touch ends first.
         if (old->touch.phase != TouchPhase::Ended && old->touch.phase != TouchPhase::Canceled) {
@@ -168,6 +171,7 @@ void Input::TouchMove(int fingerId, Vec2 position) {
     Finger* f = FindFinger(fingerId);
     if (!f || f->touch.phase == TouchPhase::Ended || f->touch.phase == TouchPhase::Canceled || f->endPending) return;
     if (position == f->touch.position) return;
+    NoteActivity();
     f->touch.deltaPosition += position - f->touch.position;
     f->touch.position = position;
     if (f->touch.phase != TouchPhase::Began) f->touch.phase = TouchPhase::Moved;
@@ -218,6 +222,7 @@ float Input::GetGamepadAxis(GamepadAxis a) {
 void Input::SetGamepadButton(GamepadButton b, bool held) {
     std::size_t i = PadIndex(b);
     if (padHeld_[i] == held) return;
+    NoteActivity();
     padHeld_[i] = held;
     if (held) padDown_[i] = true;
     // B (the pad's "back") and Back are the device back key too, whatever screen is up.
@@ -228,6 +233,8 @@ void Input::SetGamepadAxis(GamepadAxis a, float value) {
     auto i = static_cast<std::size_t>(a);
     if (i >= kAxisCount || !std::isfinite(value)) return;
     axes_[i] = std::clamp(value, i >= 4 ? 0.0f : -1.0f, 1.0f);
+    // A resting stick jitters about its centre; only a push is someone playing.
+    if (std::fabs(axes_[i]) > 0.25f) NoteActivity();
 }
 
 void Input::SetScreenSize(int width, int height) {

@@ -2,6 +2,7 @@
 // The frame's input state. Platform events (SDL, or the script runner) are fed in before the
 // frame's first hook; during the frame the state is read-only for the game.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +110,11 @@ public:
     static bool textInputActive() { return textInputActive_; }
 
     // The screen in pixels; touches from normalized platform coordinates use it.
+    // Counts every key, button, touch, typed text, mouse move and pushed stick or trigger: while
+    // it stands still, nobody is playing.
+    static std::uint64_t activity() { return activity_; }
+    static void NoteActivity() { ++activity_; }
+
     static void SetScreenSize(int width, int height);
     static int screenWidth() { return screenWidth_; }
     static int screenHeight() { return screenHeight_; }
@@ -150,6 +156,7 @@ private:
     static inline int screenWidth_ = 1280;
     static inline int screenHeight_ = 720;
     static inline std::array<bool, kCount> held_{};
+    static inline std::uint64_t activity_ = 0;
     static inline std::array<bool, kCount> down_{};
     static inline std::array<bool, kCount> up_{};
 };

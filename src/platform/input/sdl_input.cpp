@@ -151,7 +151,9 @@ void FeedSdlEvent(const SDL_Event& e) {
             Input::TouchDown(0, MousePixels(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !s.mouseDown) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Input::NoteActivity();  // a hovering pointer is someone at the screen
+            if (!s.mouseDown) break;
             Input::TouchMove(0, MousePixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:

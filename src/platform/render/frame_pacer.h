@@ -17,6 +17,11 @@ public:
     double AfterSwap(double now);
     bool pacing() const { return pacing_; }
 
+    // Draws only every n-th refresh from the next frame on (1: every one). Held this way even
+    // when the swap waits for the display, which then waits out the last refresh itself.
+    void SetInterval(int refreshes);
+    int interval() const { return interval_; }
+
     // Frames looked at for each new judgement of the swap.
     static constexpr int kWindow = 30;
 
@@ -24,6 +29,7 @@ private:
     double period_;
     bool trustSwap_;
     bool pacing_;
+    int interval_ = 1;
     bool started_ = false;
     double frameStart_ = 0;  // when the current frame's work began, after the last sleep
     double next_ = 0;        // when the next frame may begin, while pacing

@@ -95,6 +95,11 @@ void Window::SetIcon(const Image& icon) {
     SDL_FreeSurface(surface);
 }
 
+void Window::WaitForEvent(double seconds) {
+    int ms = static_cast<int>(seconds * 1000.0);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
 void Window::PumpEvents(const EventSink& sink) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

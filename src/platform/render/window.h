@@ -36,6 +36,9 @@ public:
 
     // Handles quit, resize, focus and F11 (fullscreen) itself, then hands every event to sink.
     void PumpEvents(const EventSink& sink);
+    // Sleeps up to seconds, waking early when an event comes (a held-back idle frame must not
+    // keep a key press waiting).
+    void WaitForEvent(double seconds);
     void SetFocusCallback(FocusCallback callback) { onFocus_ = std::move(callback); }
     void SetShapeCallback(ShapeCallback callback) { onShape_ = std::move(callback); }
     // The open window, for settings that switch it; nullptr headless.

@@ -145,3 +145,33 @@ TEST_F(InputTest, SdlMouseAndFingersBecomeTouchesWithTheOriginBottomLeft) {
     EXPECT_TRUE(Input::GetKey(Key::J));
     Input::SetScreenSize(1280, 720);
 }
+
+TEST_F(InputTest, EveryPlayersInputCountsAsActivityButAStickAtRestDoesNot) {
+    struct Case {
+        const char* what;
+        void (*feed)();
+        bool counts;
+    };
+    const Case cases[] = {
+        {"key press", [] { Input::SetKey(Key::Space, true); }, true},
+        {"typed text", [] { Input::TypeText("a"); }, true},
+        {"touch down", [] { Input::TouchDown(1, {5, 5}); }, true},
+        {"pad button", [] { Input::SetGamepadButton(GamepadButton::A, true); }, true},
+        {"stick pushed", [] { Input::SetGamepadAxis(GamepadAxis::LeftX, -0.6f); }, true},
+        {"trigger pulled", [] { Input::SetGamepadAxis(GamepadAxis::RightTrigger, 0.9f); }, true},
+        {"stick jitter at rest", [] { Input::SetGamepadAxis(GamepadAxis::LeftX, 0.04f); }, false},
+        {"a key that is up reported up", [] { Input::SetKey(Key::Tab, false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::uint64_t before = Input::activity();
+        c.feed();
+        EXPECT_EQ(Input::activity() != before, c.counts);
+    }
+    Input::TouchDown(2, {1, 1});
+    std::uint64_t before = Input::activity();
+    Input::TouchMove(2, {1, 1});
+    EXPECT_EQ(Input::activity(), before) << "a finger that did not move";
+    Input::TouchMove(2, {4, 1});
+    EXPECT_NE(Input::activity(), before) << "a dragging finger";
+}

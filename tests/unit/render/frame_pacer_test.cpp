@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/frame_pacer.h"
 
 using namespace vd;
@@ -65,4 +67,41 @@ TEST(FramePacer, StopsHoldingWhenTheSwapStartsToWait) {
     ASSERT_TRUE(pacer.pacing());
     RunFrames(pacer, kPeriod, 2 * FramePacer::kWindow, clock);
     EXPECT_FALSE(pacer.pacing());
+}
+
+namespace {
+
+// Frames whose swap waits for the next refresh, as on a display that honours vsync.
+double RunVsyncFrames(FramePacer& pacer, double work, int frames, double& clock) {
+    double start = clock;
+    for (int i = 0; i < frames; ++i) {
+        clock += work;
+        clock = std::ceil(clock / kPeriod - 1e-9) * kPeriod;
+        clock += pacer.AfterSwap(clock);
+    }
+    return (clock - start) / frames;
+}
+
+}  // namespace
+
+TEST(FramePacer, AnIdleIntervalSpacesFramesByThatManyRefreshesAndLetsGoAtOnce) {
+    for (bool honoured : {false, true}) {
+        SCOPED_TRACE(honoured ? "the swap waits for the display" : "the swap does not wait");
+        FramePacer pacer(kPeriod, honoured);
+        double clock = 0;
+        auto run = [&](int frames) {
+            return honoured ? RunVsyncFrames(pacer, 0.004, frames, clock) : RunFrames(pacer, 0.004, frames, clock);
+        };
+        run(2 * FramePacer::kWindow);
+        EXPECT_NEAR(run(30), kPeriod, 1e-6);
+        pacer.SetInterval(3);
+        run(1);  // the frame that was already under way when the interval changed
+        EXPECT_NEAR(run(60), 3 * kPeriod, 1e-6);
+        EXPECT_EQ(pacer.pacing(), !honoured) << "idle frames are no evidence about the swap";
+        pacer.SetInterval(1);
+        double before = clock;
+        run(1);
+        EXPECT_LE(clock - before, kPeriod + 1e-6) << "the first frame after input is not held back";
+        EXPECT_NEAR(run(60), kPeriod, 1e-6);
+    }
 }
