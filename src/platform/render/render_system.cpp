@@ -457,7 +457,7 @@ GLuint RenderSystem::Gpu::Texture(const TextureRef& ref, bool& isTarget) {
         return it->second.color;
     }
     if (!ref.image || ref.image->empty() ||
-        ref.image->rgba.size() < static_cast<std::size_t>(ref.image->width) * ref.image->height * 4) {
+        ref.image->rgba.size() < static_cast<std::size_t>(ref.image->width) * ref.image->height * ref.image->bytesPerPixel()) {
         return white;
     }
     const Image& img = *ref.image;
@@ -466,12 +466,10 @@ GLuint RenderSystem::Gpu::Texture(const TextureRef& ref, bool& isTarget) {
     if (stale) {
         if (!e.filled) glGenTextures(1, &e.gpu);
         glBindTexture(GL_TEXTURE_2D, e.gpu);
-        if (img.whiteWithAlpha) {
-            // One byte a pixel, read back as white with that alpha.
-            std::vector<std::uint8_t> alpha(static_cast<std::size_t>(img.width) * img.height);
-            for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = img.rgba[i * 4 + 3];
+        if (img.alphaOnly) {
+            // Read back as white with that alpha.
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, img.rgba.data());
             const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         } else {
@@ -833,7 +831,7 @@ RenderSystem::RenderSystem(Window& window) : window_(window), gpu_(std::make_uni
 
     glGenTextures(1, &g.shadowTexture);
     glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

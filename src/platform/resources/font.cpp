@@ -169,10 +169,7 @@ bool Font::Reserve(int w, int h, int* page, int* x, int* y) {
         shelfH_ = 0;
     }
     if (pages_.empty() || shelfY_ + h + kPad > kPageSize) {
-        auto img = std::make_unique<Image>(kPageSize, kPageSize);
-        for (std::size_t i = 0; i < img->rgba.size(); i += 4) img->rgba[i] = img->rgba[i + 1] = img->rgba[i + 2] = 255;
-        img->whiteWithAlpha = true;
-        pages_.push_back(std::move(img));
+        pages_.push_back(std::make_unique<Image>(kPageSize, kPageSize, true));
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
     *page = static_cast<int>(pages_.size()) - 1;
@@ -201,7 +198,7 @@ Glyph Font::Rasterize(int faceIndex, char32_t c, int px) {
     stbtt_MakeGlyphBitmap(&f.info, bitmap.data(), w, h, w, scale, scale, glyph);
     Image& img = *pages_[page];
     for (int yy = 0; yy < h; ++yy) {
-        for (int xx = 0; xx < w; ++xx) img.Pixel(ax + xx, ay + yy)[3] = bitmap[static_cast<std::size_t>(yy) * w + xx];
+        for (int xx = 0; xx < w; ++xx) img.Pixel(ax + xx, ay + yy)[0] = bitmap[static_cast<std::size_t>(yy) * w + xx];
     }
     ++img.version;
     g.page = page;
@@ -225,7 +222,7 @@ Glyph Font::Tofu(int px) {
     for (int yy = 0; yy < h; ++yy) {
         for (int xx = 0; xx < w; ++xx) {
             bool edge = xx < t || yy < t || xx >= w - t || yy >= h - t;
-            img.Pixel(ax + xx, ay + yy)[3] = edge ? 255 : 0;
+            img.Pixel(ax + xx, ay + yy)[0] = edge ? 255 : 0;
         }
     }
     ++img.version;

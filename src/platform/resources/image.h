@@ -11,18 +11,21 @@ namespace vd {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+    std::vector<std::uint8_t> rgba;  // width * height * bytesPerPixel() bytes
     std::uint64_t version = 1;       // bump after changing pixels
     bool linearFilter = true;        // false for pixel-exact sprites
     bool wrapRepeat = false;         // true for tiles (ground, road marks); sprites clamp at the edge
-    bool whiteWithAlpha = false;     // every pixel is white, only alpha varies (font atlases):
-                                     // the renderer keeps a quarter of the bytes
+    // One byte a pixel, its alpha, drawn as white (font atlases): a quarter of the memory.
+    bool alphaOnly = false;
     std::uint64_t id = NextId();     // stable identity for the renderer's texture cache
 
     Image() = default;
-    Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
-    std::uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-    const std::uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    Image(int w, int h, bool alpha = false)
+        : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * (alpha ? 1 : 4), 0), alphaOnly(alpha) {}
+    std::size_t bytesPerPixel() const { return alphaOnly ? 1 : 4; }
+    // The pixel's first byte: red, or the alpha of an alphaOnly image.
+    std::uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * bytesPerPixel()]; }
+    const std::uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * bytesPerPixel()]; }
     bool empty() const { return width <= 0 || height <= 0; }
 
     static std::uint64_t NextId() {
