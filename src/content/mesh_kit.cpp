@@ -31,6 +31,9 @@ MeshKit& MeshKit::Add(const Mesh& shape, const Mat4& m) {
 
 std::shared_ptr<Mesh> MeshKit::Build() {
     auto out = mesh_;
+    // Grown by doubling, the arrays hold up to twice what they use for as long as the scene.
+    out->vertices.shrink_to_fit();
+    out->indices.shrink_to_fit();
     out->RecalculateBounds();
     mesh_ = std::make_shared<Mesh>();
     return out;

@@ -82,8 +82,7 @@ void BuildParkingLot(World& w) {
     for (std::size_t k = 0; k < sides.size(); ++k) {
         const Side& s = sides[k];
         // Each side's looks are meshes of their own, so the sides behind the camera are not drawn.
-        MeshKit paint, kerb, fence, fenceRail, pole, lampHead, darks;
-        std::array<MeshKit, kCarPaletteSize> bodies;
+        MeshKit paint, kerb, fence, fenceRail, pole, lampHead;
         const float from = -72, to = 72;  // short of the corners, where the rows would meet
         const int bays = static_cast<int>((to - from) / kBayPitch);
         for (int i = 0; i <= bays; ++i) {
@@ -100,8 +99,11 @@ void BuildParkingLot(World& w) {
             Vec3 size = ObstacleSize(probe);
             float yaw = s.yaw + (rng.Next() < 0.3f ? 180.0f : 0.0f);
             Vec3 at = s.At(mid, kRowFront + kBayDepth * 0.5f + 0.1f);
-            bodies[static_cast<std::size_t>(colour)].Add(ParkedCarBody(shape), Pose(at, {0, yaw, 0}));
-            darks.Add(ParkedCarDarkParts(shape), Pose(at, {0, yaw, 0}));
+            // Instances of the four shared car meshes: the same few draws as merged copies,
+            // without a copy of every car in memory twice over (here and in the driver).
+            GameObject* car = GameObject::Create("parkedCar", looks);
+            car->transform().SetLocalPose(at, EulerDegrees(Vec3(0, yaw, 0)));
+            AddParkedCarLook(*car, colour, 0.0f, shape);
             Solid(solids, at + Vec3(0, size.y * 0.5f, 0), size, yaw);
         }
         paint.Add(line, Pose(s.At(0, kRowFront + kBayDepth, 0.012f), {0, s.yaw, 0}, {to - from, 1, 0.12f}));
@@ -142,8 +144,6 @@ void BuildParkingLot(World& w) {
         Show(looks, "fenceRails", fenceRail, Mat("LotFence", {0.35f, 0.42f, 0.36f}, 0.3f), false);
         Show(looks, "lampPoles", pole, Mat("LotPole", {0.5f, 0.52f, 0.55f}, 0.5f));
         Show(looks, "lampHeads", lampHead, Mat("LotLamp", {1.0f, 0.95f, 0.8f}, 0, MaterialKind::Emissive), false);
-        for (std::size_t c = 0; c < bodies.size(); ++c) Show(looks, "parkedCars", bodies[c], ParkedCarPaint(static_cast<int>(c)));
-        Show(looks, "parkedCarsDark", darks, ParkedCarDark());
     }
     // The market: a long low building beyond the north fence, glass front facing the lot.
     {
