@@ -54,8 +54,7 @@ void BuildBusyScene(World& w) {
     for (int loop = 0; loop < 3; ++loop) {
         auto* lane = w.CreateObject("loop")->AddComponent<TrafficLane>();
         float x0 = -300.0f + 200.0f * static_cast<float>(loop);
-        lane->points = {Vec3(x0, 0, 60), Vec3(x0 + 180, 0, 60), Vec3(x0 + 180, 0, 180), Vec3(x0, 0, 180)};
-        lane->closed = true;
+        lane->SetPoints({Vec3(x0, 0, 60), Vec3(x0 + 180, 0, 60), Vec3(x0 + 180, 0, 180), Vec3(x0, 0, 180)}, true);
         for (int i = 0; i < 10; ++i) MakeTrafficCar(w, "traffic", lane, lane->length() * static_cast<float>(i) / 10.0f);
     }
     GameObject* car = MakeRoadCar(w, "Car_0", Vec3(0, 0.6f, -40));

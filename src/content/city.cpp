@@ -141,19 +141,20 @@ TrafficLane* RoadLoop(GameObject* root, bool avenue, float at, float from, float
     auto P = [&](float along, float across) { return avenue ? Vec3(at + across, 0, along) : Vec3(along, 0, at + across); };
     // Facing +Z the right is +X; facing +X it is -Z.
     const float o = avenue ? kLaneOffset : -kLaneOffset;
-    lane->points.push_back(P(from, o));
-    lane->points.push_back(P(to, o));
+    std::vector<Vec3> points;
+    points.push_back(P(from, o));
+    points.push_back(P(to, o));
     for (int k = 1; k < 6; ++k) {
         float a = 3.1415926f * static_cast<float>(k) / 6;
-        lane->points.push_back(P(to + std::sin(a) * kLaneOffset, o * std::cos(a)));
+        points.push_back(P(to + std::sin(a) * kLaneOffset, o * std::cos(a)));
     }
-    lane->points.push_back(P(to, -o));
-    lane->points.push_back(P(from, -o));
+    points.push_back(P(to, -o));
+    points.push_back(P(from, -o));
     for (int k = 1; k < 6; ++k) {
         float a = 3.1415926f * static_cast<float>(k) / 6;
-        lane->points.push_back(P(from - std::sin(a) * kLaneOffset, -o * std::cos(a)));
+        points.push_back(P(from - std::sin(a) * kLaneOffset, -o * std::cos(a)));
     }
-    lane->closed = true;
+    lane->SetPoints(std::move(points), true);
     lane->speedLimit = kCitySpeed;
     return lane;
 }

@@ -287,8 +287,7 @@ RaceCircuit BuildRaceCircuit(World& w) {
 
     // Rivals on the racing line: cars of the traffic package lapping at their own pace.
     auto* racingLine = w.CreateObject("RacingLine")->AddComponent<TrafficLane>();
-    racingLine->points = line;
-    racingLine->closed = true;
+    racingLine->SetPoints(line, true);
     racingLine->speedLimit = 32;
     const float paces[] = {27, 25, 29, 23, 26};
     for (int i = 0; i < 5; ++i) {

@@ -72,8 +72,7 @@ void BuildProvingScene(World& w) {
     // The traffic loop: a 200 x 120 rectangle, and the player's road crossing its south side
     // at x = 0, where the junction is.
     auto* loop = w.CreateObject("TrafficLoop")->AddComponent<TrafficLane>();
-    loop->points = {Vec3(-100, 0, 100), Vec3(100, 0, 100), Vec3(100, 0, 220), Vec3(-100, 0, 220)};
-    loop->closed = true;
+    loop->SetPoints({Vec3(-100, 0, 100), Vec3(100, 0, 100), Vec3(100, 0, 220), Vec3(-100, 0, 220)}, true);
     loop->speedLimit = 13.9f;
 
     TrafficLightGroup* loopLight = LightGroup(w, "LoopLight", Vec3(-5, 1, 100), Vec3(2, 2, 6));

@@ -79,6 +79,11 @@ public:
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                     RaycastHit& hit, std::uint32_t mask = layers::kDefaultRaycastLayers,
                     bool skipTriggers = true, const Rigidbody* ignoreBody = nullptr);
+    // SphereCast against rigid bodies only (moving, kinematic or asleep), passing through every
+    // static collider: traffic watching for cars ahead need not search the town's walls.
+    bool SphereCastBodies(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                          RaycastHit& hit, std::uint32_t mask = layers::kDefaultRaycastLayers,
+                          const Rigidbody* ignoreBody = nullptr);
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                          std::uint32_t mask = layers::kDefaultRaycastLayers,
                                          bool skipTriggers = true, const Rigidbody* ignoreBody = nullptr);

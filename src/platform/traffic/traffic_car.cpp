@@ -27,7 +27,7 @@ void TrafficCar::Awake() {
 }
 
 TrafficLane* TrafficCar::NextLane(const TrafficLane& l) const {
-    if (l.closed || l.next.empty()) return nullptr;
+    if (l.closed() || l.next.empty()) return nullptr;
     return l.next[static_cast<std::size_t>(turns_) % l.next.size()].get();
 }
 
@@ -73,10 +73,10 @@ float TrafficCar::BodyAhead(const TrafficLane& l, float front) const {
         dir /= len;
         // Each chord starts a radius back, so a body touching its start is still seen.
         RaycastHit hit;
-        if (physics->SphereCast(from - dir * kProbeRadius, kProbeRadius, dir, len + kProbeRadius, hit,
-                                layers::kDefaultRaycastLayers, true, body_) &&
+        // Only bodies count (cars, the player); the road, kerbs and walls are the lane's business.
+        if (physics->SphereCastBodies(from - dir * kProbeRadius, kProbeRadius, dir, len + kProbeRadius, hit,
+                                      layers::kDefaultRaycastLayers, body_) &&
             hit.rigidbody) {
-            // Only bodies count (cars, the player); the road, kerbs and walls are the lane's business.
             return start + std::max(0.0f, hit.distance);
         }
     }
@@ -87,7 +87,7 @@ void TrafficCar::Advance(float metres) {
     distance += metres;
     for (int guard = 0; guard < 8; ++guard) {
         TrafficLane* l = lane.get();
-        if (!l || l->closed) return;
+        if (!l || l->closed()) return;
         float len = l->length();
         if (distance <= len) return;
         if (l->next.empty()) {

@@ -18,11 +18,14 @@ struct StopLine {
 // A directed polyline traffic drives along, in world coordinates.
 class TrafficLane : public Component {
 public:
-    std::vector<Vec3> points;
     float speedLimit = 13.9f;  // m/s
-    bool closed = false;       // the last point leads back to the first
     std::vector<Handle<TrafficLane>> next;  // where an open lane leads; none: traffic stops at its end
     std::vector<StopLine> stopLines;
+
+    // closed: the last point leads back to the first.
+    void SetPoints(std::vector<Vec3> points, bool closed = false);
+    const std::vector<Vec3>& points() const { return points_; }
+    bool closed() const { return closed_; }
 
     float length() const;
     Vec3 PointAt(float distance) const;
@@ -34,11 +37,10 @@ public:
     float Ahead(float from, float to) const;
 
 private:
-    const std::vector<float>& Cumulative() const;
     float Wrap(float distance) const;
-    mutable std::vector<float> cumulative_;
-    mutable std::vector<Vec3> cachedPoints_;
-    mutable bool cachedClosed_ = false;
+    std::vector<Vec3> points_;
+    bool closed_ = false;
+    std::vector<float> cumulative_{0.0f};  // distance along the lane at each point, and round to the first when closed
 };
 
 }  // namespace vd

@@ -54,7 +54,7 @@ TEST_F(CityMapTest, AvenueTrafficWaitsAtTheAvenuesRedAndGoesOnItsGreen) {
     TrafficLane* loop = nullptr;
     for (const auto& h : map->lanes) {
         TrafficLane* l = h.get();
-        if (l && std::fabs(l->points.front().x - (100 + kLaneOffset)) < 0.01f) loop = l;
+        if (l && std::fabs(l->points().front().x - (100 + kLaneOffset)) < 0.01f) loop = l;
     }
     ASSERT_NE(loop, nullptr);
     const float start = loop->Project({100 + kLaneOffset, 0, 50});

@@ -130,6 +130,34 @@ TEST_F(PhysicsTest, DestroyingInsideContactCallbacksIsSafe) {
     Seconds(1);  // and stepping on without them is fine
 }
 
+TEST_F(PhysicsTest, ABodiesOnlySweepPassesThroughStaticCollidersToKinematicAndMovingBodies) {
+    Box("wall", Vec3(0, 0, 3), Vec3(4, 4, 0.2f));
+    GameObject* own = Ball(world, "own", Vec3(0, 0, 1), 0.5f, true);
+    GameObject* traffic = Ball(world, "traffic", Vec3(0, 0, 8), 0.5f, true);
+    GameObject* rolling = Ball(world, "rolling", Vec3(0, 0, 14));
+    rolling->GetComponent<Rigidbody>()->useGravity = false;
+    Ball(world, "aside", Vec3(6, 0, 5), 0.5f, true);
+    Frames(1);
+    Rigidbody* ownBody = own->GetComponent<Rigidbody>();
+    Rigidbody* trafficBody = traffic->GetComponent<Rigidbody>();
+
+    RaycastHit hit;
+    ASSERT_TRUE(physics.SphereCast(Vec3(0, 0, 0), 0.2f, Vec3(0, 0, 1), 20, hit, layers::kDefaultRaycastLayers, true, ownBody));
+    EXPECT_EQ(hit.collider->gameObject().name(), "wall") << "the ordinary sweep stops at the wall";
+    ASSERT_TRUE(physics.SphereCastBodies(Vec3(0, 0, 0), 0.2f, Vec3(0, 0, 1), 20, hit, layers::kDefaultRaycastLayers, ownBody));
+    EXPECT_EQ(hit.collider->gameObject().name(), "traffic");
+    EXPECT_EQ(hit.rigidbody, trafficBody);
+    EXPECT_NEAR(hit.distance, 7.3f, 0.05f) << "the sphere's front touches the kinematic ball";
+    traffic->SetActive(false);
+    Frames(1);
+    ASSERT_TRUE(physics.SphereCastBodies(Vec3(0, 0, 0), 0.2f, Vec3(0, 0, 1), 20, hit, layers::kDefaultRaycastLayers, ownBody));
+    EXPECT_EQ(hit.collider->gameObject().name(), "rolling") << "a dynamic body counts as well";
+    EXPECT_FALSE(physics.SphereCastBodies(Vec3(0, 0, 0), 0.2f, Vec3(0, 0, 1), 12, hit, layers::kDefaultRaycastLayers, ownBody))
+        << "nothing within reach";
+    ASSERT_TRUE(physics.SphereCastBodies(Vec3(0, 0, 0), 0.2f, Vec3(0, 0, 1), 20, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "own") << "unless told to, the sweep sees the caster's own body";
+}
+
 TEST_F(PhysicsTest, QueriesSkipIgnoreRaycastLayerTriggersAndTheGivenBody) {
     GameObject* hidden = Box("hidden", Vec3(0, 0, 2), Vec3(1, 1, 0.2f));
     hidden->SetLayer(layers::kIgnoreRaycast);

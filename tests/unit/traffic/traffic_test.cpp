@@ -21,7 +21,7 @@ protected:
     }
     TrafficLane* StraightLane(float length) {
         auto* lane = world.CreateObject("lane")->AddComponent<TrafficLane>();
-        lane->points = {Vec3(0, 0, 0), Vec3(0, 0, length)};
+        lane->SetPoints({Vec3(0, 0, 0), Vec3(0, 0, length)});
         return lane;
     }
     TrafficLightGroup* Light(const char* name) {
@@ -125,8 +125,7 @@ TEST_F(TrafficTest, StopsBehindThePlayersCarStandingInTheLane) {
 TEST_F(TrafficTest, FollowsASlowerCarAtADistanceAndAroundALoop) {
     auto* lane = world.CreateObject("loop")->AddComponent<TrafficLane>();
     // A 100 x 60 rectangle, driven anticlockwise.
-    lane->points = {Vec3(0, 0, 0), Vec3(100, 0, 0), Vec3(100, 0, 60), Vec3(0, 0, 60)};
-    lane->closed = true;
+    lane->SetPoints({Vec3(0, 0, 0), Vec3(100, 0, 0), Vec3(100, 0, 60), Vec3(0, 0, 60)}, true);
     TrafficCar* leader = Car(lane, 20, "leader");
     leader->maxSpeed = 5;
     TrafficCar* follower = Car(lane, 0, "follower");
@@ -146,13 +145,14 @@ TEST(TrafficLane, MeasuresPointsAndDirectionsAlongOpenAndClosedLanes) {
     World w;
     w.MakeCurrent();
     auto* lane = w.CreateObject("l")->AddComponent<TrafficLane>();
-    lane->points = {Vec3(0, 0, 0), Vec3(10, 0, 0), Vec3(10, 0, 10)};
+    const std::vector<Vec3> corner = {Vec3(0, 0, 0), Vec3(10, 0, 0), Vec3(10, 0, 10)};
+    lane->SetPoints(corner);
     EXPECT_FLOAT_EQ(lane->length(), 20.0f);
     EXPECT_EQ(lane->PointAt(15), Vec3(10, 0, 5));
     EXPECT_EQ(lane->PointAt(99), Vec3(10, 0, 10));  // an open lane ends
     EXPECT_NEAR(lane->Project(Vec3(12, 0, 4)), 14.0f, 1e-4f);
     EXPECT_NEAR(lane->DirectionAt(5).x, 1.0f, 1e-5f);
-    lane->closed = true;  // now back to the start as well
+    lane->SetPoints(corner, true);  // now back to the start as well
     EXPECT_NEAR(lane->length(), 20.0f + std::sqrt(200.0f), 1e-4f);
     EXPECT_NEAR(glm::length(lane->PointAt(lane->length() + 5) - Vec3(5, 0, 0)), 0.0f, 1e-4f);
     EXPECT_NEAR(lane->Ahead(lane->length() - 1, 1), 2.0f, 1e-4f);
@@ -185,7 +185,7 @@ TEST_F(TrafficTest, ThePlayerCanRunIntoATrafficCar) {
 TEST_F(TrafficTest, DrivesOnIntoTheNextLaneAndStopsWhereTheRoadEnds) {
     TrafficLane* first = StraightLane(50);
     auto* second = world.CreateObject("second")->AddComponent<TrafficLane>();
-    second->points = {Vec3(0, 0, 50), Vec3(30, 0, 50)};
+    second->SetPoints({Vec3(0, 0, 50), Vec3(30, 0, 50)});
     first->next.push_back(second->HandleAs<TrafficLane>());
     // A red line just into the next lane: seen from the first one already.
     TrafficLightGroup* light = Light("light");
