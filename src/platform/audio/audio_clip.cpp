@@ -183,21 +183,26 @@ std::shared_ptr<const AudioClip> AudioClip::Builtin(std::string_view name) {
 void AudioClip::PreloadBuiltins() {
     Preloader& p = ThePreloader();
     if (p.thread.joinable()) return;
-    // Every name is claimed here, on the calling thread, so a Builtin call from now on waits
-    // for the preloader rather than making the same sound twice.
-    std::vector<std::pair<Maker, ClipPromise>> work;
-    {
-        BuiltinTable& t = Builtins();
-        std::lock_guard lock(t.mutex);
-        for (auto& [name, entry] : t.entries) {
-            if (entry.clip.valid() || !entry.make) continue;
-            ClipPromise promise;
-            entry.clip = promise.get_future().share();
-            work.emplace_back(entry.make, std::move(promise));
+    // One sound is claimed at a time, so a Builtin call for a sound not begun yet makes it at
+    // once on its own thread instead of waiting behind the others (the menu's music is long).
+    p.thread = std::thread([] {
+        for (;;) {
+            Maker make;
+            std::optional<ClipPromise> promise;
+            {
+                BuiltinTable& t = Builtins();
+                std::lock_guard lock(t.mutex);
+                for (auto& [name, entry] : t.entries) {
+                    if (entry.clip.valid() || !entry.make) continue;
+                    promise.emplace();
+                    entry.clip = promise->get_future().share();
+                    make = entry.make;
+                    break;
+                }
+            }
+            if (!promise) return;
+            promise->set_value(Make(make));
         }
-    }
-    p.thread = std::thread([work = std::move(work)]() mutable {
-        for (auto& [make, promise] : work) promise.set_value(Make(make));
     });
 }
 
