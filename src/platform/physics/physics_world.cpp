@@ -523,6 +523,16 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                               RaycastHit& hit, std::uint32_t mask, bool skipTriggers, const Rigidbody* ignoreBody) {
+    return Sweep(origin, radius, direction, maxDistance, hit, mask, skipTriggers, ignoreBody, false);
+}
+
+bool PhysicsWorld::SphereCastBodies(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                    RaycastHit& hit, std::uint32_t mask, const Rigidbody* ignoreBody) {
+    return Sweep(origin, radius, direction, maxDistance, hit, mask, true, ignoreBody, true);
+}
+
+bool PhysicsWorld::Sweep(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                         std::uint32_t mask, bool skipTriggers, const Rigidbody* ignoreBody, bool bodiesOnly) {
     FlushShapes();
     if (!(maxDistance > 0) || !(radius > 0)) return false;
     Vec3 dir = SafeDirection(direction);
@@ -532,37 +542,23 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
     SweepCallback cb(from.getOrigin(), to.getOrigin(), {skipTriggers, ignoreBody});
     cb.m_collisionFilterMask = static_cast<int>(mask);
     cb.m_collisionFilterGroup = static_cast<int>(layers::kAll);
-    dynamics_->convexSweepTest(&sphere, from, to, cb);
-    if (!cb.hasHit()) return false;
-    FillHit(hit, ColliderOf(cb.m_hitCollisionObject, cb.child, byId_), cb.m_hitPointWorld, cb.m_hitNormalWorld,
-            cb.m_closestHitFraction * maxDistance);
-    return true;
-}
-
-bool PhysicsWorld::SphereCastBodies(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                                    RaycastHit& hit, std::uint32_t mask, const Rigidbody* ignoreBody) {
-    FlushShapes();
-    if (!(maxDistance > 0) || !(radius > 0)) return false;
-    Vec3 dir = SafeDirection(direction);
-    btSphereShape sphere(radius);
-    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), {true, ignoreBody});
-    cb.m_collisionFilterMask = static_cast<int>(mask);
-    cb.m_collisionFilterGroup = static_cast<int>(layers::kAll);
-    btVector3 sweepMin = from.getOrigin(), sweepMax = from.getOrigin();
-    sweepMin.setMin(to.getOrigin());
-    sweepMax.setMax(to.getOrigin());
-    sweepMin -= btVector3(radius, radius, radius);
-    sweepMax += btVector3(radius, radius, radius);
-    // Bullet counts kinematic bodies (traffic) among its static ones, so our own list is asked.
-    for (Rigidbody* r : bodies_) {
-        btRigidBody* body = r->bullet();
-        btBroadphaseProxy* proxy = body ? body->getBroadphaseHandle() : nullptr;
-        if (!proxy || !TestAabbAgainstAabb2(sweepMin, sweepMax, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-        if (!cb.needsCollision(proxy)) continue;
-        btCollisionWorld::objectQuerySingle(&sphere, from, to, body, body->getCollisionShape(), body->getWorldTransform(),
-                                            cb, 0);
+    if (!bodiesOnly) {
+        dynamics_->convexSweepTest(&sphere, from, to, cb);
+    } else {
+        btVector3 sweepMin = from.getOrigin(), sweepMax = from.getOrigin();
+        sweepMin.setMin(to.getOrigin());
+        sweepMax.setMax(to.getOrigin());
+        sweepMin -= btVector3(radius, radius, radius);
+        sweepMax += btVector3(radius, radius, radius);
+        // Bullet counts kinematic bodies (traffic) among its static ones, so our own list is asked.
+        for (Rigidbody* r : bodies_) {
+            btRigidBody* body = r->bullet();
+            btBroadphaseProxy* proxy = body ? body->getBroadphaseHandle() : nullptr;
+            if (!proxy || !TestAabbAgainstAabb2(sweepMin, sweepMax, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            if (!cb.needsCollision(proxy)) continue;
+            btCollisionWorld::objectQuerySingle(&sphere, from, to, body, body->getCollisionShape(),
+                                                body->getWorldTransform(), cb, 0);
+        }
     }
     if (!cb.hasHit()) return false;
     FillHit(hit, ColliderOf(cb.m_hitCollisionObject, cb.child, byId_), cb.m_hitPointWorld, cb.m_hitNormalWorld,

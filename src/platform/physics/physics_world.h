@@ -128,6 +128,8 @@ private:
     void Attach(Collider* c);
     void Detach(Collider* c);
     Rigidbody* FindOwnerBody(Collider* c) const;
+    bool Sweep(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
+               std::uint32_t mask, bool skipTriggers, const Rigidbody* ignoreBody, bool bodiesOnly);
     void FlushShapes();
     void SyncFromTransforms(float dt);
     void WriteBack();
