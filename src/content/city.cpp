@@ -7,6 +7,7 @@
 #include "content/car_parts.h"
 #include "content/mesh_kit.h"
 #include "content/props.h"
+#include "content/scenery.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -25,28 +26,6 @@ constexpr float kKerbHeight = 0.15f;
 constexpr float kCitySpeed = 11.0f;  // m/s, 40 km/h
 // The loops turn round this far short of the boundary wall.
 constexpr float kLoopEndGap = 4.0f;
-
-struct Lcg {
-    unsigned state;
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
-
-std::shared_ptr<Material> Mat(const char* name, const Vec3& c, float gloss = 0.1f, MaterialKind kind = MaterialKind::Opaque) {
-    return PartMaterial(name, kind, Vec4(c, 1), gloss);
-}
-
-GameObject* Draw(GameObject* parent, const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat,
-                 const Vec3& p, const Vec3& scale = Vec3(1.0f), float yaw = 0, bool shadows = true) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().SetLocalPose(p, EulerDegrees(Vec3(0, yaw, 0)));
-    o->transform().SetLocalScale(scale);
-    o->AddComponent<MeshRenderer>(mesh, mat)->castShadows = shadows;
-    return o;
-}
 
 GameObject* Zone(GameObject* parent, const char* name, const Vec3& centre, const Vec3& size, float yaw) {
     GameObject* z = GameObject::Create(name, parent);
@@ -170,12 +149,12 @@ TrafficLightGroup* CityMapInfo::Light(int avenue, int street, bool alongAvenue) 
 void AddCityTrafficNetwork(GameObject* root, const CityPlan& plan, float minX, float maxX, float minZ, float maxZ,
                            CityMapInfo& out) {
     GameObject* net = GameObject::Create("traffic", root);
-    auto housing = Mat("SignalHousing", {0.12f, 0.13f, 0.14f}, 0.4f);
-    auto poleMat = Mat("SignalPole", {0.35f, 0.37f, 0.4f}, 0.5f);
+    auto housing = SceneryMaterial("SignalHousing", {0.12f, 0.13f, 0.14f}, 0.4f);
+    auto poleMat = SceneryMaterial("SignalPole", {0.35f, 0.37f, 0.4f}, 0.5f);
     auto lampMesh = Mesh::Box({0.28f, 0.28f, 0.08f});
-    std::shared_ptr<Material> lampMats[] = {Mat("SignalRed", {1.0f, 0.12f, 0.08f}, 0, MaterialKind::Emissive),
-                                            Mat("SignalYellow", {1.0f, 0.75f, 0.1f}, 0, MaterialKind::Emissive),
-                                            Mat("SignalGreen", {0.15f, 1.0f, 0.35f}, 0, MaterialKind::Emissive)};
+    std::shared_ptr<Material> lampMats[] = {SceneryMaterial("SignalRed", {1.0f, 0.12f, 0.08f}, 0, MaterialKind::Emissive),
+                                            SceneryMaterial("SignalYellow", {1.0f, 0.75f, 0.1f}, 0, MaterialKind::Emissive),
+                                            SceneryMaterial("SignalGreen", {0.15f, 1.0f, 0.35f}, 0, MaterialKind::Emissive)};
     MeshKit poles, heads;
     const int na = static_cast<int>(plan.avenues.size()), ns = static_cast<int>(plan.streets.size());
     out.lights.assign(static_cast<std::size_t>(na * ns), {});
@@ -252,12 +231,12 @@ CityMapInfo* BuildCity(World& w, const CityPlan& plan) {
     Lcg rng{plan.seed * 2654435761u + 12345u};
     const float minX = plan.minX(), maxX = plan.maxX(), minZ = plan.minZ(), maxZ = plan.maxZ();
 
-    auto asphalt = Mat("CityAsphalt", look.asphalt, 0.15f);
-    auto pavement = Mat("CityPavement", look.pavement);
-    auto kerbMat = Mat("CityKerb", look.kerb);
-    auto grass = Mat("CityGrass", look.grass);
-    auto paint = Mat("CityPaint", {0.95f, 0.95f, 0.9f});
-    auto wallMat = Mat("CityBoundary", look.wall);
+    auto asphalt = SceneryMaterial("CityAsphalt", look.asphalt, 0.15f);
+    auto pavement = SceneryMaterial("CityPavement", look.pavement);
+    auto kerbMat = SceneryMaterial("CityKerb", look.kerb);
+    auto grass = SceneryMaterial("CityGrass", look.grass);
+    auto paint = SceneryMaterial("CityPaint", {0.95f, 0.95f, 0.9f});
+    auto wallMat = SceneryMaterial("CityBoundary", look.wall);
     auto unitPlane = Mesh::Plane(1, 1);
     auto unitBox = Mesh::Box({1, 1, 1});
 
@@ -333,14 +312,14 @@ CityMapInfo* BuildCity(World& w, const CityPlan& plan) {
     const std::vector<BuildingKind> kinds = Kinds(look);
     std::vector<std::shared_ptr<Material>> wallMats;
     for (std::size_t k = 0; k < look.walls.size(); ++k) {
-        wallMats.push_back(Mat(("CityWall" + std::to_string(k)).c_str(), look.walls[k]));
+        wallMats.push_back(SceneryMaterial(("CityWall" + std::to_string(k)).c_str(), look.walls[k]));
     }
-    auto windowMat = Mat("CityWindows", {0.15f, 0.2f, 0.28f}, 0.9f);
+    auto windowMat = SceneryMaterial("CityWindows", {0.15f, 0.2f, 0.28f}, 0.9f);
     auto trunk = Mesh::Cylinder(0.18f, 2.4f, 6);
     auto crown = Mesh::Cone(1.6f, 4.2f, 7);
-    auto trunkMat = Mat("CityTrunk", {0.38f, 0.27f, 0.18f});
-    auto crownMat = Mat("CityCrown", plan.look == "oldtown" ? Vec3(0.28f, 0.5f, 0.2f) : Vec3(0.2f, 0.42f, 0.24f));
-    auto lawn = Mat("CityLawn", look.grass);
+    auto trunkMat = SceneryMaterial("CityTrunk", {0.38f, 0.27f, 0.18f});
+    auto crownMat = SceneryMaterial("CityCrown", plan.look == "oldtown" ? Vec3(0.28f, 0.5f, 0.2f) : Vec3(0.2f, 0.42f, 0.24f));
+    auto lawn = SceneryMaterial("CityLawn", look.grass);
     GameObject* blocks = GameObject::Create("blocks", root);
     const auto xs = Cells(plan.avenues, minX, maxX), zs = Cells(plan.streets, minZ, maxZ);
     for (std::size_t ci = 0; ci < xs.size(); ++ci) {

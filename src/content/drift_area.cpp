@@ -5,6 +5,7 @@
 #include "content/car_parts.h"
 #include "content/mesh_kit.h"
 #include "content/props.h"
+#include "content/scenery.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -17,19 +18,6 @@ namespace {
 
 constexpr float kHalf = 100.0f;  // the pad is 200 m across
 constexpr float kPi = 3.14159265f;
-
-std::shared_ptr<Material> Mat(const char* name, const Vec3& c, float gloss = 0.1f, MaterialKind kind = MaterialKind::Opaque) {
-    return PartMaterial(name, kind, Vec4(c, 1), gloss);
-}
-
-GameObject* Draw(GameObject* parent, const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat,
-                 const Vec3& p, const Vec3& scale = Vec3(1.0f)) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().SetLocalPosition(p);
-    o->transform().SetLocalScale(scale);
-    o->AddComponent<MeshRenderer>(mesh, mat);
-    return o;
-}
 
 }  // namespace
 
@@ -47,13 +35,13 @@ Vec3 BuildDriftArea(World& w) {
     GameObject* root = w.CreateObject("Drift");
     // The pad and the grass ring meet edge to edge, so no ground pixel is drawn twice.
     const float pad = kHalf + 5, far = 600;
-    auto grass = Mat("DriftGrass", {0.4f, 0.55f, 0.3f});
+    auto grass = SceneryMaterial("DriftGrass", {0.4f, 0.55f, 0.3f});
     auto plane = Mesh::Plane(1, 1);
     auto ground = [&](const char* name, const std::shared_ptr<Material>& mat, float x0, float z0, float x1, float z1) {
         Draw(root, name, plane, mat, {(x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f}, {x1 - x0, 1, z1 - z0})
             ->GetComponent<MeshRenderer>()->castShadows = false;
     };
-    ground("pad", Mat("DriftAsphalt", {0.22f, 0.22f, 0.24f}, 0.2f), -pad, -pad, pad, pad);
+    ground("pad", SceneryMaterial("DriftAsphalt", {0.22f, 0.22f, 0.24f}, 0.2f), -pad, -pad, pad, pad);
     ground("grassWest", grass, -far, -far, -pad, far);
     ground("grassEast", grass, pad, -far, far, far);
     ground("grassSouth", grass, -pad, -far, pad, -pad);
@@ -76,11 +64,11 @@ Vec3 BuildDriftArea(World& w) {
     }
     for (float x : {-3.0f, 3.0f}) paint.Add(Mesh::Box({0.2f, 0.01f, 8}), Pose({x, 0.012f, -70}));
     paint.Add(Mesh::Box({6.2f, 0.01f, 0.2f}), Pose({0, 0.012f, -66}));
-    Draw(root, "paint", paint.Build(), Mat("DriftPaint", {0.95f, 0.95f, 0.92f}), Vec3(0.0f))->GetComponent<MeshRenderer>()->castShadows = false;
+    Draw(root, "paint", paint.Build(), SceneryMaterial("DriftPaint", {0.95f, 0.95f, 0.92f}), Vec3(0.0f))->GetComponent<MeshRenderer>()->castShadows = false;
 
     // Cone slaloms: shared meshes, each cone solid so a clipped cone is felt.
     auto cone = Mesh::Cone(0.22f, 0.72f, 10);
-    auto coneMat = Mat("ConeOrange", {1.0f, 0.42f, 0.05f});
+    auto coneMat = SceneryMaterial("ConeOrange", {1.0f, 0.42f, 0.05f});
     GameObject* cones = GameObject::Create("cones", root);
     auto addCone = [&](float x, float z) {
         GameObject* c = Draw(cones, "cone", cone, coneMat, {x, 0, z});
@@ -97,8 +85,8 @@ Vec3 BuildDriftArea(World& w) {
     // The tyre wall: stacks merged per side for drawing, one long solid box per side.
     // One short cylinder per stack of tyres, painted in runs of four, keeps the wall cheap to draw.
     auto tyre = Mesh::Cylinder(0.55f, 1.08f, 8);
-    auto tyreMat = Mat("WallTyre", {0.07f, 0.07f, 0.08f}, 0.1f);
-    auto tyreWhite = Mat("WallTyreWhite", {0.92f, 0.92f, 0.9f}, 0.1f);
+    auto tyreMat = SceneryMaterial("WallTyre", {0.07f, 0.07f, 0.08f}, 0.1f);
+    auto tyreWhite = SceneryMaterial("WallTyreWhite", {0.92f, 0.92f, 0.9f}, 0.1f);
     GameObject* wall = GameObject::Create("tyreWall", root);
     for (int side = 0; side < 4; ++side) {
         MeshKit black, white;
@@ -128,13 +116,13 @@ Vec3 BuildDriftArea(World& w) {
     tree.crownHeight = 4.5f;
     tree.trunk = Mesh::Cylinder(tree.trunkRadius, tree.trunkHeight, 6);
     tree.crown = Mesh::Cone(tree.crownRadius, tree.crownHeight, 7);
-    tree.trunkMaterial = Mat("TreeTrunk", {0.38f, 0.27f, 0.18f});
-    tree.crownMaterial = Mat("TreeCrown", {0.2f, 0.45f, 0.22f});
+    tree.trunkMaterial = SceneryMaterial("TreeTrunk", {0.38f, 0.27f, 0.18f});
+    tree.crownMaterial = SceneryMaterial("TreeCrown", {0.2f, 0.45f, 0.22f});
     for (int i = 0; i < 8; ++i) {
         float a = 2 * kPi * i / 8 + 0.4f;
         Vec3 p(std::cos(a) * (kHalf + 8), 0, std::sin(a) * (kHalf + 8));
-        Draw(root, "mast", mast, Mat("MastGrey", {0.5f, 0.52f, 0.55f}, 0.4f), p + Vec3(0, 7, 0));
-        Draw(root, "floodlight", head, Mat("FloodGlow", {1.0f, 0.97f, 0.85f}, 0, MaterialKind::Emissive), p + Vec3(0, 14, 0));
+        Draw(root, "mast", mast, SceneryMaterial("MastGrey", {0.5f, 0.52f, 0.55f}, 0.4f), p + Vec3(0, 7, 0));
+        Draw(root, "floodlight", head, SceneryMaterial("FloodGlow", {1.0f, 0.97f, 0.85f}, 0, MaterialKind::Emissive), p + Vec3(0, 14, 0));
     }
     std::uint32_t s = 777;
     auto rnd = [&s] {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/mesh_kit.h"
+#include "content/scenery.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -34,14 +35,6 @@ const Vec3 kLampColour(1.0f, 0.78f, 0.45f);
 // the street they hang from (between the building fronts).
 constexpr float kHangingHeight = 7.2f, kHangingSpacing = 28.0f, kSpanWire = 20.0f;
 constexpr float kGlowSize = 2.4f;  // across the halo round a lamp head
-
-struct Lcg {
-    std::uint32_t state;
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-};
 
 Vec3 SkyDirection(float elevationDeg, float azimuthDeg) {
     const float el = elevationDeg * kPi / 180, az = azimuthDeg * kPi / 180;

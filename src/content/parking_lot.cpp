@@ -10,6 +10,7 @@
 #include "content/mesh_kit.h"
 #include "content/parking_content.h"
 #include "content/props.h"
+#include "content/scenery.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -20,19 +21,6 @@ namespace {
 
 constexpr float kRowFront = 82.0f;  // where the edge rows' bays open onto the ring aisle
 constexpr float kBayPitch = 2.7f, kBayDepth = 5.4f;
-
-struct Rng {
-    std::uint32_t state;
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-    int Below(int n) { return static_cast<int>(Next() * n) % n; }
-};
-
-std::shared_ptr<Material> Mat(const char* name, const Vec3& c, float gloss = 0.1f, MaterialKind kind = MaterialKind::Opaque) {
-    return PartMaterial(name, kind, Vec4(c, 1), gloss);
-}
 
 void Show(GameObject* parent, const char* name, MeshKit& kit, const std::shared_ptr<Material>& mat, bool shadows = true) {
     if (kit.empty()) return;
@@ -77,7 +65,7 @@ void BuildParkingLot(World& w) {
     MeshKit concrete, glass, brick, awning, boom, boomStripe;
     GameObject* looks = GameObject::Create("LotLooks", lot);
 
-    Rng rng{20261224u};
+    Lcg rng{20261224u};
     MeshKit solids;
     for (std::size_t k = 0; k < sides.size(); ++k) {
         const Side& s = sides[k];
@@ -137,13 +125,13 @@ void BuildParkingLot(World& w) {
             concrete.Add(unit, Pose(at, {0, s.yaw, 0}, {0.5f, 0.9f, kBayDepth}));
             Solid(solids, at, {0.5f, 0.9f, kBayDepth}, s.yaw);
         }
-        Show(looks, "paint", paint, Mat("LotPaint", {0.93f, 0.93f, 0.9f}), false);
-        Show(looks, "kerbs", kerb, Mat("LotKerb", {0.7f, 0.7f, 0.68f}));
+        Show(looks, "paint", paint, SceneryMaterial("LotPaint", {0.93f, 0.93f, 0.9f}), false);
+        Show(looks, "kerbs", kerb, SceneryMaterial("LotKerb", {0.7f, 0.7f, 0.68f}));
         // Thin and far: their shadows would cost a pass and show as nothing.
-        Show(looks, "fence", fence, Mat("LotFence", {0.35f, 0.42f, 0.36f}, 0.3f), false);
-        Show(looks, "fenceRails", fenceRail, Mat("LotFence", {0.35f, 0.42f, 0.36f}, 0.3f), false);
-        Show(looks, "lampPoles", pole, Mat("LotPole", {0.5f, 0.52f, 0.55f}, 0.5f));
-        Show(looks, "lampHeads", lampHead, Mat("LotLamp", {1.0f, 0.95f, 0.8f}, 0, MaterialKind::Emissive), false);
+        Show(looks, "fence", fence, SceneryMaterial("LotFence", {0.35f, 0.42f, 0.36f}, 0.3f), false);
+        Show(looks, "fenceRails", fenceRail, SceneryMaterial("LotFence", {0.35f, 0.42f, 0.36f}, 0.3f), false);
+        Show(looks, "lampPoles", pole, SceneryMaterial("LotPole", {0.5f, 0.52f, 0.55f}, 0.5f));
+        Show(looks, "lampHeads", lampHead, SceneryMaterial("LotLamp", {1.0f, 0.95f, 0.8f}, 0, MaterialKind::Emissive), false);
     }
     // The market: a long low building beyond the north fence, glass front facing the lot.
     {
@@ -167,12 +155,12 @@ void BuildParkingLot(World& w) {
     MakeSolids(lot, "LotSolids", solids);
     MakeEdgeWalls(w, kLotFence, 0.6f);
 
-    Show(looks, "concrete", concrete, Mat("LotConcrete", {0.66f, 0.64f, 0.6f}));
-    Show(looks, "market", brick, Mat("LotBrick", {0.62f, 0.36f, 0.28f}));
-    Show(looks, "marketGlass", glass, Mat("LotGlass", {0.2f, 0.32f, 0.42f}, 0.9f));
-    Show(looks, "marketAwning", awning, Mat("LotAwning", {0.1f, 0.45f, 0.3f}));
-    Show(looks, "gateBoom", boom, Mat("LotBoom", {0.95f, 0.95f, 0.95f}));
-    Show(looks, "gateStripes", boomStripe, Mat("LotBoomStripe", {0.85f, 0.1f, 0.08f}));
+    Show(looks, "concrete", concrete, SceneryMaterial("LotConcrete", {0.66f, 0.64f, 0.6f}));
+    Show(looks, "market", brick, SceneryMaterial("LotBrick", {0.62f, 0.36f, 0.28f}));
+    Show(looks, "marketGlass", glass, SceneryMaterial("LotGlass", {0.2f, 0.32f, 0.42f}, 0.9f));
+    Show(looks, "marketAwning", awning, SceneryMaterial("LotAwning", {0.1f, 0.45f, 0.3f}));
+    Show(looks, "gateBoom", boom, SceneryMaterial("LotBoom", {0.95f, 0.95f, 0.95f}));
+    Show(looks, "gateStripes", boomStripe, SceneryMaterial("LotBoomStripe", {0.85f, 0.1f, 0.08f}));
 }
 
 }  // namespace vd

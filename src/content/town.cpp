@@ -7,6 +7,7 @@
 #include "content/car_parts.h"
 #include "content/mesh_kit.h"
 #include "content/props.h"
+#include "content/scenery.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -28,28 +29,6 @@ constexpr float kFieldMinX = 490, kFieldMaxX = 690;
 // The hedge round the map: past the field's trees to the east, a long run-off on the other sides.
 constexpr float kBoundMinX = -240, kBoundMaxX = 860, kBoundMinZ = -120, kBoundMaxZ = 520;
 constexpr float kHedgeHeight = 3.2f, kHedgeThickness = 3.0f;
-
-struct Lcg {
-    std::uint32_t state;
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
-
-std::shared_ptr<Material> Mat(const char* name, const Vec3& c, float gloss = 0.1f, MaterialKind kind = MaterialKind::Opaque) {
-    return PartMaterial(name, kind, Vec4(c, 1), gloss);
-}
-
-GameObject* Draw(GameObject* parent, const char* name, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat,
-                 const Vec3& p, const Vec3& scale = Vec3(1.0f), float yaw = 0) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().SetLocalPose(p, EulerDegrees(Vec3(0, yaw, 0)));
-    o->transform().SetLocalScale(scale);
-    o->AddComponent<MeshRenderer>(mesh, mat);
-    return o;
-}
 
 GameObject* GroundQuad(GameObject* parent, const char* name, float x0, float z0, float x1, float z1, GroundKind kind) {
     GameObject* g = GameObject::Create(name, parent);
@@ -119,13 +98,13 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
     GameObject* root = w.CreateObject("FreeMap");
     Lcg rng{20261222u};
 
-    auto grass = Mat("TownGrass", {0.36f, 0.52f, 0.28f});
-    auto asphalt = Mat("Asphalt", {0.2f, 0.2f, 0.22f}, 0.15f);
-    auto pavement = Mat("Pavement", {0.66f, 0.64f, 0.6f});
-    auto kerbMat = Mat("KerbStone", {0.78f, 0.77f, 0.74f});
-    auto paint = Mat("RoadPaint", {0.95f, 0.95f, 0.9f});
-    auto dirt = Mat("Dirt", {0.55f, 0.43f, 0.3f});
-    auto rampMat = Mat("RampConcrete", {0.7f, 0.68f, 0.62f}, 0.2f);
+    auto grass = SceneryMaterial("TownGrass", {0.36f, 0.52f, 0.28f});
+    auto asphalt = SceneryMaterial("Asphalt", {0.2f, 0.2f, 0.22f}, 0.15f);
+    auto pavement = SceneryMaterial("Pavement", {0.66f, 0.64f, 0.6f});
+    auto kerbMat = SceneryMaterial("KerbStone", {0.78f, 0.77f, 0.74f});
+    auto paint = SceneryMaterial("RoadPaint", {0.95f, 0.95f, 0.9f});
+    auto dirt = SceneryMaterial("Dirt", {0.55f, 0.43f, 0.3f});
+    auto rampMat = SceneryMaterial("RampConcrete", {0.7f, 0.68f, 0.62f}, 0.2f);
 
     // Ground planes meet edge to edge instead of stacking: every pixel of ground is drawn
     // once, which is most of what a software renderer spends on a frame.
@@ -167,19 +146,19 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
     // Blocks: a raised pavement slab (its edge is the kerb) with buildings, trees and lamps.
     const std::vector<BuildingKind> kinds = BuildingKinds();
     std::shared_ptr<Material> wallMats[] = {
-        Mat("WallCream", {0.86f, 0.8f, 0.66f}), Mat("WallBrick", {0.66f, 0.33f, 0.24f}), Mat("WallGrey", {0.6f, 0.62f, 0.64f}),
-        Mat("WallBlue", {0.45f, 0.56f, 0.7f}), Mat("WallOchre", {0.8f, 0.6f, 0.3f}), Mat("WallWhite", {0.92f, 0.92f, 0.9f}),
+        SceneryMaterial("WallCream", {0.86f, 0.8f, 0.66f}), SceneryMaterial("WallBrick", {0.66f, 0.33f, 0.24f}), SceneryMaterial("WallGrey", {0.6f, 0.62f, 0.64f}),
+        SceneryMaterial("WallBlue", {0.45f, 0.56f, 0.7f}), SceneryMaterial("WallOchre", {0.8f, 0.6f, 0.3f}), SceneryMaterial("WallWhite", {0.92f, 0.92f, 0.9f}),
     };
-    auto windowMat = Mat("TownWindows", {0.16f, 0.22f, 0.3f}, 0.9f);
+    auto windowMat = SceneryMaterial("TownWindows", {0.16f, 0.22f, 0.3f}, 0.9f);
     TreeLook tree;
     tree.trunk = Mesh::Cylinder(tree.trunkRadius, tree.trunkHeight, 6);
     tree.crown = Mesh::Cone(tree.crownRadius, tree.crownHeight, 7);
-    tree.trunkMaterial = Mat("TreeTrunk", {0.38f, 0.27f, 0.18f});
-    tree.crownMaterial = Mat("TreeCrown", {0.2f, 0.45f, 0.22f});
+    tree.trunkMaterial = SceneryMaterial("TreeTrunk", {0.38f, 0.27f, 0.18f});
+    tree.crownMaterial = SceneryMaterial("TreeCrown", {0.2f, 0.45f, 0.22f});
     auto pole = Mesh::Cylinder(0.09f, 6.0f, 6);
     auto lampHead = Mesh::Box({0.35f, 0.15f, 1.1f});
-    auto poleMat = Mat("LampPole", {0.3f, 0.32f, 0.34f}, 0.5f);
-    auto lampMat = Mat("LampGlow", {1.0f, 0.92f, 0.7f}, 0, MaterialKind::Emissive);
+    auto poleMat = SceneryMaterial("LampPole", {0.3f, 0.32f, 0.34f}, 0.5f);
+    auto lampMat = SceneryMaterial("LampGlow", {1.0f, 0.92f, 0.7f}, 0, MaterialKind::Emissive);
 
     GameObject* blocks = GameObject::Create("blocks", root);
     int parkedColour = 0;
@@ -306,7 +285,7 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
         box->size = alongX ? Vec3(length, kHedgeHeight, t) : Vec3(t, kHedgeHeight, length);
         box->center = (side.from + side.to) * 0.5f + Vec3(0, kHedgeHeight * 0.5f, 0);
     }
-    Draw(hedge, "hedgeLeaves", leaves.Build(), Mat("Hedge", {0.16f, 0.34f, 0.17f}), Vec3(0.0f));
+    Draw(hedge, "hedgeLeaves", leaves.Build(), SceneryMaterial("Hedge", {0.16f, 0.34f, 0.17f}), Vec3(0.0f));
 
     return {{
         {{-85, 0, 190}, 0, true},
