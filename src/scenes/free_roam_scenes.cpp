@@ -117,53 +117,51 @@ void AddTownTraffic(World& w) {
     SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u);
 }
 
+// The scene's controller, on its own object, wired to the driving panel and mirror.
+template <class C>
+C* AddController(World& w, FreeRoam& f, const char* name) {
+    auto* c = w.CreateObject(name)->AddComponent<C>();
+    c->Control = f.panel.control;
+    c->cam_Mirror = f.camMirror;
+    c->image_Mirror = f.imageMirror;
+    ControllerExits(f, c);
+    return c;
+}
+
+// The free drive's controller, which drops the car at one of the spawn points.
+void AddFreeMenu(World& w, FreeRoam& f, const std::array<SpawnPoint, 4>& spawns) {
+    auto* fm = AddController<Free_menu>(w, f, "Free_menu");
+    fm->car = H(f.car);
+    fm->spawnPoints = spawns;
+}
+
 void BuildFreeMap(World& w) {
     std::array<SpawnPoint, 4> spawns = BuildTown(w);
     AddTownTraffic(w);
     FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "FreeMapUi", false);
-    auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
-    fm->car = H(f.car);
-    fm->spawnPoints = spawns;
-    fm->Control = f.panel.control;
-    fm->cam_Mirror = f.camMirror;
-    fm->image_Mirror = f.imageMirror;
-    ControllerExits(f, fm);
+    AddFreeMenu(w, f, spawns);
 }
 
 void BuildDrift(World& w) {
     Vec3 start = BuildDriftArea(w);
     FreeRoam f = Drive(w, start, 0, "DriftUi", true);
-    auto* dm = w.CreateObject("Drift_Menu")->AddComponent<Drift_Menu>();
+    auto* dm = AddController<Drift_Menu>(w, f, "Drift_Menu");
     if (auto* vc = f.car->GetComponent<VehicleController>()) dm->car = vc->HandleAs<VehicleController>();
     dm->TCSon = f.panel.TCSon;
     dm->TCSoff = f.panel.TCSoff;
-    dm->Control = f.panel.control;
-    dm->cam_Mirror = f.camMirror;
-    dm->image_Mirror = f.imageMirror;
-    ControllerExits(f, dm);
 }
 
 void BuildStunt(World& w) {
     Vec3 start = BuildStuntArena(w);
     FreeRoam f = Drive(w, start, 0, "StuntUi", false);
-    auto* sm = w.CreateObject("Stunt_Menu")->AddComponent<Stunt_Menu>();
-    sm->Control = f.panel.control;
-    sm->cam_Mirror = f.camMirror;
-    sm->image_Mirror = f.imageMirror;
-    ControllerExits(f, sm);
+    AddController<Stunt_Menu>(w, f, "Stunt_Menu");
 }
 
 void BuildRace(World& w) {
     RaceCircuit circuit = BuildRaceCircuit(w);
     const SpawnPoint& first = circuit.grid[0];
     FreeRoam f = Drive(w, first.position + Vec3(0, Free_menu::kDropHeight, 0), first.heading, "RaceUi", false);
-    auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
-    fm->car = H(f.car);
-    fm->spawnPoints = circuit.grid;
-    fm->Control = f.panel.control;
-    fm->cam_Mirror = f.camMirror;
-    fm->image_Mirror = f.imageMirror;
-    ControllerExits(f, fm);
+    AddFreeMenu(w, f, circuit.grid);
 }
 
 // FreeMap's town and traffic after dark, with the free drive's controller and spawn points.
@@ -175,13 +173,7 @@ void BuildNight(World& w) {
     FreeRoam f = Drive(w, spawns[0].position + Vec3(0, Free_menu::kDropHeight, 0), spawns[0].heading, "NightUi", false);
     AddNightLights(f.car);
     DressTownForNight(w, fixtures);
-    auto* fm = w.CreateObject("Free_menu")->AddComponent<Free_menu>();
-    fm->car = H(f.car);
-    fm->spawnPoints = spawns;
-    fm->Control = f.panel.control;
-    fm->cam_Mirror = f.camMirror;
-    fm->image_Mirror = f.imageMirror;
-    ControllerExits(f, fm);
+    AddFreeMenu(w, f, spawns);
 }
 
 }  // namespace
