@@ -13,6 +13,7 @@
 #include "levels/career_menu.h"
 #include "levels/level_buttons.h"
 #include "mode_check.h"
+#include "headless_sim.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -20,9 +21,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/store/settings_store.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/graphics.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/city_map_mode.h"
@@ -74,14 +73,9 @@ Run RunCityLevel(bool checkpoint, int number) {
     Prefs::Use(&store);
     Run r;
     {
-        World world;
-        world.MakeCurrent();
-        PhysicsWorld physics;
-        physics.MakeCurrent();
-        TweenSystem tweens;
-        Engine engine(world);
-        engine.AddSystem(&physics);
-        engine.AddSystem(&tweens);
+        HeadlessSim sim;
+        World& world = sim.world;
+        Engine& engine = sim.engine;
 
         CityMapMode::career = !checkpoint;
         CityMapMode::checkpoint = checkpoint;

@@ -6,6 +6,7 @@
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "course_autopilot.h"
+#include "headless_sim.h"
 #include "levels/level_buttons.h"
 #include "levels/manager_lap.h"
 #include "platform/core/engine.h"
@@ -15,9 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
-#include "platform/physics/physics_world.h"
 #include "platform/store/settings_store.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/graphics.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/course_scenes.h"
@@ -49,14 +48,9 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
 
     LevelOutcome r;
     {
-        World world;
-        world.MakeCurrent();
-        PhysicsWorld physics;
-        physics.MakeCurrent();
-        TweenSystem tweens;
-        Engine engine(world);
-        engine.AddSystem(&physics);
-        engine.AddSystem(&tweens);
+        HeadlessSim sim;
+        World& world = sim.world;
+        Engine& engine = sim.engine;
         SceneManager::LoadScene(scene);
         const double dt = 1.0 / 60.0;
         engine.RunFrame(dt);

@@ -9,6 +9,7 @@
 #include "levels/level_buttons.h"
 #include "mode_check.h"
 #include "parking_autopilot.h"
+#include "headless_sim.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -16,10 +17,8 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/store/settings_store.h"
-#include "platform/tween/tween.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/parking_scenes.h"
 #include "track/track_triggers.h"
@@ -59,14 +58,9 @@ ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& up
 
     ParkingRunResult r;
     {
-        World world;
-        world.MakeCurrent();
-        PhysicsWorld physics;
-        physics.MakeCurrent();
-        TweenSystem tweens;
-        Engine engine(world);
-        engine.AddSystem(&physics);
-        engine.AddSystem(&tweens);
+        HeadlessSim sim;
+        World& world = sim.world;
+        Engine& engine = sim.engine;
 
         // The real parking scene, loaded the way its level button loads it.
         Level_Park::selectedLeveL_park = level.number - 1;

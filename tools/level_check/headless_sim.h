@@ -1,0 +1,25 @@
+#pragma once
+// The game's world, physics and tweens stepped by hand, without a window: what every level run
+// drives its autopilot through. Made current on construction; torn down in reverse.
+#include "platform/core/engine.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/tween/tween.h"
+
+namespace vd {
+
+struct HeadlessSim {
+    World world;
+    PhysicsWorld physics;
+    TweenSystem tweens;
+    Engine engine{world};
+
+    HeadlessSim() {
+        world.MakeCurrent();
+        physics.MakeCurrent();
+        engine.AddSystem(&physics);
+        engine.AddSystem(&tweens);
+    }
+};
+
+}  // namespace vd
