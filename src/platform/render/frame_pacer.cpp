@@ -29,7 +29,9 @@ double FramePacer::AfterSwap(double now) {
     }
     double sleep = 0;
     if (pacing_) {
-        next_ += period_ * interval_;
+        // Never more than one interval ahead: a frame that input woke early, and that brought
+        // every refresh back, must not wait out the rest of the idle interval.
+        next_ = std::min(next_ + period_ * interval_, now + period_ * interval_);
         // Behind (a slow frame): start afresh rather than rush to catch up.
         if (next_ < now) next_ = now;
         sleep = next_ - now;

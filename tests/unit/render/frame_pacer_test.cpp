@@ -105,3 +105,15 @@ TEST(FramePacer, AnIdleIntervalSpacesFramesByThatManyRefreshesAndLetsGoAtOnce) {
         EXPECT_NEAR(run(60), kPeriod, 1e-6);
     }
 }
+
+TEST(FramePacer, AFrameWokenEarlyByInputDoesNotWaitOutTheIdleInterval) {
+    FramePacer pacer(kPeriod, false);
+    double clock = 0;
+    pacer.SetInterval(3);
+    RunFrames(pacer, 0.004, 30, clock);
+    double idleSleep = pacer.AfterSwap(clock);
+    ASSERT_GT(idleSleep, 2 * kPeriod);
+    clock += idleSleep / 3 + 0.004;  // a key press wakes the loop a third of the way in
+    pacer.SetInterval(1);
+    EXPECT_LE(pacer.AfterSwap(clock), kPeriod + 1e-9);
+}
