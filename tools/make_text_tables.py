@@ -94,6 +94,9 @@ ROWS = [
     ("settings_language_current", "English", "Türkçe"),
     ("settings_manual_gearbox", "Manual gearbox", "Manuel vites"),
     ("settings_fullscreen", "Fullscreen", "Tam ekran"),
+    ("settings_render", "3D view", "3B görüntü"),
+    ("settings_render_auto", "Auto", "Otomatik"),
+    ("settings_render_full", "Full resolution", "Tam çözünürlük"),
     ("settings_plate", "Number plate", "Plaka"),
 
     # Free-roam map unlocks

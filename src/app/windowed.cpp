@@ -9,6 +9,7 @@
 
 #include "app/script.h"
 #include "content/game_icon.h"
+#include "menu/render_scale_toggle.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
@@ -106,6 +107,7 @@ std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const Com
     state->window->SetIcon(DrawGameIcon(64));
     InitSdlInput();
     state->renderer = std::make_unique<RenderSystem>(*state->window);
+    RenderScaleToggle::ApplyStored();
     // The interface's draw list goes over the scene; without an interface, an empty one.
     UiSystem* ui = UiSystem::Current();
     state->renderer->SetOverlay(ui ? &ui->drawList() : &state->overlay);

@@ -69,6 +69,9 @@ inline constexpr const char* settings_language = "settings_language";
 inline constexpr const char* settings_language_current = "settings_language_current";
 inline constexpr const char* settings_manual_gearbox = "settings_manual_gearbox";
 inline constexpr const char* settings_fullscreen = "settings_fullscreen";
+inline constexpr const char* settings_render = "settings_render";
+inline constexpr const char* settings_render_auto = "settings_render_auto";
+inline constexpr const char* settings_render_full = "settings_render_full";
 inline constexpr const char* settings_plate = "settings_plate";
 inline constexpr const char* unlock_title = "unlock_title";
 inline constexpr const char* unlock_map_locked = "unlock_map_locked";
@@ -242,6 +245,9 @@ inline constexpr const char* kAll[] = {
     settings_language_current,
     settings_manual_gearbox,
     settings_fullscreen,
+    settings_render,
+    settings_render_auto,
+    settings_render_full,
     settings_plate,
     unlock_title,
     unlock_map_locked,

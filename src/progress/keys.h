@@ -80,6 +80,8 @@ inline constexpr OwnershipFamily drivers{{"a_"}, driver, 11};
 inline constexpr IntKey control{"control", 0};  // 0 wheel left, 1 wheel right, 2 arrows, 3 tilt
 inline constexpr IntKey manuelGear{"manuelGear", 0};
 inline constexpr FloatKey sound{"sound", 0.5f};
+// 1: the 3D view always at full resolution; 0: drawn smaller while frames run long.
+inline constexpr IntKey fullResolution{"full_resolution", 0};
 // The desktop window as the player left it.
 inline constexpr IntKey fullscreen{"fullscreen", 0};
 inline constexpr IntKey windowWidth{"window_width", 1280};

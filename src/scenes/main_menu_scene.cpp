@@ -10,6 +10,7 @@
 #include "localization/ui_localization.h"
 #include "menu/decorations.h"
 #include "menu/fullscreen_toggle.h"
+#include "menu/render_scale_toggle.h"
 #include "menu/menu.h"
 #include "menu/quit.h"
 #include "scenes/garage_screens.h"
@@ -327,6 +328,12 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
     rowLabel("LanguageLabel", -540, TextKeys::settings_language);
     CreateHandlerButton(back, "ChangeLanguage", {{0, 1}, {680, -540}, {380, 96}}, TextKeys::settings_language_current,
                         [m] { m->ChangeLanguage(); }, kBlue);
+    // The 3D view's resolution shares the language's row.
+    CreateLabel(back, "RenderLabel", {{0, 1}, {1035, -540}, {290, 70}}, TextKeys::settings_render, 38, TextAnchor::MiddleLeft);
+    auto* renderScale = back->AddComponent<RenderScaleToggle>();
+    Button* rs = CreateHandlerButton(back, "RenderScale", {{0, 1}, {1320, -540}, {280, 96}}, TextKeys::settings_render_auto,
+                                     [renderScale] { renderScale->RenderScale(); }, kBlue);
+    renderScale->caption = rs->transform().Find("Text")->gameObject().GetComponent<UILocalization>()->HandleAs<UILocalization>();
 
     rowLabel("GearLabel", -660, TextKeys::settings_manual_gearbox);
     Button* gear = CreateButton(back, "ManuelGear", {{0, 1}, {540, -660}, {96, 96}}, "", {0.92f, 0.93f, 0.96f, 1});

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -274,6 +275,36 @@ struct RenderTarget {
     std::int64_t lastUsed = 0;
 };
 
+void ReleaseTarget(RenderTarget& t) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+// Sizes a target's colour texture (linear, clamped) and depth buffer and attaches them.
+bool FillTarget(RenderTarget& t, int width, int height) {
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.width = width;
+    t.height = height;
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 struct PointLightData {
     Vec4 positionRange;
     Vec3 color;
@@ -318,6 +349,8 @@ struct RenderSystem::Gpu {
     GpuCache<GpuMesh> meshes;
     GpuCache<GLuint> textures;
     std::unordered_map<std::uint32_t, RenderTarget> targets;
+    RenderTarget view;  // the 3D view below the screen's resolution, while it is scaled
+    bool viewBroken = false;
 
     std::vector<DrawItem> items;
     DrawPlan plan;
@@ -353,7 +386,8 @@ struct RenderSystem::Gpu {
     void BindInstances(std::uint32_t first);
     void PrepareLighting(World& world, float aspectHint);
     void ShadowPass(RenderStats& stats);
-    void DrawCamera(Camera& cam, int fbWidth, int fbHeight, RenderStats& stats);
+    void DrawCamera(Camera& cam, GLuint screen, int fbWidth, int fbHeight, RenderStats& stats);
+    GLuint ViewTarget(int width, int height);
     void DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats);
     void Sweep();
     ~Gpu();
@@ -366,11 +400,8 @@ RenderSystem::Gpu::~Gpu() {
         glDeleteBuffers(1, &m.ibo);
     });
     textures.Clear([](GLuint& t) { glDeleteTextures(1, &t); });
-    for (auto& [id, t] : targets) {
-        glDeleteFramebuffers(1, &t.fbo);
-        glDeleteTextures(1, &t.color);
-        glDeleteRenderbuffers(1, &t.depth);
-    }
+    for (auto& [id, t] : targets) ReleaseTarget(t);
+    ReleaseTarget(view);
     GLuint buffers[] = {instanceBuffer, overlayVbo, overlayIbo};
     glDeleteBuffers(3, buffers);
     GLuint vaos[] = {emptyVao, overlayVao};
@@ -531,28 +562,23 @@ RenderTarget* RenderSystem::Gpu::Target(const Camera& c) {
     RenderTarget& t = targets[c.targetTexture()];
     t.lastUsed = frame;
     if (t.fbo && t.width == c.targetWidth() && t.height == c.targetHeight()) return &t;
-    if (!t.fbo) {
-        glGenFramebuffers(1, &t.fbo);
-        glGenTextures(1, &t.color);
-        glGenRenderbuffers(1, &t.depth);
-    }
-    t.width = c.targetWidth();
-    t.height = c.targetHeight();
-    glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!FillTarget(t, c.targetWidth(), c.targetHeight())) {
         Log::Error("render target " + std::to_string(c.targetTexture()) + " is incomplete");
     }
     return &t;
+}
+
+GLuint RenderSystem::Gpu::ViewTarget(int width, int height) {
+    if (viewBroken) return 0;
+    if (view.fbo && view.width == width && view.height == height) return view.fbo;
+    if (!FillTarget(view, width, height)) {
+        // Drawn straight to the screen from then on: full resolution beats a black view.
+        Log::Error("The scaled 3D view's framebuffer is incomplete: drawn at full resolution");
+        ReleaseTarget(view);
+        viewBroken = true;
+        return 0;
+    }
+    return view.fbo;
 }
 
 void RenderSystem::Gpu::UploadInstances(const std::vector<Mat4>& instances) {
@@ -687,7 +713,7 @@ void RenderSystem::Gpu::DrawBatches(const std::vector<DrawBatch>& batches, std::
     }
 }
 
-void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, RenderStats& stats) {
+void RenderSystem::Gpu::DrawCamera(Camera& cam, GLuint screen, int fbWidth, int fbHeight, RenderStats& stats) {
     int w = fbWidth, h = fbHeight;
     if (cam.targetTexture()) {
         RenderTarget* t = Target(cam);
@@ -695,7 +721,7 @@ void RenderSystem::Gpu::DrawCamera(Camera& cam, int fbWidth, int fbHeight, Rende
         w = t->width;
         h = t->height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen);
     }
     const ViewportRect& r = cam.rect;
     int vx = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * w));
@@ -792,9 +818,7 @@ void RenderSystem::Gpu::Sweep() {
     textures.Sweep(frame, kMaxAge, [](GLuint& t) { glDeleteTextures(1, &t); });
     for (auto it = targets.begin(); it != targets.end();) {
         if (frame - it->second.lastUsed > kMaxAge) {
-            glDeleteFramebuffers(1, &it->second.fbo);
-            glDeleteTextures(1, &it->second.color);
-            glDeleteRenderbuffers(1, &it->second.depth);
+            ReleaseTarget(it->second);
             it = targets.erase(it);
         } else {
             ++it;
@@ -803,6 +827,7 @@ void RenderSystem::Gpu::Sweep() {
 }
 
 RenderSystem::RenderSystem(Window& window) : window_(window), gpu_(std::make_unique<Gpu>()) {
+    main_ = this;
     Gpu& g = *gpu_;
     g.depth = Link(kDepthVertex, kDepthFragment, "depth");
     g.sky = Link(kSkyVertex, kSkyFragment, "sky");
@@ -870,28 +895,48 @@ RenderSystem::RenderSystem(Window& window) : window_(window), gpu_(std::make_uni
     glEnable(GL_DEPTH_TEST);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (main_ == this) main_ = nullptr;
+}
 
 void RenderSystem::DrawScene() {
     Gpu& g = *gpu_;
     stats_ = {};
     World* world = World::Current();
     int fbw = window_.drawableWidth(), fbh = window_.drawableHeight();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, fbw, fbh);
+    // Scaled, the cameras draw into a smaller target that is then stretched over the screen.
+    int vw = std::max(1, static_cast<int>(std::lround(fbw * scale_.scale())));
+    int vh = std::max(1, static_cast<int>(std::lround(fbh * scale_.scale())));
+    GLuint into = (vw < fbw || vh < fbh) ? g.ViewTarget(vw, vh) : 0;
+    if (!into) vw = fbw, vh = fbh;
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(0, 0, vw, vh);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!world) return;
-    {
-        PhaseTimer culling(FramePhase::Culling);
-        CollectDrawItems(*world, g.items);
-        g.PrepareLighting(*world, fbh > 0 ? float(fbw) / float(fbh) : 1.0f);
+    if (world) {
+        {
+            PhaseTimer culling(FramePhase::Culling);
+            CollectDrawItems(*world, g.items);
+            g.PrepareLighting(*world, fbh > 0 ? float(fbw) / float(fbh) : 1.0f);
+        }
+        if (g.shadows) g.ShadowPass(stats_);
+        for (Camera* c : CamerasInOrder(*world)) g.DrawCamera(*c, into, vw, vh, stats_);
+        g.drewAny = true;
     }
-    if (g.shadows) g.ShadowPass(stats_);
+    if (into) {
+        PhaseTimer main(FramePhase::Main);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, into);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, vw, vh, 0, 0, fbw, fbh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<Camera*> RenderSystem::CamerasInOrder(World& world) const {
     std::vector<Camera*> cams;
-    Camera::enabledCameras.ForEachIn(*world, [&](Camera* c) {
+    Camera::enabledCameras.ForEachIn(world, [&](Camera* c) {
         if (c->targetTexture() && c->renderInterval > 1 && framesPresented_ % c->renderInterval != 0) return;
         cams.push_back(c);
     });
@@ -900,9 +945,7 @@ void RenderSystem::DrawScene() {
         if (a->depth != b->depth) return a->depth < b->depth;
         return (a->targetTexture() != 0) > (b->targetTexture() != 0);
     });
-    for (Camera* c : cams) g.DrawCamera(*c, fbw, fbh, stats_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    g.drewAny = true;
+    return cams;
 }
 
 void RenderSystem::DrawOverlay(const DrawList2D& list) {
@@ -986,6 +1029,21 @@ void RenderSystem::BuildReadout() {
     }
 }
 
+void RenderSystem::BeginFrame() { frameStart_ = std::chrono::steady_clock::now(); }
+
+void RenderSystem::SetScaleMode(RenderScaleMode mode) {
+    if (mode == scale_.mode()) return;
+    scale_.SetMode(mode);
+    Log::Info(mode == RenderScaleMode::Full ? "3D view: full resolution" : "3D view: scaled to the frame time");
+}
+
+void RenderSystem::JudgeFrame() {
+    double busy = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count();
+    if (!scale_.AddFrame(busy)) return;
+    Log::Info("3D view drawn at " + std::to_string(static_cast<int>(std::lround(scale_.scale() * 100))) +
+              " % of the screen's resolution");
+}
+
 void RenderSystem::Render() {
     if (Input::GetKeyDown(Key::F3)) SetReadoutShown(!readoutShown_);
     ++gpu_->frame;
@@ -1007,6 +1065,7 @@ void RenderSystem::Present() {
         window_.Swap();
     }
     ++framesPresented_;
+    JudgeFrame();
     gpu_->Sweep();
 }
 

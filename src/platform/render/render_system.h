@@ -3,17 +3,22 @@
 // meshes in instanced batches, emissive lamps, sky, fog, glass back to front), then the user
 // interface's draw list over it, then swaps. Only made when there is a window; headless the
 // scene's renderers, cameras and lights are plain data and nothing draws them.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/draw_list_2d.h"
+#include "platform/render/render_scale.h"
 #include "platform/resources/image.h"
 
 namespace vd {
 
+class Camera;
 class Window;
+class World;
 
 struct RenderStats {
     int cameras = 0;
@@ -35,6 +40,15 @@ public:
     // The user interface's list, in window points; drawn over the scene in every Present.
     void SetOverlay(const DrawList2D* list) { overlay_ = list; }
 
+    // The renderer of the window, if there is one (none headless).
+    static RenderSystem* Main() { return main_; }
+
+    // Auto: the 3D view drawn below the screen's resolution while frames run over the budget,
+    // the interface still at full resolution. Full: always pixel for pixel.
+    void SetScaleMode(RenderScaleMode mode);
+    float renderScale() const { return scale_.scale(); }
+
+    void BeginFrame() override;
     void Render() override;   // every camera
     void Present() override;  // the overlay, then swap
 
@@ -54,6 +68,8 @@ public:
 private:
     struct Gpu;
     void DrawScene();
+    std::vector<Camera*> CamerasInOrder(World& world) const;
+    void JudgeFrame();
     void DrawOverlay(const DrawList2D& list);
     void BuildReadout();
 
@@ -64,6 +80,9 @@ private:
     RenderStats stats_;
     bool readoutShown_ = false;
     DrawList2D readout_;
+    RenderScaleController scale_;
+    std::chrono::steady_clock::time_point frameStart_{};
+    static inline RenderSystem* main_ = nullptr;
 };
 
 }  // namespace vd
