@@ -106,7 +106,11 @@ std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const Com
     });
     state->window->SetIcon(DrawGameIcon(64));
     InitSdlInput();
-    state->renderer = std::make_unique<RenderSystem>(*state->window);
+    state->renderer = RenderSystem::Create(*state->window, &error);
+    if (!state->renderer) {
+        Log::Error("The renderer cannot start: " + error);
+        return nullptr;
+    }
     RenderScaleToggle::ApplyStored();
     // The interface's draw list goes over the scene; without an interface, an empty one.
     UiSystem* ui = UiSystem::Current();

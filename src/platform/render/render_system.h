@@ -29,10 +29,9 @@ struct RenderStats {
 
 class RenderSystem : public EngineSystem {
 public:
-    static constexpr int kShadowMapSize = 1024;
-    static constexpr int kMaxPointLights = 8;
-
-    explicit RenderSystem(Window& window);
+    // The renderer for the window's context, its shaders read and compiled; none, with the
+    // reason in error, when any is missing or does not compile.
+    static std::unique_ptr<RenderSystem> Create(Window& window, std::string* error);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
@@ -67,6 +66,7 @@ public:
 
 private:
     struct Gpu;
+    RenderSystem(Window& window, std::unique_ptr<Gpu> gpu);
     void DrawScene();
     std::vector<Camera*> CamerasInOrder(World& world) const;
     void JudgeFrame();
