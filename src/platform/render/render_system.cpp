@@ -179,6 +179,7 @@ void RenderSystem::BuildReadout() {
         std::snprintf(figure, sizeof figure, "%.1f ms", FrameProfile::AverageMs(phase));
         lines.emplace_back(FrameProfile::Name(phase), figure);
     }
+    lines.emplace_back("3D view", std::to_string(static_cast<int>(std::lround(scale_.scale() * 100))) + " %");
     Font& font = Font::Default();
     TextSettings settings;
     settings.pixelSize = 14;
