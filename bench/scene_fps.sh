@@ -4,7 +4,8 @@
 # --no-vsync. Each scene runs RUNS times (3) per binary, the binaries taking turns so a busy
 # machine weighs on them alike; a run's figure is the median of the renderer's one-second fps
 # samples after the first three, and its processor time per frame. Prints one line per run,
-# then the medians. Usage: bench/scene_fps.sh BINARY... (e.g. build/velmora-drive)
+# then the medians. A binary written BINARY@full runs with the 3D view held at full resolution.
+# Usage: bench/scene_fps.sh BINARY... (e.g. build/velmora-drive build/velmora-drive@full)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${RUNS:-3}
@@ -22,10 +23,14 @@ scenes=(
   "parking_1 SelectParking parking_1"
   "menu MainMenu still"
 )
-one() {  # binary scene script -> "fps cpu-ms-per-frame scale%"
-  local bin=$1 scene=$2 script=$here/scene_fps/$3.script
+one() {  # binary[@full] scene script -> "fps cpu-ms-per-frame scale%"
+  local bin=${1%@full} scene=$2 script=$here/scene_fps/$3.script
   for attempt in $(seq 1 16); do
     rm -rf "$tmp/run"; mkdir -p "$tmp/run/hud"
+    if [ "$1" != "$bin" ]; then
+      printf 'set pref int full_resolution 1\nframes 1\n' >"$tmp/full.script"
+      "$bin" --headless --data-dir "$tmp/run/data" --script "$tmp/full.script" >/dev/null 2>&1
+    fi
     # Frames drawn: the script's own count plus the waits at 60 steps a second.
     LP_NUM_THREADS=${LP_NUM_THREADS:-4} GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_DUMP_DIR=$tmp/run/hud \
       xvfb-run -a -s "-screen 0 1280x720x24" /usr/bin/time -f "%U %S" -o "$tmp/run/cpu" \

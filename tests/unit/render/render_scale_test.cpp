@@ -67,6 +67,8 @@ TEST(RenderScale, SettlesOnTheFinestScaleThatHoldsTheBudgetAndStaysThere) {
         {"the heaviest city level", Shading(7.9, 17.7), 0.7f},
         {"the same with frame-to-frame jitter", Jittered(Shading(7.9, 17.7), 0.05), 0.7f},
         {"a little over: one step", Shading(5, 13), 0.9f},
+        // 13.9 ms at 0.9 looks like room to spare, but full resolution would be over again.
+        {"all shading, just over at full resolution", Shading(0, 17.2), 0.9f},
         {"hopeless: the floor, never below it", Shading(20, 30), 0.5f},
         {"display-locked, fits: full resolution", DisplayLocked(4, 10), 1.0f},
         // 20 ms reads as two refreshes, which looks twice as heavy as it is: one step further
