@@ -35,7 +35,7 @@ one() {  # binary[@full] scene script -> "fps cpu-ms-per-frame scale%"
     LP_NUM_THREADS=${LP_NUM_THREADS:-4} GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_DUMP_DIR=$tmp/run/hud \
       xvfb-run -a -s "-screen 0 1280x720x24" /usr/bin/time -f "%U %S" -o "$tmp/run/cpu" \
       "$bin" --size 1280x720 --no-vsync --data-dir "$tmp/run/data" --host-config "$here/scene_fps/offline.host.json" \
-      --scene "$scene" --script "$script" --log "$tmp/run/log" >/dev/null 2>&1
+      --scene "$scene" --script "$script" --log "$tmp/run/log" >"$tmp/run/out" 2>&1
     if [ $? -eq 0 ]; then
       python3 - "$tmp/run" "$script" <<'PY'
 import re, statistics, sys
@@ -52,7 +52,7 @@ print("%.1f %.1f %s" % (statistics.median(fps), (user + system) * 1000 / frames,
 PY
       return
     fi
-    grep -q "Free_menu.ran" "$tmp/run/log" || { tail -3 "$tmp/run/log" >&2; echo "failed"; return; }
+    grep -q "Free_menu.ran" "$tmp/run/out" || { tail -3 "$tmp/run/out" >&2; echo "failed"; return; }
   done
   echo "no-spawn"
 }
