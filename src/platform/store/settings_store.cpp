@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <cfloat>
 #include <cmath>
@@ -41,6 +43,18 @@ constexpr long long kRetryIntervalMs = 1000;
 constexpr const char* kUpsertSql =
     "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// Kill trials: with VELMORA_STORE_KILL_AT=N the process dies by SIGKILL just before its Nth
+// write statement (a row, a BEGIN or a COMMIT) reaches SQLite, as a phone dies at the worst
+// moment. Unset, it costs one comparison per write.
+void KillPoint() {
+    static const long killAt = [] {
+        const char* v = std::getenv("VELMORA_STORE_KILL_AT");
+        return v ? std::strtol(v, nullptr, 10) : 0L;
+    }();
+    static long writes = 0;
+    if (killAt > 0 && ++writes == killAt) raise(SIGKILL);
+}
 
 std::string ErrorText(sqlite3* db) {
     if (!db) return "out of memory";
@@ -448,10 +462,10 @@ void SettingsStore::Set(std::string_view key, Value value) {
     } else {
         it->second = std::move(value);
     }
-    WriteThrough(it->first, it->second);
+    WriteThrough(it->first);
 }
 
-// Returns SQLite's error text, or an empty string once the row is committed.
+// Returns SQLite's error text, or an empty string once the row is written.
 std::string SettingsStore::Save(const std::string& key, const Value& value) {
     // Every bound pointer outlives the step: key and string values live in values_.
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -465,42 +479,64 @@ std::string SettingsStore::Save(const std::string& key, const Value& value) {
         const std::string& s = std::get<std::string>(value);
         sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
+    KillPoint();
     std::string error;
     if (sqlite3_step(upsert_) != SQLITE_DONE) error = ErrorText(db_);
     sqlite3_reset(upsert_);
     return error;
 }
 
-// Retries the writes that failed earlier, stopping at the first that fails again.
+// Commits every change not yet on disk, all in one transaction: after a failure nothing of
+// them is on disk and all are tried again together, so a purchase is never saved in halves.
 std::string SettingsStore::SaveUnsaved() {
-    while (!unsaved_.empty()) {
-        auto it = unsaved_.begin();
-        std::string error = Save(*it, values_.find(*it)->second);
-        if (!error.empty()) return error;
-        unsaved_.erase(it);
+    if (unsaved_.empty()) return {};
+    const bool several = unsaved_.size() > 1;
+    if (several) {
+        KillPoint();
+        if (RunOnce(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return ErrorText(db_);
     }
+    auto abandon = [this, several] {
+        std::string error = ErrorText(db_);
+        if (several && !sqlite3_get_autocommit(db_)) RunOnce(db_, "ROLLBACK");
+        return error;
+    };
+    for (const std::string& key : unsaved_) {
+        std::string error = Save(key, values_.find(key)->second);
+        if (!error.empty()) {
+            abandon();
+            return error;
+        }
+    }
+    if (several) {
+        KillPoint();
+        if (RunOnce(db_, "COMMIT") != SQLITE_OK) return abandon();
+    }
+    unsaved_.clear();
     return {};
 }
 
-void SettingsStore::WriteThrough(const std::string& key, const Value& value) {
-    std::string error;
-    if (!db_) {
-        if (!retryOpen_) return;
-        unsaved_.insert(key);
-        if (!RetryOpen()) return;
-        error = SaveUnsaved();
-        if (error.empty()) return;
-    } else if (error = Save(key, value); error.empty()) {
-        unsaved_.erase(key);
+void SettingsStore::WriteThrough(const std::string& key) {
+    // A store that read nothing of an existing file never writes over it.
+    if (!db_ && !retryOpen_) return;
+    unsaved_.insert(key);
+    if (batchDepth_ == 0) Flush();
+}
+
+void SettingsStore::EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) Flush();
+}
+
+void SettingsStore::Flush() {
+    if (unsaved_.empty()) return;
+    if (!db_ && (!retryOpen_ || !RetryOpen())) return;
+    const std::size_t held = unsaved_.size();
+    std::string error = SaveUnsaved();
+    if (error.empty()) {
         if (failing_) {
             failing_ = false;
-            Log::Info("settings: " + path_ + " takes writes again; saving " + std::to_string(unsaved_.size()) +
-                      " held-back changes");
+            Log::Info("settings: " + path_ + " takes writes again; saved " + std::to_string(held) + " held-back changes");
         }
-        error = SaveUnsaved();
-        if (error.empty()) return;
-    } else {
-        unsaved_.insert(key);
+        return;
     }
     if (!failing_) {
         Log::Error("settings: cannot save to " + path_ + " (" + error +
@@ -533,5 +569,9 @@ bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 void Prefs::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
 void Prefs::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+
+// The batch stays with the store it began on, even if another is installed meanwhile.
+Prefs::Batch::Batch() : store_(&Current()) { store_->BeginBatch(); }
+Prefs::Batch::~Batch() { store_->EndBatch(); }
 
 }  // namespace vd

@@ -41,6 +41,12 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // Writes made between BeginBatch and the matching EndBatch reach the file in one commit, so
+    // one player action (coins and what they bought) is saved whole or not at all. Batches nest;
+    // the outermost EndBatch commits.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
     const std::string& path() const { return path_; }
     // True while writes reach the file. A store that could read its file but not write it
     // turns persistent once a later write finds the file writable again.
@@ -65,13 +71,15 @@ private:
     void Set(std::string_view key, Value value);
     std::string Save(const std::string& key, const Value& value);
     std::string SaveUnsaved();
-    void WriteThrough(const std::string& key, const Value& value);
+    void WriteThrough(const std::string& key);
+    void Flush();
 
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     Values values_;
-    std::set<std::string> unsaved_;  // keys whose last write failed
+    std::set<std::string> unsaved_;  // keys changed in memory and not yet committed
+    int batchDepth_ = 0;
     bool failing_ = false;           // inside a burst of failed writes: log only its first
     // Set when the file was read but could not be opened for writing: writes reopen it, at most
     // once per retry interval. A store that read nothing never writes, so it has no retries.
@@ -92,6 +100,19 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+
+    // Holds the writes of one player action for a single commit, for as long as it lives:
+    //   { Prefs::Batch purchase; Utilities::RemoveMoney(price); Prefs::SetInt(owned, 1); }
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore* store_;
+    };
 };
 
 }  // namespace vd

@@ -601,6 +601,50 @@ TEST(SettingsStore, FailedWritesAreLoggedOncePerBurstKeptInMemoryAndSavedLater) 
     }
 }
 
+// One player action is one commit: the file holds all of a batch or none of it, also when the
+// commit fails and is retried by a later write.
+TEST(SettingsStore, ABatchReachesTheFileWholeOrNotAtAll) {
+    struct Case { const char* name; std::function<std::shared_ptr<void>(const std::string&)> block; };
+    const Case cases[] = {{"nothing in the way", nullptr},
+                          {"write lock held elsewhere", HoldWriteLock},
+                          {"file may not grow", ForbidFileWrites}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "settings.db";
+        SettingsStore store(path);
+        store.SetInt("money", 100000);
+        {
+            auto blocked = c.block ? c.block(path) : nullptr;
+            store.BeginBatch();
+            store.SetInt("money", 85000);
+            store.BeginBatch();  // nested: only the outermost end commits
+            store.SetInt("j_1", 1);
+            store.EndBatch();
+            {
+                SettingsStore peek(path);
+                EXPECT_EQ(peek.GetInt("money", -1), 100000) << "nothing of a batch is written before its end";
+                EXPECT_FALSE(peek.HasKey("j_1"));
+            }
+            store.SetInt("jant", 1);
+            store.EndBatch();
+        }
+        {
+            SettingsStore peek(path);
+            const bool saved = c.block == nullptr;
+            EXPECT_EQ(peek.GetInt("money", -1), saved ? 85000 : 100000);
+            EXPECT_EQ(peek.HasKey("j_1"), saved);
+            EXPECT_EQ(peek.HasKey("jant"), saved);
+        }
+        EXPECT_EQ(store.GetInt("money", -1), 85000) << "the game plays on with the batch in memory";
+        store.SetInt("sound_test", 1);  // writing works again: the held purchase goes with it
+        SettingsStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("money", -1), 85000);
+        EXPECT_EQ(reopened.GetInt("j_1", -1), 1);
+        EXPECT_EQ(reopened.GetInt("jant", -1), 1);
+    }
+}
+
 // A store that read its file but could not write it saves this run's changes once it can.
 TEST(SettingsStore, ChangesHeldBackByTroubleAtStartAreSavedWhenTheFileCanBeWritten) {
     struct Case {
