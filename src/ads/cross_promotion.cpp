@@ -137,14 +137,26 @@ bool CrossPromotion::ShouldShow(int storedChoice) {
     return true;
 }
 
+int CrossPromotion::StoredChoice(std::string_view id) {
+    const std::string key = ChoiceKey(id);
+    if (!Prefs::HasKey(key)) {
+        int earlier = Prefs::GetInt(id, 0);
+        if (earlier != 1 && earlier != 2) return 0;
+        Prefs::SetInt(key, earlier);
+    }
+    return Prefs::GetInt(key, 0);
+}
+
 void CrossPromotion::Start() {
     if (std::optional<std::string> url = HostBridge::Setting("promotionUrl")) jsonRawURL = *url;
+    if (HostBridge::Setting("allowHttp") == "true") allowHttp = true;
     if (Reachability::IsReachable()) StartRoutine(Load_CrossPromotion());
 }
 
 Routine CrossPromotion::Load_CrossPromotion() {
     WebOptions options;
     options.maxBytes = kMaxRecordBytes;
+    options.allowHttp = allowHttp;
     std::shared_ptr<WebRequest> request = Web::Get(jsonRawURL, options);
     // The wait holds a plain pointer: the request itself lives in this routine's frame.
     co_await WaitUntil{[r = request.get()] { return r->done(); }};
@@ -167,7 +179,7 @@ Routine CrossPromotion::Load_CrossPromotion() {
     rewardAmount = game->rewardAmount;
     isReward = game->isReward;
 
-    if (!ShouldShow(Prefs::GetInt(gameId, 0))) co_return;
+    if (!ShouldShow(StoredChoice(gameId))) co_return;
     StartRoutine(DisplayCrossPromotion(std::move(*game)));
 }
 
@@ -176,6 +188,7 @@ Routine CrossPromotion::DisplayCrossPromotion(CrossPromotion_Game game) {
     if (!FileExists(path)) {
         WebOptions options;
         options.maxBytes = kMaxPictureBytes;
+        options.allowHttp = allowHttp;
         std::shared_ptr<WebRequest> request = Web::Get(game.image, options);
         // The wait holds a plain pointer: the request itself lives in this routine's frame.
     co_await WaitUntil{[r = request.get()] { return r->done(); }};
@@ -230,14 +243,14 @@ Routine CrossPromotion::WaitAndGivePrize() {
 
 void CrossPromotion::OpenPlatformStore() {
     Device::OpenURL(global_playStoreID);
-    Prefs::SetInt(gameId, 1);
+    Prefs::SetInt(ChoiceKey(gameId), 1);
     if (GameObject* panel = Panel_CrossPromotion.get()) panel->SetActive(false);
     if (isReward) StartRoutine(WaitAndGivePrize());
 }
 
 void CrossPromotion::CloseCrossPromotion() {
     if (GameObject* panel = Panel_CrossPromotion.get()) panel->SetActive(false);
-    Prefs::SetInt(gameId, 2);
+    Prefs::SetInt(ChoiceKey(gameId), 2);
 }
 
 }  // namespace vd

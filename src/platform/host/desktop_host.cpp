@@ -104,11 +104,16 @@ DesktopHostConfig DesktopHostConfig::Parse(std::string_view text, const std::str
         if (it->is_string()) c.promotionUrl = it->get<std::string>();
         else wrong("promotionUrl", "a string");
     }
+    if (auto it = j.find("allowHttp"); it != j.end()) {
+        if (it->is_boolean()) c.allowHttp = it->get<bool>();
+        else wrong("allowHttp", "true or false");
+    }
     return c;
 }
 
 std::optional<std::string> DesktopHost::Setting(std::string_view key) const {
     if (key == "promotionUrl" && !config_.promotionUrl.empty()) return config_.promotionUrl;
+    if (key == "allowHttp" && config_.allowHttp) return "true";
     return std::nullopt;
 }
 
