@@ -239,7 +239,10 @@ int ScriptRunner::RunFile(const std::string& path) {
         std::fprintf(stderr, "script %s cannot be read\n", path.c_str());
         return 2;
     }
-    return Run(Parse(ss.str()));
+    std::string text = ss.str();
+    // Editors on some desktops start a UTF-8 file with a byte-order mark; it is not part of line 1.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return Run(Parse(text));
 }
 
 void ScriptRunner::AddCoreCommands() {
