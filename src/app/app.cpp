@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -88,10 +89,13 @@ int RunApp(const CommandLine& o) {
     Log::OpenFile(o.logFile.empty() ? folder + "velmora-drive.log" : o.logFile);
     Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder + ", resources in " + TextResources::root());
 
-    SettingsStore store(SettingsPath(folder));
+    SettingsStore store(SettingsPath(folder), Keys::AllStored());
     Prefs::Use(&store);
 
-    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(o.hostConfig));
+    // A test harness (or a packager) gives every run a config without naming it on each command.
+    std::string hostConfig = o.hostConfig;
+    if (const char* fromEnv = std::getenv("VELMORA_HOST_CONFIG"); hostConfig.empty() && fromEnv) hostConfig = fromEnv;
+    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(hostConfig));
     DesktopHost* host = hostOwned.get();
     HostBridge::Install(std::move(hostOwned));
     Reachability::SetMode(host->config().network);

@@ -39,6 +39,7 @@
 #include "track/world_floor.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
+#include "platform/net/reachability.h"
 
 namespace vd {
 namespace {
@@ -109,6 +110,14 @@ void RegisterGameProbes() {
     Probes::Register("time.time", [] { return ProbeText(Time::time()); });
     Probes::Register("time.frameCount", [] { return ProbeText(static_cast<long long>(Time::frameCount())); });
     Probes::Register("scene.name", [] { return SceneManager::activeSceneName(); });
+    Probes::Register("net.mode", [] {
+        switch (Reachability::mode()) {
+            case NetworkMode::Online: return std::string("online");
+            case NetworkMode::Offline: return std::string("offline");
+            case NetworkMode::Auto: break;
+        }
+        return std::string("auto");
+    });
     // The keyboard and pad focus: the focused control's name while the focus shows, else "".
     Probes::Register("ui.focus", []() -> std::optional<std::string> {
         UiSystem* ui = UiSystem::Current();

@@ -3,6 +3,7 @@
 // is a prefix followed by the decimal index ("p_" + 12 -> "p_12").
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vd {
 
@@ -86,6 +87,9 @@ inline constexpr IntKey windowWidth{"window_width", 1280};
 inline constexpr IntKey windowHeight{"window_height", 720};
 inline constexpr std::string_view language = "language";          // no default: chosen at first start
 inline constexpr std::string_view localization = "localization";  // default: the desktop's language
+
+// Every key above, families expanded: what a damaged save is searched for key by key.
+std::vector<std::string> AllStored();
 
 }  // namespace Keys
 
