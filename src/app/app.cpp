@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/probes.h"
+#include "app/save_notice.h"
 #include "app/script.h"
 #include "app/script_ui.h"
 #include "platform/audio/audio.h"
@@ -127,6 +128,7 @@ int RunApp(const CommandLine& o) {
     engine.AddSystem(&inputEdges);
     Input::SetScreenSize(o.width, o.height);
     FollowLanguage(*DesktopOverlay::Install(world, *host));
+    SaveNotice::Install(world);
 
     RequestFirstScene(o.scene);
 

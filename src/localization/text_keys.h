@@ -160,6 +160,10 @@ inline constexpr const char* ad_rewarded = "ad_rewarded";
 inline constexpr const char* ad_reward_in = "ad_reward_in";
 inline constexpr const char* ad_collect = "ad_collect";
 inline constexpr const char* ad_close = "ad_close";
+inline constexpr const char* common_save_failing = "common_save_failing";
+inline constexpr const char* common_save_cannot_write = "common_save_cannot_write";
+inline constexpr const char* common_save_other_copy = "common_save_other_copy";
+inline constexpr const char* common_save_salvaged = "common_save_salvaged";
 inline constexpr const char* common_back = "common_back";
 inline constexpr const char* common_close = "common_close";
 inline constexpr const char* common_ok = "common_ok";
@@ -333,6 +337,10 @@ inline constexpr const char* kAll[] = {
     ad_reward_in,
     ad_collect,
     ad_close,
+    common_save_failing,
+    common_save_cannot_write,
+    common_save_other_copy,
+    common_save_salvaged,
     common_back,
     common_close,
     common_ok,

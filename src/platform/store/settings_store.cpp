@@ -821,6 +821,9 @@ void Prefs::SetInt(std::string_view key, int value) { Current().SetInt(key, valu
 void Prefs::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
 
+SaveTrouble Prefs::Trouble() { return Current().trouble(); }
+int Prefs::Salvaged() { return Current().salvaged(); }
+
 // The batch stays with the store it began on, even if another is installed meanwhile.
 Prefs::Batch::Batch() : store_(&Current()) { store_->BeginBatch(); }
 Prefs::Batch::~Batch() { store_->EndBatch(); }

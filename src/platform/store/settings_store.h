@@ -130,6 +130,9 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+    // The installed store's trouble and salvage count (SaveTrouble::None and -1 for memory only).
+    static SaveTrouble Trouble();
+    static int Salvaged();
 
     // Holds the writes of one player action for a single commit, for as long as it lives:
     //   { Prefs::Batch purchase; Utilities::RemoveMoney(price); Prefs::SetInt(owned, 1); }
