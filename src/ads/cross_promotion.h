@@ -41,6 +41,9 @@ public:
     static constexpr std::size_t kMaxRecordBytes = 64u << 10;
     static constexpr std::size_t kMaxPictureBytes = 4u << 20;
     static constexpr int kMaxPictureSide = 4096;
+    // The panel shows the picture at about 900 x 560: a larger one is shrunk to this before it
+    // reaches the renderer, whose upload would otherwise cost a frame.
+    static constexpr int kShownSide = 1024;
 
     // Keeps the panel shut the first time a promotion would show in a run.
     inline static bool isFirstOpen = true;

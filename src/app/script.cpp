@@ -19,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/net/web.h"
+#include "platform/resources/outside_picture.h"
 #include "platform/store/settings_store.h"
 
 namespace vd {
@@ -260,9 +261,11 @@ void ScriptRunner::AddCoreCommands() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         int quietFrames = 0;
         while (quietFrames < 3) {
-            if (std::chrono::steady_clock::now() > until) return Fail("web requests still on their way after 10 s");
+            if (std::chrono::steady_clock::now() > until) {
+                return Fail("web requests or pictures still on their way after 10 s");
+            }
             c.runner.RunFrames(1);
-            if (Web::pending() == 0) {
+            if (Web::pending() == 0 && PicturesInFlight() == 0) {
                 ++quietFrames;
             } else {
                 quietFrames = 0;

@@ -14,6 +14,7 @@
 #include "platform/net/reachability.h"
 #include "platform/net/web.h"
 #include "platform/resources/image_codec.h"
+#include "platform/resources/outside_picture.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphics.h"
@@ -87,7 +88,7 @@ protected:
     void Settle() {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         Frames(2);
-        while (Web::pending() > 0 && std::chrono::steady_clock::now() < until) {
+        while ((Web::pending() > 0 || PicturesInFlight() > 0) && std::chrono::steady_clock::now() < until) {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
