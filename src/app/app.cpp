@@ -11,9 +11,11 @@
 #include "app/save_notice.h"
 #include "app/script.h"
 #include "app/script_ui.h"
+#include "platform/core/app_identity.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "app/windowed.h"
+#include "ads/ad_manager.h"
 #include "localization/ad_overlay_captions.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
@@ -76,7 +78,16 @@ int RunHeadless(Engine& engine, const CommandLine& o) {
 
 }  // namespace
 
+void NameTheGame() {
+    AppIdentity::Set({.title = "Velmora Drive",
+                      .organisation = "Velmora Games",
+                      .application = "Velmora Drive",
+                      .installName = "velmora-drive",
+                      .userAgent = "VelmoraDrive/" VELMORA_VERSION});
+}
+
 int RunApp(const CommandLine& o) {
+    NameTheGame();
     RegisterScenes();
     RegisterGameProbes();
     // Checked before anything is opened: a mistyped scene ends the run at once.
@@ -96,7 +107,7 @@ int RunApp(const CommandLine& o) {
     // A test harness (or a packager) gives every run a config without naming it on each command.
     std::string hostConfig = o.hostConfig;
     if (const char* fromEnv = std::getenv("VELMORA_HOST_CONFIG"); hostConfig.empty() && fromEnv) hostConfig = fromEnv;
-    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(hostConfig));
+    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(hostConfig), GameHostMethods());
     DesktopHost* host = hostOwned.get();
     HostBridge::Install(std::move(hostOwned));
     Reachability::SetMode(host->config().network);
