@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -47,14 +49,16 @@ Bytes Jpeg4096() {
 
 // A PNG header claiming 16000 x 16000 before a long run of compressed zeros, and a 49-byte PIC.
 Bytes HostilePng() {
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                 0, 0, 0x3e, 0x80, 0, 0, 0x3e, 0x80, 8, 6, 0, 0, 0, 0, 0, 0, 0};
-    png.resize(746 * 1024, 0);
+    const std::uint8_t head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 0x3e, 0x80, 0, 0, 0x3e, 0x80, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    Bytes png(746 * 1024, 0);
+    std::copy(std::begin(head), std::end(head), png.begin());
     return png;
 }
 Bytes HostilePic() {
-    Bytes pic = {0x53, 0x80, 0xf6, 0x34};
-    pic.resize(49, 0xff);
+    Bytes pic(49, 0xff);  // the PIC format's magic, then a header asking for a lot
+    const std::uint8_t magic[] = {0x53, 0x80, 0xf6, 0x34};
+    std::copy(std::begin(magic), std::end(magic), pic.begin());
     return pic;
 }
 

@@ -67,8 +67,11 @@ TEST(OutsidePicture, OnlySensiblePngAndJpegPicturesAreDecoded) {
     const Bytes png = EncodePng(Pattern(24, 16));
     const Bytes jpeg = EncodeJpeg(Pattern(24, 16));
     Bytes truncatedPng(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
-    Bytes pic = {0x53, 0x80, 0xf6, 0x34};  // the PIC format's magic, then a header asking for a lot
-    pic.resize(49, 0xff);
+    Bytes pic(49, 0xff);  // the PIC format's magic, then a header asking for a lot
+    pic[0] = 0x53;
+    pic[1] = 0x80;
+    pic[2] = 0xf6;
+    pic[3] = 0x34;
     const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0xff, 0x7f, 0xff, 0x7f, 0, 0, 0};
     Bytes jpegTooWide = jpeg;  // its frame header rewritten to claim 30000 pixels across
     for (std::size_t i = 2; i + 9 < jpegTooWide.size(); ++i) {

@@ -795,7 +795,9 @@ TEST(SettingsStore, EveryReadableRowOfADamagedFileIsSaved) {
         for (const std::string& key : keys) {
             if (!reopened.HasKey(key)) continue;
             ++rescued;
-            if (key.starts_with("k")) EXPECT_EQ(reopened.GetString(key, ""), std::string(200, 'v')) << key;
+            if (key.starts_with("k")) {
+                EXPECT_EQ(reopened.GetString(key, ""), std::string(200, 'v')) << key;
+            }
         }
         EXPECT_GE(rescued, c.atLeast);
         if (c.progressKept) {
