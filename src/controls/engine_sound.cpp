@@ -70,19 +70,13 @@ void EngineSound::Update() {
 void EngineSound::EngineModel(VehicleController& c, float dt) {
     const EngineSoundSettings& s = settings;
     shifted = false;
-    float spin = 0;
-    int driven = 0;
-    for (const Wheel& w : c.wheels) {
-        if (!w.driven) continue;
-        spin += w.angularVelocity;
-        ++driven;
-    }
+    const VehicleController::DrivenWheels driven = c.drivenWheels();
     AudioSource* source = engineSource.get();
-    if (driven == 0) {
+    if (driven.count == 0) {
         if (source) source->Stop();
         return;
     }
-    spin /= static_cast<float>(driven);
+    const float spin = driven.spin;
 
     if (isManuel && gear == 0) {
         wheelsSpeed = LerpClamped(wheelsSpeed, c.throttleInput > 0 ? 500.0f : 0.0f, dt);

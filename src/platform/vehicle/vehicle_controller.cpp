@@ -90,19 +90,25 @@ float VehicleController::SteeringAngle(float v) const {
     return std::clamp(Lerp(angle, front, slide), -steering.maxAngle, steering.maxAngle);
 }
 
-WheelDrive VehicleController::Drive(float throttle, float v, float dt) {
-    int count = 0;
-    float omega = 0, slip = 0;
+VehicleController::DrivenWheels VehicleController::drivenWheels() const {
+    DrivenWheels d;
     for (const Wheel& w : wheels) {
         if (!w.driven) continue;
-        ++count;
-        omega += w.angularVelocity;
-        slip += w.forwardSlip;
+        ++d.count;
+        d.spin += w.angularVelocity;
+        d.slip += w.forwardSlip;
     }
-    if (count > 0) {
-        omega /= static_cast<float>(count);
-        slip /= static_cast<float>(count);
+    if (d.count > 0) {
+        d.spin /= static_cast<float>(d.count);
+        d.slip /= static_cast<float>(d.count);
     }
+    return d;
+}
+
+WheelDrive VehicleController::Drive(float throttle, float v, float dt) {
+    const DrivenWheels d = drivenWheels();
+    const float omega = d.spin, slip = d.slip;
+    const int count = d.count;
     // The speed limits fade the drive out over their last half percent.
     float fade = throttle < 0 ? Clamp01((maxReverseSpeed + v) / (0.005f * maxReverseSpeed + 0.1f))
                               : Clamp01((maxForwardSpeed - v) / (0.005f * maxForwardSpeed + 0.1f));
@@ -195,14 +201,7 @@ void VehicleController::PrePhysicsStep(float dt) {
 
     Tyres(contacts, totalLoad, wheelDrive, dt);
 
-    float omega = 0;
-    int driven = 0;
-    for (const Wheel& w : wheels) {
-        if (!w.driven) continue;
-        omega += w.angularVelocity;
-        ++driven;
-    }
-    if (driven > 0) FollowWheels(drivetrain, drive, omega / static_cast<float>(driven), dt);
+    if (const DrivenWheels d = drivenWheels(); d.count > 0) FollowWheels(drivetrain, drive, d.spin, dt);
 
     const Vec3 velocity = body_->velocity();
     body_->AddForce(-velocity * (chassis.dragCoefficient * glm::length(velocity)));

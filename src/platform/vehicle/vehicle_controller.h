@@ -51,6 +51,13 @@ public:
     float engineRpm() const { return drive.engineRpm; }
     int currentGear() const { return drive.gearbox.gear; }
 
+    // The driven wheels' mean spin in rad/s and their mean forward slip in m/s; 0 without any.
+    struct DrivenWheels {
+        int count = 0;
+        float spin = 0, slip = 0;
+    };
+    DrivenWheels drivenWheels() const;
+
     // Signed forward speed, m/s (negative rolling backwards).
     float speed() const;
     Rigidbody* rigidbody() const { return body_; }
