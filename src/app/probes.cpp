@@ -125,6 +125,7 @@ void RegisterGameProbes() {
     Probes::Register("car.x", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().x; }); });
     Probes::Register("car.z", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().z; }); });
     Probes::Register("car.y", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().y; }); });
+    Probes::Register("car.gear", [] { return PlayerCarValue([](VehicleController& c) { return static_cast<float>(c.currentGear()); }); });
     // Compass degrees as the level files give them: 0 along +z, 90 along +x.
     Probes::Register("car.heading", [] {
         return PlayerCarValue([](VehicleController& c) {
