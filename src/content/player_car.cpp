@@ -196,7 +196,7 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     auto* controller = car->AddComponent<VehicleController>();
     controller->chassis.mass = 1250.0f;
     controller->steering.maxAngle = 34.0f;
-    for (Wheel& w : controller->wheels) {
+    for (WheelSettings& w : controller->wheelSettings) {
         w.radius = 0.33f;
         w.suspensionDistance = Keys::susOn.def;
     }
@@ -246,7 +246,7 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     std::array<GameObject*, 4> visuals{};
     auto tyreMat = PartMaterial("CarTyre", MaterialKind::Opaque, {0.05f, 0.05f, 0.05f, 1}, 0.05f);
     for (int i = 0; i < 4; ++i) {
-        GameObject* wheel = Child(car, wheelNames[i], controller->wheels[i].position - Vec3(0, 0.06f, 0));
+        GameObject* wheel = Child(car, wheelNames[i], controller->wheelSettings[i].position - Vec3(0, 0.06f, 0));
         controller->wheels[i].visual = wheel->handle();
         Draw(Child(wheel, "tyre", Vec3(0.0f)), m.tyre, tyreMat);
         visuals[i] = wheel;

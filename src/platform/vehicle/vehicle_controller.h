@@ -44,7 +44,11 @@ public:
     BrakeSettings brakes;
     AidSettings aids;
     VehicleViewConfig viewConfig;
-    std::array<Wheel, 4> wheels;  // front left, front right, rear left, rear right
+    // Front left, front right, rear left, rear right: each wheel's set-up, and the wheel at run
+    // time holding it.
+    std::array<WheelSettings, 4> wheelSettings;
+    std::array<Wheel, 4> wheels{Wheel(wheelSettings[0]), Wheel(wheelSettings[1]), Wheel(wheelSettings[2]),
+                                Wheel(wheelSettings[3])};
 
     // What the engine and gearbox are doing, for sound and gauges.
     DrivetrainState drive;
@@ -77,6 +81,7 @@ private:
     WheelDrive Drive(float throttle, float forwardSpeed, float dt);
     void Tyres(const std::array<SuspensionContact, 4>& contacts, float totalLoad, const WheelDrive& drive,
                float dt);
+    void LockDrivenAxles();
     void PlaceVisuals();
 
     Rigidbody* body_ = nullptr;

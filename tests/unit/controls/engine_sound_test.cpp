@@ -34,7 +34,7 @@ protected:
     void MakeCar() {
         carObject = world.CreateObject("Car_0");
         car = carObject->AddComponent<VehicleController>();
-        for (Wheel& w : car->wheels) w.driven = w.rear;
+        for (Wheel& w : car->wheels) w.driven = w.settings().rear;
         sound = carObject->AddComponent<EngineSound>();
         if (Prefs::GetInt("manuelGear", 0) == 1) carObject->AddComponent<GearBox>();  // as the level's car has
         gaz = world.CreateObject("ibre_gaz", carObject);
