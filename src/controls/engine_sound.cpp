@@ -36,7 +36,6 @@ void EngineSound::OnEnable() {
     if (!car) {
         if (auto* c = GetComponent<VehicleController>()) car = c->HandleAs<VehicleController>();
     }
-    settings.gears = std::max(settings.gears, 2);
     if (!engineSource) {
         AudioSource* source = GetComponent<AudioSource>();
         if (!source) {

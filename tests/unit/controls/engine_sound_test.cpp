@@ -230,17 +230,6 @@ TEST_F(EngineSoundTest, HittingAnObstacleClearsTheDriftScore) {
     EXPECT_EQ(drift->fontSize, 18);
 }
 
-TEST_F(EngineSoundTest, EnablingRaisesTooFewGearsToTwo) {
-    GameObject* o = world.CreateObject("car");
-    o->SetActive(false);
-    o->AddComponent<VehicleController>();
-    auto* s = o->AddComponent<EngineSound>();
-    s->settings.gears = 1;
-    o->SetActive(true);
-    Frames(1);
-    EXPECT_EQ(s->settings.gears, 2);
-}
-
 // The music fades in at 0.02 a second until it passes the slider.
 class ManagerAudioTest : public AudioTest {
 protected:
