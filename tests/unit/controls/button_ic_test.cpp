@@ -404,6 +404,35 @@ TEST_F(ButtonIcTest, KeysLetGoWhenThePanelGoesAndCountAgainOnlyWhenPressedAnew) 
     set(Key::Left, false);
 }
 
+// The pad lets go the same way: trigger and stick held through a result neither drive nor steer.
+TEST_F(ButtonIcTest, PadLetsGoWhenThePanelGoes) {
+    bi->gameObject().AddComponent<keyboard_gamepad>();
+    Input::SetGamepadCount(1);
+    Frames(1);
+    Input::SetGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
+    Input::SetGamepadAxis(GamepadAxis::LeftX, -1.0f);
+    Frames(2);
+    ASSERT_EQ(VehicleInputBridge::gaz, 1);
+    ASSERT_EQ(steer::wheelAngle, 500);
+    bi->control->SetActive(false);
+    steer::wheelAngle = 0;
+    VehicleInputBridge::gaz = 0;
+    Frames(20);
+    EXPECT_EQ(VehicleInputBridge::gaz, 0);
+    EXPECT_EQ(steer::wheelAngle, 0);
+    bi->control->SetActive(true);
+    Frames(5);
+    EXPECT_EQ(VehicleInputBridge::gaz, 0);  // the trigger must come up and go down again
+    Input::SetGamepadAxis(GamepadAxis::RightTrigger, 0);
+    Frames(1);
+    Input::SetGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
+    Frames(1);
+    EXPECT_EQ(VehicleInputBridge::gaz, 1);
+    Input::SetGamepadAxis(GamepadAxis::RightTrigger, 0);
+    Input::SetGamepadAxis(GamepadAxis::LeftX, 0);
+    Input::SetGamepadCount(0);
+}
+
 // A steering key or pedal held while a level loads belongs to the last level.
 TEST_F(ButtonIcTest, AKeyHeldWhileTheLevelLoadsCountsOnlyWhenPressedAnew) {
     Frames(1);
