@@ -1,5 +1,6 @@
 #include "app/probes.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -48,7 +49,15 @@ void RegisterGameProbes() {
     Probes::Register("car.x", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().x; }); });
     Probes::Register("car.z", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().z; }); });
     Probes::Register("car.y", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().y; }); });
-
+    Probes::Register("car.gear", [] { return PlayerCarValue([](VehicleController& c) { return static_cast<float>(c.currentGear()); }); });
+    // Compass degrees as the level files give them: 0 along +z, 90 along +x.
+    Probes::Register("car.heading", [] {
+        return PlayerCarValue([](VehicleController& c) {
+            Vec3 f = c.transform().forward();
+            float d = std::atan2(f.x, f.z) * 57.29578f;
+            return d < 0 ? d + 360 : d;
+        });
+    });
 
     // The player car's driving aids.
     auto aid = [](bool VehicleController::*member) {
