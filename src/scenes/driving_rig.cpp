@@ -7,6 +7,7 @@
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
 #include "controls/reverse_light.h"
+#include "levels/hud_cover.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -27,12 +28,21 @@ Handle<RectTransform> Rect(const Handle<GameObject>& o) {
     RectTransform* r = g ? g->GetComponent<RectTransform>() : nullptr;
     return r ? r->HandleAs<RectTransform>() : Handle<RectTransform>();
 }
-}  // namespace
-
-void EnableMirror(PlayerCarParts* parts) {
-    GameObject* mirror = parts ? parts->camMirror.get() : nullptr;
-    if (Camera* c = mirror ? mirror->GetComponent<Camera>() : nullptr) c->SetEnabled(true);
+// The car's mirror camera draws only while its picture is on screen: it starts switched off.
+void AddMirror(GameObject* canvas, PlayerCarParts* parts, float top, DrivingRig& rig) {
+    GameObject* o = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, top}, {480, 144}});
+    auto* mirror = o->AddComponent<RawImage>();
+    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
+    mirror->raycastTarget = false;
+    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
+    mirror->uvMax = {0, 1};
+    rig.imageMirror = o->handle();
+    rig.camMirror = parts ? parts->camMirror : Handle<GameObject>();
+    GameObject* cam = rig.camMirror.get();
+    if (Camera* c = cam ? cam->GetComponent<Camera>() : nullptr) c->SetEnabled(true);
 }
+
+}  // namespace
 
 GameCameras AddGameCameras(World& w, GameObject* car, GameObject* canvas, const std::array<float, 3>& farClipPlanes) {
     GameCameras out;
@@ -83,6 +93,7 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
     rig.gearBox = box->HandleAs<GearBox>();
 
     GameCameras cams = AddGameCameras(w, car, canvas, o.farClipPlanes);
+    AddMirror(canvas, parts, o.mirrorTop, rig);
     rig.cameras = cams.cameras;
     rig.drag = cams.drag;
 
@@ -116,6 +127,11 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
         sound->DriftText = drift->HandleAs<Text>();
         rig.driftText = drift->HandleAs<Text>();
     }
+    auto* cover = canvas->AddComponent<HudCover>();
+    cover->panels.push_back(rig.panel.pauseObje);
+    cover->overlays.push_back(rig.imageMirror);
+    if (Text* drift = rig.driftText.get()) cover->overlays.push_back(drift->gameObject().handle());
+    rig.cover = cover->HandleAs<HudCover>();
     return rig;
 }
 
