@@ -58,11 +58,11 @@ std::optional<CityLevel> ParseCityLevel(std::string_view text, std::string_view 
         if (error) *error = what;
         return std::nullopt;
     };
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
+    std::optional<json> parsed = ParseLevelRoot(text, mode, error);
+    if (!parsed) return std::nullopt;
+    const json& root = *parsed;
     CityLevel l;
     try {
-        if (root.value("kind", std::string()) != mode) return fail("kind must be \"" + std::string(mode) + "\"");
         l.mode = std::string(mode);
         l.map = root.value("map", std::string());
         // Numbers are checked as read, before any is narrowed to its field's type.
@@ -128,28 +128,17 @@ std::optional<CityRoute> RouteOfLevel(const CityLevel& level, const CityPlan& pl
 }
 
 std::optional<CityLevel> LoadCityLevel(std::string_view mode, int number, const CityPlan& plan) {
-    std::string path = LevelResourcePath(mode, number);
-    if (number < 1 || number > kLevels) return std::nullopt;
-    std::optional<std::string> text = TextResources::Load(path);
-    if (!text) {
-        Log::Error("Level " + path + ".json cannot be read");
-        return std::nullopt;
-    }
-    std::string error;
-    std::optional<CityLevel> level = ParseCityLevel(*text, mode, &error);
-    if (level && level->map != CityMapFor(number - 1)) {
-        error = "it is played on " + std::string(CityMapFor(number - 1)) + ", not \"" + level->map + "\"";
-        level.reset();
-    }
-    if (level && level->map == plan.name && !BuildCityRoute(plan, level->route, level->startAt, level->endAt, &error)) {
-        level.reset();
-    }
-    if (!level) {
-        Log::Error("Level " + path + ".json: " + error + "; nothing spawned");
-        return std::nullopt;
-    }
-    level->number = number;
-    return level;
+    return LoadLevelFile(mode, number, [&](std::string_view text, std::string* error) {
+        std::optional<CityLevel> level = ParseCityLevel(text, mode, error);
+        if (level && level->map != CityMapFor(number - 1)) {
+            *error = "it is played on " + std::string(CityMapFor(number - 1)) + ", not \"" + level->map + "\"";
+            level.reset();
+        }
+        if (level && level->map == plan.name && !BuildCityRoute(plan, level->route, level->startAt, level->endAt, error)) {
+            level.reset();
+        }
+        return level;
+    });
 }
 
 Prefab CareerLevelPrefab(const CityLevel& level, const CityPlan& plan) {

@@ -74,17 +74,10 @@ public:
 }  // namespace
 
 std::optional<CourseLevel> ParseCourseLevel(std::string_view text, std::string_view kind, std::string* error) {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    std::optional<json> parsed = ParseLevelRoot(text, kind, error);
+    if (!parsed) return std::nullopt;
+    json& root = *parsed;
     Reader r(error);
-    if (root.is_discarded() || !root.is_object()) {
-        r.Fail("not a JSON object");
-        return std::nullopt;
-    }
-    auto k = root.find("kind");
-    if (k == root.end() || !k->is_string() || k->get<std::string>() != kind) {
-        r.Fail("kind must be \"" + std::string(kind) + "\"");
-        return std::nullopt;
-    }
     const bool lap = kind == "lap";
     CourseLevel level;
     level.kind = std::string(kind);
@@ -136,24 +129,9 @@ std::optional<CourseLevel> ParseCourseLevel(std::string_view text, std::string_v
 }
 
 std::optional<CourseLevel> LoadCourseLevel(std::string_view kind, int number) {
-    std::string path = LevelResourcePath(kind, number);
-    if (number < 1 || number > 40) {
-        Log::Error("Level " + path + ": there is no such level");
-        return std::nullopt;
-    }
-    std::optional<std::string> text = TextResources::Load(path);
-    if (!text) {
-        Log::Error("Level " + path + ".json cannot be read");
-        return std::nullopt;
-    }
-    std::string error;
-    std::optional<CourseLevel> level = ParseCourseLevel(*text, kind, &error);
-    if (!level) {
-        Log::Error("Level " + path + ".json: " + error + "; nothing spawned");
-        return std::nullopt;
-    }
-    level->number = number;
-    return level;
+    return LoadLevelFile(kind, number, [kind](std::string_view text, std::string* error) {
+        return ParseCourseLevel(text, kind, error);
+    });
 }
 
 }  // namespace vd

@@ -48,7 +48,7 @@ TEST(CourseLevels, AFaultyFileIsRefusedWithItsFirstFault) {
         const char* fault;
     } cases[] = {
         {"[1, 2]", "lap", "not a JSON object"},
-        {"{\"kind\": \"lap\"", "lap", "not a JSON object"},
+        {"{\"kind\": \"lap\"", "lap", "not valid JSON"},
         {kRamp, "lap", "kind must be \"lap\""},
         {R"({"kind": "ramp", "finish": {"x": 0, "z": 0}})", "ramp", "start is missing"},
         {R"({"kind": "lap", "start": {"x": 0, "z": 0}, "finish": {"x": 0, "z": 0}})", "lap", "halfway is missing"},
