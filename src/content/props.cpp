@@ -132,6 +132,16 @@ void DressBay(GameObject& bay, const PlacedItem& item) {
         Line(*square, "spotGlow", glow, {side, 0.018f, 0}, {0.08f, 1, 2.08f});
         Line(*square, "spotGlow", glow, {0, 0.018f, side}, {2.08f, 1, 0.08f});
     }
+    // The square once more over the roof and see-through: from the parking view it reads over
+    // the body that hides the paint once the car is on it.
+    GameObject* halo = GameObject::Create("spotHalo", square);
+    // Just over the roof, so the square and the roof it is judged against line up from any height.
+    halo->transform().SetLocalPosition({0, 1.55f, 0});
+    auto haloPaint = PartMaterial("BayHalo", MaterialKind::Transparent, {1.0f, 0.72f, 0.15f, 0.55f}, 0);
+    for (float side : {-1.0f, 1.0f}) {
+        Line(*halo, "spotHalo", haloPaint, {side, 0, 0}, {0.08f, 1, 2.08f});
+        Line(*halo, "spotHalo", haloPaint, {0, 0, side}, {2.08f, 1, 0.08f});
+    }
     // Low glowing rails beside the bay mark the same stretch: they stay in view beside the car
     // when its body hides the paint.
     GameObject* ticks = GameObject::Create("spotTicks", &bay);
