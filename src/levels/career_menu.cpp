@@ -14,7 +14,7 @@ namespace vd {
 Career_menu::Career_menu()
     : SpotLevelController({.selectScene = 3, .selected = &Level_Career::selectedLeveL_career, .done = Keys::careerDone,
                            .cityMap = true},
-                          0.8f, EndGameState) {}
+                          kSpotHalfWidth, EndGameState) {}
 
 void Career_menu::Start() {
     SpotLevelController::Start();

@@ -7,7 +7,7 @@
 
 namespace vd {
 GameManager::GameManager()
-    : SpotLevelController({.selectScene = 2, .selected = &Level_Park::selectedLeveL_park, .done = Keys::parkingStars}, 0.8f,
+    : SpotLevelController({.selectScene = 2, .selected = &Level_Park::selectedLeveL_park, .done = Keys::parkingStars}, kSpotHalfWidth,
                           EndGameState) {}
 
 void GameManager::Start() {

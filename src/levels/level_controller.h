@@ -16,6 +16,12 @@ class Button;
 class Rigidbody;
 class DestroyPin;
 
+// Half widths of the finish squares the spot modes test, on both world axes; the markers the
+// levels draw are made to the same measure. A ramp's finish lies at the end of a chute about
+// two metres wide, and the square spans the chute, so a car that comes down it finishes.
+inline constexpr float kSpotHalfWidth = 0.8f;      // parking and career: the car's centre stops in it
+inline constexpr float kRampSpotHalfWidth = 1.0f;  // ramp: the car's path crosses it
+
 // Shows or hides a panel or label the scene may have left out.
 void ShowObject(const Handle<GameObject>& object, bool shown);
 

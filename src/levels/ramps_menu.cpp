@@ -38,7 +38,7 @@ Ramps_Menu::Ramps_Menu()
                            .selected = &Level_Ramps::selectedLeveL_ramps,
                            .done = Keys::rampDone,
                            .skipOffline = OfflineVideo::DisableAndAsk},
-                          0.1f, EndGameState) {}
+                          kRampSpotHalfWidth, EndGameState) {}
 
 void Ramps_Menu::Poll() {
     FinishControl();
