@@ -209,6 +209,7 @@ Prefab LapLevelPrefab(const CourseLevel& level) {
                 flat.Add(gravel, s.box, BoxPose(look));
             }
         }
+        for (const CourseBox& b : InfieldFailZones(level)) Zone(root, "infield", b)->SetTag("fail");
         GameObject* walls = GameObject::Create("walls", root);
         for (const CourseBox& b : level.walls) {
             Solid(walls, b.type.c_str(), b, "engel");
