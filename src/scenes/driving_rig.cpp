@@ -24,7 +24,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 #include "track/world_floor.h"
 
 namespace vd {
