@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cameras/mobile_drag.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -202,5 +203,14 @@ void CameraController::Overhead(Transform& car) {
 
     if (MobileDrag* drag = m_drag.get()) orbitX += drag->orbitX * orbitXSpeed * 0.02f;
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"CameraController.orbitX", FieldProbe(&CameraController::orbitX)},
+    {"CameraController.orbitY", FieldProbe(&CameraController::orbitY)},
+    {"CameraController.TPSTiltAngle", FieldProbe(&CameraController::TPSTiltAngle)},
+};
+}  // namespace
 
 }  // namespace vd

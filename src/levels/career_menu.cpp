@@ -3,6 +3,7 @@
 #include <string>
 
 #include "levels/level_buttons.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/graphics.h"
 #include "track/checkpoint.h"
@@ -68,5 +69,12 @@ void checkpoint_menu::Finished() {
     if (Text* t = collected.get()) t->SetText("Collected " + std::to_string(Checkpoint::cp_point));
     ShowWin(1);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Career_menu.EndGameState", ValueProbe(&Career_menu::EndGameState)},
+};
+}  // namespace
 
 }  // namespace vd

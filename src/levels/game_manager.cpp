@@ -1,6 +1,7 @@
 #include "levels/game_manager.h"
 
 #include "levels/level_buttons.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "track/track_triggers.h"
@@ -42,5 +43,12 @@ void GameManager::GameOver() {
 }
 
 void GameManager::ShowSkippedWin() { ShowObject(stars[0], true); }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"GameManager.EndGameState", ValueProbe(&GameManager::EndGameState)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 #include "levels/manager_lap.h"
 
 #include "levels/level_buttons.h"
+#include "platform/core/probes.h"
 #include "track/track_triggers.h"
 
 namespace vd {
@@ -37,5 +38,12 @@ void Manager_Lap::GameOver() {
     if (!(failed || BarEmpty() || crashed) || !EndLevel()) return;
     ShowLoss(crashed ? reasonCrashed : failed ? reasonWrongWay : reasonTime);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Manager_Lap.EndGameState", ValueProbe(&Manager_Lap::EndGameState)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "levels/level_buttons.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "track/track_triggers.h"
@@ -65,5 +66,12 @@ void Ramps_Menu::LevelFinish() {
 void Ramps_Menu::GameOver() {
     if (mission_failed::m_failed && EndLevel()) ShowLoss({});
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Ramps_Menu.EndGameState", ValueProbe(&Ramps_Menu::EndGameState)},
+};
+}  // namespace
 
 }  // namespace vd
