@@ -292,6 +292,9 @@ bool button_ic::paused() const { return Shown(pauseObje); }
 bool button_ic::driving() const { return !paused() && (!control.get() || Shown(control)); }
 
 void button_ic::Pause() {
+    // A result panel takes the driving panel's place and owns the screen: there is no game
+    // left to pause behind it, and stopping the clock there would freeze every exit from it.
+    if (control.get() && !Shown(control)) return;
     // Hiding the panel takes the pressed buttons away with it, so their release would never
     // come: let go of everything now, or the car drives off on its own after the pause.
     Gaz_Cek();

@@ -69,6 +69,7 @@ inline constexpr const char* settings_language = "settings_language";
 inline constexpr const char* settings_language_current = "settings_language_current";
 inline constexpr const char* settings_manual_gearbox = "settings_manual_gearbox";
 inline constexpr const char* settings_fullscreen = "settings_fullscreen";
+inline constexpr const char* settings_parking_sensors = "settings_parking_sensors";
 inline constexpr const char* settings_plate = "settings_plate";
 inline constexpr const char* unlock_title = "unlock_title";
 inline constexpr const char* unlock_map_locked = "unlock_map_locked";
@@ -134,6 +135,8 @@ inline constexpr const char* car_wipers = "car_wipers";
 inline constexpr const char* car_camera = "car_camera";
 inline constexpr const char* car_reset = "car_reset";
 inline constexpr const char* car_speed_unit = "car_speed_unit";
+inline constexpr const char* car_sensor_front = "car_sensor_front";
+inline constexpr const char* car_sensor_rear = "car_sensor_rear";
 inline constexpr const char* car_pause = "car_pause";
 inline constexpr const char* car_paused = "car_paused";
 inline constexpr const char* car_resume = "car_resume";
@@ -246,6 +249,7 @@ inline constexpr const char* kAll[] = {
     settings_language_current,
     settings_manual_gearbox,
     settings_fullscreen,
+    settings_parking_sensors,
     settings_plate,
     unlock_title,
     unlock_map_locked,
@@ -311,6 +315,8 @@ inline constexpr const char* kAll[] = {
     car_camera,
     car_reset,
     car_speed_unit,
+    car_sensor_front,
+    car_sensor_rear,
     car_pause,
     car_paused,
     car_resume,

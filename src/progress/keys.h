@@ -80,6 +80,7 @@ inline constexpr OwnershipFamily drivers{{"a_"}, driver, 11};
 // Settings
 inline constexpr IntKey control{"control", 0};  // 0 wheel left, 1 wheel right, 2 arrows, 3 tilt
 inline constexpr IntKey manuelGear{"manuelGear", 0};
+inline constexpr IntKey parkingSensors{"parkingSensors", 1};  // 1 on, 0 off
 inline constexpr FloatKey sound{"sound", 0.5f};
 // The desktop window as the player left it.
 inline constexpr IntKey fullscreen{"fullscreen", 0};

@@ -10,6 +10,7 @@
 #include "garage/modifiye.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
+#include "levels/hud_cover.h"
 #include "levels/manager_lap.h"
 #include "levels/ramps_menu.h"
 #include "localization/text_keys.h"
@@ -72,40 +73,32 @@ GameObject* CourseCar(World& w, const std::optional<CourseLevel>& level, bool cr
 
 struct LevelCanvas {
     GameObject* canvas = nullptr;
-    Handle<GameObject> control, camMirror, imageMirror;
+    DrivingRig rig;
 };
 
 LevelCanvas DrivingCanvas(World& w, GameObject* car, const char* name) {
     LevelCanvas l;
-    PlayerCarParts* parts = FindCarParts(car);
     l.canvas = CreateCanvas(w, name);
-    DrivingRig rig = AddDrivingRig(w, car, l.canvas);
-    l.control = rig.panel.control;
-    GameObject* o = CreateUiObject(l.canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
-    auto* mirror = o->AddComponent<RawImage>();
-    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
-    mirror->raycastTarget = false;
-    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
-    mirror->uvMax = {0, 1};
-    l.imageMirror = H(o);
-    l.camMirror = parts ? parts->camMirror : Handle<GameObject>();
-    EnableMirror(parts);
+    l.rig = AddDrivingRig(w, car, l.canvas);
     return l;
 }
 
 // The win and lose panels, bound to the controller's handlers; returns the lose panel's inner
 // panel for the mode's reason labels.
-template <class C>
-GameObject* ResultPanels(GameObject* canvas, C* gm, const char* winTitle) {
+GameObject* ResultPanels(LevelCanvas& ui, LevelController* gm, const char* winTitle) {
+    GameObject* canvas = ui.canvas;
+    gm->Control = ui.rig.panel.control;
+    gm->cam_Mirror = ui.rig.camMirror;
+    gm->image_Mirror = ui.rig.imageMirror;
     GameObject* win = CreateModalPanel(canvas, "Levelfinish", {1240, 760}, kPanel);
     GameObject* wp = &win->transform().Find("Panel")->gameObject();
     CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, winTitle, 84);
     CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 90}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
     gm->giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 90}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)
-                        ->template HandleAs<Text>();
+                        ->HandleAs<Text>();
     gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -40}, {560, 110}},
                                     TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
-                    ->template HandleAs<Button>();
+                    ->HandleAs<Button>();
     CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next,
                         [gm] { gm->NextLevel(); }, kGreen);
     CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart,
@@ -121,11 +114,12 @@ GameObject* ResultPanels(GameObject* canvas, C* gm, const char* winTitle) {
     CreateLabel(lp, "SkipHint", {{0.5f, 0.5f}, {0, -10}, {1000, 60}}, TextKeys::level_skip_hint, 36);
     gm->win = CreateHandlerButton(lp, "NetConnetWin", {{0.5f, 0.5f}, {0, -120}, {520, 110}}, TextKeys::level_skip,
                                   [gm] { gm->NetConnetWin(); }, kOrange)
-                  ->template HandleAs<Button>();
+                  ->HandleAs<Button>();
     CreateHandlerButton(lp, "Restart", {{0.5f, 0}, {160, 110}, {360, 110}}, TextKeys::level_try_again,
                         [gm] { gm->Restart(); }, kGreen);
     CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); }, kGrey);
     gm->Gameover = H(lose);
+    if (HudCover* cover = ui.rig.cover.get()) cover->panels.insert(cover->panels.end(), {gm->Levelfinish, gm->Gameover});
     return lp;
 }
 
@@ -161,9 +155,6 @@ void BuildLapScene(World& w) {
 
     auto* gm = w.CreateObject("Manager_Lap")->AddComponent<Manager_Lap>();
     LevelCanvas ui = DrivingCanvas(w, car, "LapUi");
-    gm->Control = ui.control;
-    gm->cam_Mirror = ui.camMirror;
-    gm->image_Mirror = ui.imageMirror;
     UiImage* barBack = CreateImage(ui.canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f},
                                    Sprites::RoundedPanel());
     barBack->type = ImageType::Sliced;
@@ -171,7 +162,7 @@ void BuildLapScene(World& w) {
     bar->type = ImageType::Filled;
     bar->fillMethod = FillMethod::Horizontal;
     gm->time = bar->HandleAs<UiImage>();
-    GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_lap_done);
+    GameObject* lp = ResultPanels(ui, gm, TextKeys::level_lap_done);
     gm->reasonCrashed = Reason(lp, "reasonCrashed", TextKeys::level_crashed);
     gm->reasonWrongWay = Reason(lp, "reasonWrongWay", TextKeys::level_off_track);
     gm->reasonTime = Reason(lp, "reasonTime", TextKeys::level_time_up);
@@ -195,10 +186,7 @@ void BuildRampScene(World& w) {
     auto* gm = w.CreateObject("Ramps_Menu")->AddComponent<Ramps_Menu>();
     gm->car = H(car);
     LevelCanvas ui = DrivingCanvas(w, car, "RampUi");
-    gm->Control = ui.control;
-    gm->cam_Mirror = ui.camMirror;
-    gm->image_Mirror = ui.imageMirror;
-    GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_complete);
+    GameObject* lp = ResultPanels(ui, gm, TextKeys::level_complete);
     Reason(lp, "FellHint", TextKeys::level_fell).get()->SetActive(true);
 }
 

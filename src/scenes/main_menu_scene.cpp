@@ -6,6 +6,7 @@
 #include "ads/reward_free.h"
 #include "content/player_car.h"
 #include "garage/driver_instantiate.h"
+#include "levels/parking_sensors.h"
 #include "localization/text_keys.h"
 #include "localization/ui_localization.h"
 #include "menu/decorations.h"
@@ -327,6 +328,17 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
     rowLabel("LanguageLabel", -540, TextKeys::settings_language);
     CreateHandlerButton(back, "ChangeLanguage", {{0, 1}, {680, -540}, {380, 96}}, TextKeys::settings_language_current,
                         [m] { m->ChangeLanguage(); }, kBlue);
+
+    // The parking sensors share the language's row.
+    CreateLabel(back, "ParkingSensorsLabel", {{0, 1}, {1110, -540}, {420, 70}}, TextKeys::settings_parking_sensors, 38,
+                TextAnchor::MiddleLeft);
+    auto* sensors = back->AddComponent<ParkingSensorsSwitch>();
+    Button* sensorsBox = CreateButton(back, "ParkingSensors", {{0, 1}, {1400, -540}, {96, 96}}, "", {0.92f, 0.93f, 0.96f, 1});
+    sensorsBox->onClick.AddListener(sensors, &ParkingSensorsSwitch::ParkingSensors);
+    UiImage* sensorsTick = CreateImage(&sensorsBox->gameObject(), "sensorsTick", {{0.5f, 0.5f}, {0, 0}, {72, 72}}, kGreen,
+                                       Sprites::CheckMark());
+    sensorsTick->raycastTarget = false;
+    sensors->tick = H(&sensorsTick->gameObject());
 
     rowLabel("GearLabel", -660, TextKeys::settings_manual_gearbox);
     Button* gear = CreateButton(back, "ManuelGear", {{0, 1}, {540, -660}, {96, 96}}, "", {0.92f, 0.93f, 0.96f, 1});
