@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/store/durable.h"
 
 namespace vd {
 namespace {
@@ -468,6 +469,7 @@ std::string SettingsStore::Save(const std::string& key, const Value& value) {
     std::string error;
     if (sqlite3_step(upsert_) != SQLITE_DONE) error = ErrorText(db_);
     sqlite3_reset(upsert_);
+    if (error.empty()) SaveCommitted(path_);
     return error;
 }
 
