@@ -107,6 +107,9 @@ std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const Com
     });
     state->window->SetIcon(DrawGameIcon(64));
     InitSdlInput();
+    // The interface lays out for the pixels there are, not the size asked for: a window opened
+    // at its remembered size, a high-density screen or a browser's canvas differ from --size.
+    Input::SetScreenSize(state->window->drawableWidth(), state->window->drawableHeight());
     state->renderer = std::make_unique<RenderSystem>(*state->window);
     // The interface's draw list goes over the scene; without an interface, an empty one.
     UiSystem* ui = UiSystem::Current();
