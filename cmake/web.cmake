@@ -50,7 +50,7 @@ list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/main\\.cpp$")
 add_library(velmora_game STATIC ${GAME_SOURCES})
 target_link_libraries(velmora_game PUBLIC velmora_platform)
 
-set(WEB_EXPORTS "_main,_malloc,_free,_velmora_probe,_velmora_locate,_velmora_web_answer,_velmora_host_message,_velmora_set_tilt,_velmora_back")
+set(WEB_EXPORTS "_main,_malloc,_free,_velmora_probe,_velmora_locate,_velmora_pref_int,_velmora_web_answer,_velmora_host_message,_velmora_set_tilt,_velmora_back")
 set(WEB_LINK -lopenal -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS} -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency)
 

@@ -1,10 +1,11 @@
 // Read-outs for a page that embeds the game (the browser build's own checks use them): the
-// probes a script's "expect value" reads, and where a script's "tap" would land. Both answer
-// text, kept until the next call.
+// probes a script's "expect value" reads, where a script's "tap" would land, and the stored
+// settings. The texts are kept until the next call.
 #include <string>
 
 #include "app/probes.h"
 #include "app/script_ui.h"
+#include "platform/store/settings_store.h"
 
 namespace {
 std::string g_answer;
@@ -23,4 +24,10 @@ extern "C" const char* velmora_locate(const char* path) {
     if (!path || !vd::AimAt(path, x, y, why)) g_answer = "!" + (path ? why : std::string("no path"));
     else g_answer = std::to_string(x) + " " + std::to_string(y);
     return g_answer.c_str();
+}
+
+// A whole-number setting as the store holds it ("money", "jant"); `missing` when it has none.
+extern "C" int velmora_pref_int(const char* key, int missing) {
+    if (!key || !vd::Prefs::HasKey(key)) return missing;
+    return vd::Prefs::GetInt(key, missing);
 }

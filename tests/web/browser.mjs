@@ -52,7 +52,6 @@ export async function launch() {
   const profile = await mkdtemp(join(tmpdir(), "velmora-chromium-"));
   const args = [
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-    "--disable-gpu-vsync", "--disable-frame-rate-limit",
     "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--disable-quic", "--disable-default-apps", "--disable-extensions", "--mute-audio",
     "--autoplay-policy=no-user-gesture-required",
