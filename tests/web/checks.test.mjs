@@ -184,3 +184,35 @@ test("rims bought in the garage are still owned and fitted after a reload", asyn
   assert.equal(await pref(page, "money"), left);
   await page.close();
 });
+
+test("a publisher's host object takes the host calls and answers through the page; the promotion comes by fetch", async () => {
+  const extra = {
+    "/host.json": ["application/json", JSON.stringify({ network: "online", promotionUrl: "PROMO" })],
+    "/promo.json": ["application/json", "not a record"],
+  };
+  const hosted = await serve(site, extra);
+  extra["/host.json"][1] = JSON.stringify({ network: "online", promotionUrl: hosted.url + "promo.json" });
+  const page = await phonePage(browser);
+  // The publisher's host answers the support-mail request itself and leaves the rest.
+  await page.evaluateOnNewDocument(() => {
+    window.VelmoraHost = {
+      calls: [],
+      call(method, args) {
+        this.calls.push(method);
+        if (method !== "SetEmail") return undefined;
+        setTimeout(() => this.send(args[0], args[1], "help"), 0);
+        return true;
+      },
+    };
+  });
+  await page.goto(hosted.url + "?scene=MainMenu");
+  await waitForLine(page, /First frame drawn/);
+  await waitForLine(page, /Promotion record from http:\/\/127\.0\.0\.1:\d+\/promo\.json is not usable/);
+  await frames(page, 5);
+  const calls = await page.evaluate(() => window.VelmoraHost.calls);
+  assert.ok(calls.includes("SetEmail") && calls.includes("SetMoreGame"), `calls: ${calls}`);
+  assert.ok(!page.lines.some((l) => l.includes("隐藏EmailPanel")), "the page's answer did not reach the panel");
+  assert.ok(page.lines.some((l) => l.includes("隐藏MoreGamePanel")), "the stand-in did not answer what the page left");
+  await page.close();
+  await hosted.close();
+});

@@ -123,20 +123,22 @@
       });
   }
 
+  // The game's log goes to the console; its first drawn frame takes the loading text away.
+  function noteLine(text) {
+    if (window.velmoraTimes.firstFrame === undefined && text.indexOf("First frame drawn") >= 0) {
+      window.velmoraTimes.firstFrame = performance.now();
+      status.hidden = true;
+    }
+  }
+
   var args = ["--data-dir", "/save"];
   if (query.has("scene")) args.push("--scene", query.get("scene"));
   window.velmoraTimes = { pageStart: pageStart };
   window.Module = {
     canvas: canvas,
     arguments: args,
-    print: function (text) {
-      console.log(text);
-      if (text.indexOf("First frame drawn") >= 0) {
-        window.velmoraTimes.firstFrame = performance.now();
-        status.hidden = true;
-      }
-    },
-    printErr: function (text) { console.warn(text); },
+    print: function (text) { console.log(text); noteLine(text); },
+    printErr: function (text) { console.warn(text); noteLine(text); },
     setStatus: function (text) {
       status.textContent = text;
       status.hidden = !text || text === "Running...";
