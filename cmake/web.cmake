@@ -16,23 +16,18 @@ endforeach()
 
 # Desktop backends the browser replaces with those in src/platform/web/.
 set(DESKTOP_ONLY
-  src/platform/net/web.cpp src/platform/net/reachability.cpp src/platform/resources/font_lookup.cpp
-  src/platform/store/durable.cpp src/platform/host/external_host.cpp src/platform/core/main_loop.cpp)
-file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-foreach(f ${DESKTOP_ONLY})
-  list(REMOVE_ITEM PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/${f})
-endforeach()
+  "src/platform/net/web\\.cpp$" "src/platform/net/reachability\\.cpp$" "src/platform/resources/font_lookup\\.cpp$"
+  "src/platform/store/durable\\.cpp$" "src/platform/host/external_host\\.cpp$" "src/platform/core/main_loop\\.cpp$")
 
 # -fexceptions: the game catches what its parsers throw. No threads (no special page headers).
 set(WEB_FLAGS -fexceptions)
-add_library(velmora_platform STATIC ${PLATFORM_SOURCES})
+velmora_layer(platform EXCLUDE ${DESKTOP_ONLY})
 # The compatibility headers (coroutine, charconv, epoxy/gl.h) come before the toolchain's own.
-target_include_directories(velmora_platform BEFORE PUBLIC src/platform/web/compat)
-target_include_directories(velmora_platform PUBLIC src)
+target_include_directories(velmora_platform BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
 target_include_directories(velmora_platform SYSTEM PUBLIC ${HOST_HEADERS} ${HOST_HEADERS}/stb
   ${VELMORA_WEB_DEPS}/include ${VELMORA_WEB_DEPS}/include/SDL2 ${VELMORA_WEB_DEPS}/include/bullet)
 target_compile_definitions(velmora_platform PUBLIC GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL
-  VELMORA_VERSION="${PROJECT_VERSION}" VELMORA_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources")
+  VELMORA_SOURCE_RESOURCES="${CMAKE_SOURCE_DIR}/resources")
 target_compile_options(velmora_platform PUBLIC ${WEB_FLAGS} -Wno-unknown-warning-option -Wno-deprecated-experimental-coroutine
   "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/compat/posix_extras.h")
 target_link_options(velmora_platform PUBLIC ${WEB_FLAGS})
@@ -42,13 +37,9 @@ target_link_libraries(velmora_platform PUBLIC
   ${VELMORA_WEB_DEPS}/lib/libBulletCollision.a ${VELMORA_WEB_DEPS}/lib/libLinearMath.a
   ${VELMORA_WEB_DEPS}/lib/libsqlite3.a)
 
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  src/progress/*.cpp src/levels/*.cpp src/track/*.cpp src/controls/*.cpp src/cameras/*.cpp
-  src/garage/*.cpp src/menu/*.cpp src/ads/*.cpp src/localization/*.cpp src/content/*.cpp
-  src/scenes/*.cpp src/app/*.cpp)
-list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/main\\.cpp$")
-add_library(velmora_game STATIC ${GAME_SOURCES})
-target_link_libraries(velmora_game PUBLIC velmora_platform)
+velmora_game_layers()
+add_library(velmora_game INTERFACE)
+target_link_libraries(velmora_game INTERFACE velmora_app)
 
 set(WEB_EXPORTS "_main,_malloc,_free,_velmora_probe,_velmora_locate,_velmora_pref_int,_velmora_web_answer,_velmora_host_message,_velmora_set_tilt,_velmora_back")
 set(WEB_LINK -lopenal -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864

@@ -12,7 +12,9 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "app/windowed.h"
+#include "ads/ad_manager.h"
 #include "localization/ad_overlay_captions.h"
+#include "platform/core/app_identity.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
@@ -100,7 +102,7 @@ void StartServices(AppRun& run) {
     run.store = std::make_unique<SettingsStore>(SettingsPath(folder));
     Prefs::Use(run.store.get());
 
-    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(o.hostConfig));
+    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(o.hostConfig), GameHostMethods());
     run.host = hostOwned.get();
     HostBridge::Install(std::move(hostOwned));
     Reachability::SetMode(run.host->config().network);
@@ -151,7 +153,16 @@ int FinishRun(AppRun& run, int code) {
 
 }  // namespace
 
+void NameTheGame() {
+    AppIdentity::Set({.title = "Velmora Drive",
+                      .organisation = "Velmora Games",
+                      .application = "Velmora Drive",
+                      .installName = "velmora-drive",
+                      .userAgent = "VelmoraDrive/" VELMORA_VERSION});
+}
+
 int RunApp(const CommandLine& o) {
+    NameTheGame();
     RegisterScenes();
     RegisterGameProbes();
     // Checked before anything is opened: a mistyped scene ends the run at once.
