@@ -216,3 +216,16 @@ test("a publisher's host object takes the host calls and answers through the pag
   await page.close();
   await hosted.close();
 });
+
+test("the browser's back is the game's back key: the main menu asks whether to quit, and the page stays", async () => {
+  const page = await open(OFFLINE);
+  await frames(page, 3);
+  const url = page.url();
+  assert.equal(await probe(page, "Menu.confirmation.x"), "1.92e+03", "the quit question is already showing");
+  await page.evaluate(() => history.back());
+  await new Promise((r) => setTimeout(r, 1500));
+  assert.equal(await probe(page, "Menu.confirmation.x"), "0", "back did not bring the quit question");
+  await locate(page, "Quit");
+  assert.equal(page.url(), url);
+  await page.close();
+});
