@@ -61,9 +61,11 @@ var VelmoraStore = {
       VelmoraStore.report(e);
       return;
     }
+    if (!VelmoraStore.inFlight) VelmoraStore.since = performance.now();
     VelmoraStore.inFlight++;
     tx.oncomplete = function () {
       VelmoraStore.inFlight--;
+      VelmoraStore.slow = false;
       if (VelmoraStore.failed) console.info("saves: the browser's storage takes writes again");
       VelmoraStore.failed = false;
     };
@@ -78,7 +80,16 @@ var VelmoraStore = {
     VelmoraStore.failed = true;
   },
 
-  pending: function () { return VelmoraStore.inFlight > 0; }
+  // A storage that never answers must not freeze the game: after two seconds it plays on (the
+  // save still completes whenever the browser gets to it).
+  since: 0,
+  pending: function () {
+    if (!VelmoraStore.inFlight) return false;
+    if (performance.now() - VelmoraStore.since < 2000) return true;
+    if (!VelmoraStore.slow) console.warn("saves: the browser's storage is slow to answer; the game goes on meanwhile");
+    VelmoraStore.slow = true;
+    return false;
+  }
 };
 
 // Web requests: the browser's fetch, with the game's time and size limits.
