@@ -31,6 +31,12 @@ float steer::AngleFromUp(Vec2 offset) {
 
 void steer::Start() {
     wheelBeingHeld = false;
+    Place();
+}
+
+void steer::Place() {
+    placedWidth_ = Input::screenWidth();
+    placedHeight_ = Input::screenHeight();
     int h = Input::screenHeight();
     wheelPosition = PlaceWheel(Input::screenWidth(), h, Prefs::GetInt(Keys::control.name, Keys::control.def));
     Vec2 c = wheelPosition.center();
@@ -38,6 +44,7 @@ void steer::Start() {
 }
 
 void steer::Update() {
+    if (placedWidth_ != Input::screenWidth() || placedHeight_ != Input::screenHeight()) Place();
     if (wheelBeingHeld) {
         const Touch* t = Input::FindTouch(touchId);
         if (!t) {

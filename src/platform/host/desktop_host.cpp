@@ -6,6 +6,7 @@
 #include <system_error>
 #include <nlohmann/json.hpp>
 
+#include "platform/host/external_host.h"
 #include "platform/log/log.h"
 
 namespace vd {
@@ -111,6 +112,9 @@ bool DesktopHost::IsKnownMethod(std::string_view method) const {
 
 HostCallResult DesktopHost::Call(std::string_view method, const std::vector<std::string>& args) {
     Log::Info(Describe(method, args));
+    // A publisher's own host (the page's, in the browser) answers first; the stand-in takes
+    // whatever it leaves.
+    if (std::optional<HostCallResult> outside = OfferToExternalHost(method, args)) return *outside;
     std::string name(method);
     if (!IsKnownMethod(method) || config_.missingMethods.count(name)) {
         return {false, "the host has no method " + name};

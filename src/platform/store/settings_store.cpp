@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/store/durable.h"
 #include "platform/store/save_files.h"
 
 namespace vd {
@@ -783,6 +784,8 @@ void SettingsStore::Flush() {
     std::string error = SaveUnsaved();
     if (error.empty()) {
         if (walFrames_ >= kCheckpointFrames) Checkpoint();
+        // Once per commit, after the whole batch: the browser copies the save to storage here.
+        SaveCommitted(path_);
         if (failing_) {
             failing_ = false;
             Log::Info("settings: " + path_ + " takes writes again; saved " + std::to_string(held) + " held-back changes");
