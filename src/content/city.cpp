@@ -24,8 +24,8 @@ namespace {
 
 constexpr float kKerbHeight = 0.15f;
 constexpr float kCitySpeed = 11.0f;  // m/s, 40 km/h
-// The loops turn round this far short of the boundary wall.
-constexpr float kLoopEndGap = 4.0f;
+// A traffic car's length and the gap it keeps: the room one takes in a queue.
+constexpr float kQueueRoom = 7.0f;
 
 GameObject* Zone(GameObject* parent, const char* name, const Vec3& centre, const Vec3& size, float yaw) {
     GameObject* z = GameObject::Create(name, parent);
@@ -135,6 +135,8 @@ TrafficLane* RoadLoop(GameObject* root, bool avenue, float at, float from, float
     }
     lane->SetPoints(std::move(points), true);
     lane->speedLimit = kCitySpeed;
+    // Round what stands in the lane by the oncoming lane, or squeezed along the kerb.
+    lane->passOffsets = {2 * kLaneOffset, -2.0f};
     return lane;
 }
 
@@ -214,7 +216,12 @@ void AddCityTrafficNetwork(GameObject* root, const CityPlan& plan, float minX, f
                 // Traffic on this approach waits at the stop line.
                 TrafficLane* loop = alongAvenue ? avenueLoops[static_cast<std::size_t>(i)] : streetLoops[static_cast<std::size_t>(j)];
                 Vec3 line = node - in * (halfCross + kStopLineBack) + right * kLaneOffset;
-                loop->stopLines.push_back({loop->Project(line), group->HandleAs<TrafficLightGroup>()});
+                // A loop that turns round short of this junction has no line here.
+                const float at = loop->Project(line);
+                if (glm::distance(loop->PointAt(at), line) > 1.0f) continue;
+                // Past the line it needs the junction's depth and a car's room beyond it.
+                const float exitRoom = 2 * halfCross + kStopLineBack + kQueueRoom;
+                loop->stopLines.push_back({at, group->HandleAs<TrafficLightGroup>(), exitRoom});
             }
         }
     }

@@ -289,6 +289,8 @@ RaceCircuit BuildRaceCircuit(World& w) {
     auto* racingLine = w.CreateObject("RacingLine")->AddComponent<TrafficLane>();
     racingLine->SetPoints(line, true);
     racingLine->speedLimit = 32;
+    // The track is 14 m wide: room to go by a slower car on either side of the line.
+    racingLine->passOffsets = {4, -4};
     const float paces[] = {27, 25, 29, 23, 26};
     for (int i = 0; i < 5; ++i) {
         float start = racingLine->Project({40.0f + i * 60.0f, 0, kStraightZ});
@@ -297,6 +299,10 @@ RaceCircuit BuildRaceCircuit(World& w) {
         tc->maxSpeed = paces[i];
         tc->acceleration = 5;
         tc->lookAhead = 60;
+        // A racer pulls out as soon as the car ahead costs it time, and nothing comes the other way.
+        tc->patience = 1.0f;
+        tc->passWhenBelow = 0.92f;
+        tc->oncomingClear = 10;
         GameObject* look = GameObject::Create("look", rival);
         AddParkedCarLook(*look, i + 2);
     }

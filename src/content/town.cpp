@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/car_parts.h"
+#include "content/city.h"
 #include "content/mesh_kit.h"
 #include "content/props.h"
 #include "content/scenery.h"
@@ -287,11 +288,12 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
     }
     Draw(hedge, "hedgeLeaves", leaves.Build(), SceneryMaterial("Hedge", {0.16f, 0.34f, 0.17f}), Vec3(0.0f));
 
+    // Mid-block on a centre line, clear of every junction, so a car left there blocks no road.
     return {{
-        {{-85, 0, 190}, 0, true},
-        {{65, 0, 115}, 0, true},
-        {{440, 0, 280}, 0, true},
-        {{295, 0, 290}, -90, false},
+        {{-85, 0, 160}, 0, true},
+        {{65, 0, 85}, 0, true},
+        {{440, 0, 250}, 0, true},
+        {{330, 0, 290}, -90, false},
     }};
 }
 
@@ -307,6 +309,19 @@ CityPlan TownTrafficPlan() {
     return plan;
 }
 
-TownBounds TownAsphalt() { return {kMinX, kMaxX, kMinZ, kMaxZ}; }
+void AddTownTraffic(World& w) {
+    constexpr int kTrafficCars = 24;
+    GameObject* root = w.CreateObject("TownTraffic");
+    auto* info = root->AddComponent<CityMapInfo>();
+    info->plan = TownTrafficPlan();
+    // The outer roads run along the asphalt's edge, so the loops turn round short of the corner
+    // junctions, not in them across the outer road's lanes: a metre clear of its kerb.
+    const float turn = kRoadWidth * 0.5f + 1.0f + kLaneOffset;
+    const float endGap = kLoopEndGap + kLaneOffset;
+    AddCityTrafficNetwork(root, info->plan, kAvenues[0] + turn - endGap, kAvenues[std::size(kAvenues) - 1] - turn + endGap,
+                          kStreets[0] + turn - endGap, kStreets[std::size(kStreets) - 1] - turn + endGap, *info);
+    // The spawn points lie on centre lines, clear of both lanes; none needs keeping clear.
+    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u);
+}
 
 }  // namespace vd

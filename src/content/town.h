@@ -35,11 +35,9 @@ struct TownFixtures {
 std::array<SpawnPoint, 4> BuildTown(World& world, TownFixtures* fixtures = nullptr);
 
 // The town's roads as a city plan, for the traffic that drives them: every avenue but the one
-// with the kicker ramp, every street. `minX`..`maxZ` are the asphalt's edges.
+// with the kicker ramp, every street.
 CityPlan TownTrafficPlan();
-struct TownBounds {
-    float minX, maxX, minZ, maxZ;
-};
-TownBounds TownAsphalt();
+// The town's traffic: lanes on TownTrafficPlan's roads, signalled junctions and the cars.
+void AddTownTraffic(World& world);
 
 }  // namespace vd

@@ -42,7 +42,7 @@ protected:
 TEST_F(MapTest, TownSpawnPointsLieOnOpenAsphalt) {
     std::array<SpawnPoint, 4> spawns = BuildTown(world);
     Frames(1);
-    const Vec3 expected[] = {{-85, 0, 190}, {65, 0, 115}, {440, 0, 280}, {295, 0, 290}};
+    const Vec3 expected[] = {{-85, 0, 160}, {65, 0, 85}, {440, 0, 250}, {330, 0, 290}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(spawns[i].position, expected[i]) << i;
         RaycastHit hit;

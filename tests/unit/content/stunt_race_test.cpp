@@ -6,6 +6,7 @@
 #include "content/race_circuit.h"
 #include "content/stunt_arena.h"
 #include "platform/traffic/traffic_car.h"
+#include "platform/traffic/traffic_lane.h"
 #include "platform/vehicle/road_car.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -75,4 +76,42 @@ TEST_F(StuntRaceTest, TheCircuitIsClosedLongAndItsRivalsLap) {
         float moved = std::fmod(rivals[i]->distance - start[i] + line.length, line.length);
         EXPECT_GT(moved, 300.0f) << rivals[i]->gameObject().name() << " is stuck";
     }
+}
+
+namespace {
+class Contacts : public Component {
+public:
+    int count = 0;
+    void OnCollisionEnter(Collision& c) override {
+        if (c.tag() == "TrafficCar") ++count;
+    }
+};
+}  // namespace
+
+// A player parked on the racing line of the main straight is overtaken, lap after lap, and
+// never touched.
+TEST_F(StuntRaceTest, RivalsOvertakeACarParkedOnTheRacingLine) {
+    BuildRaceCircuit(world);
+    auto rivals = world.FindObjectsOfType<TrafficCar>();
+    ASSERT_EQ(rivals.size(), 5u);
+    const TrafficLane* line = rivals[0]->lane.get();
+    // Ahead of the whole grid, on the line.
+    float parkedAt = line->Project({400, 0, -250});
+    Vec3 spot = line->PointAt(parkedAt);
+    const Vec3 along = line->DirectionAt(parkedAt);
+    GameObject* player = MakeRoadCar(world, "Car_0", spot + Vec3(0, 0.6f, 0), std::atan2(along.x, along.z) * 57.29578f);
+    player->SetTag("Player");
+    auto* contacts = player->AddComponent<Contacts>();
+    std::vector<float> driven(rivals.size(), 0.0f);
+    for (int step = 0; step < 180 * 50; ++step) {
+        Frames(1);
+        for (std::size_t i = 0; i < rivals.size(); ++i) driven[i] += rivals[i]->speed * 0.02f;
+    }
+    for (std::size_t i = 0; i < rivals.size(); ++i) {
+        // A lap and a half can only be driven past the parked car; stuck behind it a rival
+        // makes a few hundred metres.
+        EXPECT_GT(driven[i], 1.5f * line->length()) << rivals[i]->gameObject().name() << " never got by";
+    }
+    EXPECT_EQ(contacts->count, 0);
+    EXPECT_LT(glm::length(player->transform().position() - (spot + Vec3(0, 0.6f, 0))), 0.5f) << "never pushed";
 }
