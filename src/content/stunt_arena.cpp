@@ -15,6 +15,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/text_mesh.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace vd {
 namespace {
@@ -59,25 +60,45 @@ GameObject* SolidBox(GameObject* parent, const char* name, const Vec3& size, con
     return o;
 }
 
-struct Context {
-    Vec3 centre;  // a point the surface faces
-    float flatHalf = 0;  // half-pipe: |x - centre.x| inside this is the flat bottom
+// Which way a face of a straight-swept surface shows: up, except the upright sides, which face
+// away from the line they stand beside (`along` picks x or z, `edge` how far out they stand).
+struct SweptFaces {
+    bool alongX;       // the sides stand at a distance in x (else in z)
+    float centre;      // x (or z) the surface is laid out from
+    float edge;        // the sides stand at least this far from the centre
 };
 
-// A quarter- or half-pipe faces the middle of its curve; its flat floor faces up.
-Vec3 PipeUp(const Vec3& p, const void* ctx) {
-    const auto* c = static_cast<const Context*>(ctx);
-    if (std::abs(p.x - c->centre.x) <= c->flatHalf + 1e-3f || p.y < 1e-3f) return {0, 1, 0};
-    float side = p.x > c->centre.x ? 1.0f : -1.0f;
-    Vec3 d(c->centre.x + side * c->flatHalf - p.x, c->centre.y - p.y, 0);
-    return glm::length(d) > 1e-4f ? glm::normalize(d) : Vec3(0, 1, 0);
+Vec3 SweptUp(const Vec3& p, const void* ctx) {
+    const auto* f = static_cast<const SweptFaces*>(ctx);
+    const float d = (f->alongX ? p.x : p.z) - f->centre;
+    if (std::abs(d) < f->edge - 1e-3f) return {0, 1, 0};
+    const float side = d > 0 ? 1.0f : -1.0f;
+    return f->alongX ? Vec3(side, 0, 0) : Vec3(0, 0, side);
 }
 
-Vec3 WallUp(const Vec3& p, const void* ctx) {
-    const auto* c = static_cast<const Context*>(ctx);
-    Vec3 d(0, c->centre.y - p.y, c->centre.z - p.z);
-    if (p.y < 1e-3f) return {0, 1, 0};
-    return glm::length(d) > 1e-4f ? glm::normalize(d) : Vec3(0, 1, 0);
+// A curved transition seen side on, from the ground outwards: it leaves the ground level and
+// curves up to `angle` radians with radius `radius`; with `lipRadius` it then curves on more
+// tightly to upright, so a car that gets that high leaves it straight up and falls back in;
+// then a level deck, and straight down behind. (distance out, height) pairs. A stock car's
+// bumpers clear the road in a curve no tighter than about 12 m (its body is 4.35 m long,
+// 0.3 m over the ground); only a car going fast reaches the tighter lip.
+std::vector<Vec2> TransitionProfile(float radius, float angle, float lipRadius, float deck, int steps) {
+    std::vector<Vec2> out;
+    for (int k = 0; k <= steps; ++k) {
+        float a = angle * static_cast<float>(k) / static_cast<float>(steps);
+        out.push_back({radius * std::sin(a), radius * (1 - std::cos(a))});
+    }
+    if (lipRadius > 0) {
+        const Vec2 from = out.back();
+        for (int k = 1; k <= steps / 2; ++k) {
+            float a = angle + (kPi * 0.5f - angle) * static_cast<float>(k) / static_cast<float>(steps / 2);
+            out.push_back(from + lipRadius * Vec2(std::sin(a) - std::sin(angle), std::cos(angle) - std::cos(a)));
+        }
+    }
+    const Vec2 top = out.back();
+    if (deck > 0) out.push_back({top.x + deck, top.y});
+    out.push_back({out.back().x, 0});
+    return out;
 }
 
 // The loop's line seen from the side: a teardrop whose curve tightens as a car at the loop's
@@ -132,46 +153,55 @@ void BuildLoop(GameObject* root, const std::shared_ptr<Material>& mat, const std
     PlaceRibbon(root, "loopRailRight", right.BuildMesh(none, nullptr, 0.1f), rail);
 }
 
+// The pipes' walls: curves a stock car rides up at speed without its bumpers touching, tall
+// enough to fly from, with a deck along the top to land on.
+constexpr float kPipeRadius = 14.0f, kPipeAngle = 60.0f * kPi / 180.0f, kPipeLip = 6.0f, kPipeDeck = 2.5f;
+
 void BuildHalfPipe(GameObject* root, const std::shared_ptr<Material>& mat) {
-    const float cx = 112, flat = 5, r = 5.5f, lip = 1.2f, z0 = -90, z1 = 60;
+    const float cx = 112, flat = 5, z0 = -90, z1 = 60;
+    const std::vector<Vec2> wall = TransitionProfile(kPipeRadius, kPipeAngle, kPipeLip, kPipeDeck, 16);
+    // From the back of the left wall, down its curve, across the floor, up the right wall.
     std::vector<Vec3> profile;
-    // From the top of the left wall down round its curve, across the floor, up the right wall.
-    for (int side : {-1, 1}) {
-        std::vector<Vec3> half;
-        half.push_back({cx + side * (flat + r), r + lip, 0});
-        for (int k = 0; k <= 10; ++k) {
-            float a = kPi * 0.5f * k / 10;  // 0: the wall's top, pi/2: the floor
-            half.push_back({cx + side * (flat + r * std::cos(a)), r - r * std::sin(a), 0});
-        }
-        if (side < 0) profile.insert(profile.end(), half.begin(), half.end());
-        else profile.insert(profile.end(), half.rbegin(), half.rend());
-    }
+    for (auto it = wall.rbegin(); it != wall.rend(); ++it) profile.push_back({cx - flat - it->x, it->y, 0});
+    for (const Vec2& p : wall) profile.push_back({cx + flat + p.x, p.y, 0});
     Ribbon pipe;
     for (float z : {z0, z1}) {
         std::vector<Vec3> row;
         for (Vec3 p : profile) row.push_back({p.x, p.y + 0.02f, z});
         pipe.rows.push_back(row);
     }
-    Context ctx{{cx, r, 0}, flat};
-    PlaceRibbon(root, "halfPipe", pipe.BuildMesh(PipeUp, &ctx, 0.4f, 6.0f), mat);
+    const SweptFaces faces{true, cx, flat + wall.back().x};
+    PlaceRibbon(root, "halfPipe", pipe.BuildMesh(SweptUp, &faces, 0, 6.0f), mat);
 }
 
 void BuildQuarterPipe(GameObject* root, const std::shared_ptr<Material>& mat) {
-    const float z0 = L::kHalf - 14, r = 7, lip = 2;
-    std::vector<Vec3> profile;
-    for (int k = 0; k <= 12; ++k) {
-        float a = kPi * 0.5f * k / 12;
-        profile.push_back({0, r - r * std::cos(a), z0 + r * std::sin(a)});
-    }
-    profile.push_back({0, r + lip, z0 + r});
-    Ribbon wall;
+    const std::vector<Vec2> wall = TransitionProfile(kPipeRadius, kPipeAngle, kPipeLip, kPipeDeck, 16);
+    // Its deck's back against the north barrier.
+    const float z0 = L::kHalf - 2 - wall.back().x;
+    Ribbon ribbon;
     for (float x : {-L::kHalf + 1, L::kHalf - 1}) {
         std::vector<Vec3> row;
-        for (Vec3 p : profile) row.push_back({x, p.y + 0.02f, p.z});
-        wall.rows.push_back(row);
+        for (const Vec2& p : wall) row.push_back({x, p.y + 0.02f, z0 + p.x});
+        ribbon.rows.push_back(row);
     }
-    Context ctx{{0, r, z0}};
-    PlaceRibbon(root, "quarterPipe", wall.BuildMesh(WallUp, &ctx, 0.5f, 6.0f), mat);
+    const SweptFaces faces{false, z0, wall.back().x};
+    PlaceRibbon(root, "quarterPipe", ribbon.BuildMesh(SweptUp, &faces, 0, 6.0f), mat);
+}
+
+// A kicker a car rides onto: it leaves the ground level and curves up to its lip, so the
+// bumper never meets a step, with a slope down behind the lip for a car too slow to fly.
+void Kicker(GameObject* root, const Vec3& toe, float width, float height, const std::shared_ptr<Material>& mat) {
+    const float lipAngle = 24.0f * kPi / 180.0f;
+    const float radius = height / (1 - std::cos(lipAngle));
+    std::vector<Vec2> profile = TransitionProfile(radius, lipAngle, 0, 0.6f, 10);
+    profile.back().x += height * 3;  // the back slope: 1 in 3
+    Ribbon ribbon;
+    for (const Vec2& p : profile) {
+        ribbon.rows.push_back({toe + Vec3(-width * 0.5f, 0, p.x), toe + Vec3(-width * 0.5f, p.y, p.x), toe + Vec3(width * 0.5f, p.y, p.x),
+                               toe + Vec3(width * 0.5f, 0, p.x)});
+    }
+    const SweptFaces faces{true, toe.x, width * 0.5f};
+    PlaceRibbon(root, "kicker", ribbon.BuildMesh(SweptUp, &faces, 0), mat);
 }
 
 // A shipping container: corrugated sides, doors at one end.
@@ -196,6 +226,13 @@ void AddBus(MeshKit& body, MeshKit& glass, MeshKit& wheels, const Vec3& at, floa
 }
 
 }  // namespace
+
+void ApplyStuntCarSetting(VehicleController& car, const StuntCarSetting& setting) {
+    for (Wheel& w : car.wheels) {
+        w.spring = setting.spring;
+        w.damper = setting.damper;
+    }
+}
 
 float StuntArenaLayout::LoopLength() { return kLoopStep * static_cast<float>(LoopLine().size() - 1); }
 float StuntArenaLayout::LoopHeading() { return std::atan2(kLoopShift, LoopLength()) * 180 / kPi; }
@@ -251,7 +288,7 @@ Vec3 BuildStuntArena(World& w) {
     auto rampSteel = Mat("RampSteel", {0.62f, 0.64f, 0.68f}, 0.5f);
 
     // Kickers: four low ramps in a row, for a rhythm of little hops.
-    for (int i = 0; i < 4; ++i) Ramp(root, "kicker", {5, 1.0f, 3.5f}, {-100, 0, -85.0f + i * 28.0f}, 180, rampMat);
+    for (int i = 0; i < 4; ++i) Kicker(root, {-100, 0, -90.0f + i * 28.0f}, 5, 1.0f, rampMat);
 
     // The container jump: up, over three containers side by side, down the landing.
     Ramp(root, "containerRamp", {7, 3.0f, 10}, {-50, 0, -66}, 180, rampMat);

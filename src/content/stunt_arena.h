@@ -5,6 +5,7 @@
 
 namespace vd {
 
+class VehicleController;
 class World;
 
 struct StuntArenaLayout {
@@ -21,5 +22,14 @@ struct StuntArenaLayout {
 
 // Builds the map (sky, light, ground, features, walls); returns where the car starts.
 Vec3 BuildStuntArena(World& world);
+
+// The park's setting of the car: springs stiff enough that its body stays clear of the road in
+// the kickers' and pipes' curves, where a road car's soft springs let its bumpers touch down.
+// Only this map sets it; the garage's suspension travel stays the player's.
+struct StuntCarSetting {
+    float spring = 140000.0f;  // N/m per wheel
+    float damper = 9000.0f;    // N s/m per wheel
+};
+void ApplyStuntCarSetting(VehicleController& car, const StuntCarSetting& setting = {});
 
 }  // namespace vd

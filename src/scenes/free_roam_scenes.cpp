@@ -142,6 +142,7 @@ void BuildDrift(World& w) {
 void BuildStunt(World& w) {
     Vec3 start = BuildStuntArena(w);
     FreeRoam f = Drive(w, start, 0, "StuntUi", false);
+    if (auto* vc = f.car->GetComponent<VehicleController>()) ApplyStuntCarSetting(*vc);
     AddController<Stunt_Menu>(w, f, "Stunt_Menu");
 }
 
