@@ -7,6 +7,7 @@
 #include "../physics/physics_fixture.h"
 #include "content/player_car.h"
 #include "content/stunt_arena.h"
+#include "platform/resources/text_resources.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 using namespace vd;
@@ -19,7 +20,7 @@ class StuntParkTest : public PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        BuildStuntArena(world);
+        BuildStuntArena(world, LoadStuntArena());
     }
     VehicleController* Car(const Vec3& at, float heading) {
         GameObject* o = MakePlayerCar(world, at + Vec3(0, 0.6f, 0), heading);
@@ -106,4 +107,44 @@ TEST_F(StuntParkTest, TheBusJumpIsJumpedFromTheNorthToo) {
     EXPECT_GT(top, 4.0f);
     EXPECT_LT(c->transform().position().z, -80.0f) << "past the buses and the ramp";
     EXPECT_GT(Up(c).y, 0.9f);
+}
+
+TEST(StuntArenaFile, TheShippedParkLoadsAndFaultsAreNamed) {
+    std::string error;
+    auto shipped = ParseStuntArena(TextResources::Load("maps/Stunt").value_or(""), &error);
+    ASSERT_TRUE(shipped) << error;
+    EXPECT_EQ(shipped->kickers.size(), 4u);
+    EXPECT_EQ(shipped->ramps.size(), 6u);
+    EXPECT_EQ(shipped->buses.size(), 4u);
+    struct Case {
+        const char* json;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "not a JSON object"},
+        {R"({"start": [0, 1]})", "park.start is not three numbers"},
+        {R"({"start": [0, 1, 900]})", "park.start.z = 900 is out of range"},
+        {R"({"kickers": [{"toe": [0, 0, 0], "height": 9}]})", "park.kickers.height = 9 is out of range"},
+        {R"({"ramps": {"name": "busRamp"}})", "park.ramps is not a list"},
+        {R"({"ramps": [{"size": [8, "tall", 13]}]})", "park.ramps.size.y is not a number"},
+        {R"({"halfPipe": {"from": 40, "to": 45}})", "park.halfPipe.to = 45 is out of range"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ParseStuntArena(c.json, &error)) << c.json;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.json << ": " << error;
+    }
+}
+
+// A designer moves the bus jump's ramp in the file: the park is built with it there.
+TEST_F(StuntParkTest, AMovedRampStandsWhereTheFileSays) {
+    world.ClearScene();
+    std::string error;
+    auto park = ParseStuntArena(R"({"ramps": [{"name": "busRamp", "size": [8, 3.6, 13], "at": [30, 0, -20], "yaw": 180}]})", &error);
+    ASSERT_TRUE(park) << error;
+    BuildStuntArena(world, *park);
+    GameObject* ramp = world.FindPath("Stunt/busRamp");
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_EQ(ramp->transform().position(), Vec3(30, 0, -20));
+    EXPECT_EQ(world.FindPath("Stunt/kicker"), nullptr) << "none listed, none built";
 }

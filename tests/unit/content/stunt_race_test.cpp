@@ -38,8 +38,8 @@ protected:
 // The bus jump is a jump, not a wall: from the start, full throttle straight ahead carries the
 // car up the ramp, over the four buses and down the landing.
 TEST_F(StuntRaceTest, FullThrottleFromTheStartClearsTheBuses) {
-    const StuntArenaLayout layout;
-    BuildStuntArena(world);
+    const StuntArenaLayout layout = LoadStuntArena();
+    BuildStuntArena(world, layout);
     VehicleController* car = CarAt(layout.start, 0);
     Seconds(0.5);
     float highest = FullThrottle(car, 9);
