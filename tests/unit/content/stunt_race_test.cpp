@@ -5,6 +5,7 @@
 #include "../physics/physics_fixture.h"
 #include "content/race_circuit.h"
 #include "content/stunt_arena.h"
+#include "platform/resources/text_resources.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_lane.h"
 #include "platform/vehicle/road_car.h"
@@ -114,4 +115,28 @@ TEST_F(StuntRaceTest, RivalsOvertakeACarParkedOnTheRacingLine) {
     }
     EXPECT_EQ(contacts->count, 0);
     EXPECT_LT(glm::length(player->transform().position() - (spot + Vec3(0, 0.6f, 0))), 0.5f) << "never pushed";
+}
+
+TEST(RaceLayoutFile, TheShippedCircuitLoadsAndFaultsAreNamed) {
+    std::string error;
+    auto shipped = ParseRaceLayout(TextResources::Load("maps/Race").value_or(""), &error);
+    ASSERT_TRUE(shipped) << error;
+    EXPECT_EQ(shipped->corners.size(), 21u);
+    EXPECT_EQ(shipped->rivals.size(), 5u);
+    struct Case {
+        const char* json;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"nope", "not a JSON object"},
+        {R"({"corners": [[0, 0], [100, 0], [100, 100]]})", "race.corners must list four corners at least"},
+        {R"({"corners": [[0, 0], [100, 0], [100, 100], [0, 5000]]})", "race.corners.at.z = 5000 is out of range"},
+        {R"({"corners": [[0, 0], [100, 0], [100, 100], [0, 100]], "rivals": [{"x": 10, "pace": 500}]})", "race.rivals.pace = 500 is out of range"},
+        {R"({"straight": {"from": 0, "to": 50}})", "race.straight.to = 50 is out of range"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ParseRaceLayout(c.json, &error)) << c.json;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.json << ": " << error;
+    }
 }
