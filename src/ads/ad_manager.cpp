@@ -1,5 +1,6 @@
 #include "ads/ad_manager.h"
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/host/host.h"
 #include "platform/log/log.h"
@@ -100,5 +101,27 @@ bool ADManager::OnMessage(std::string_view method, const std::string& arg) {
     Video_CallBack();
     return true;
 }
+
+HostMethods GameHostMethods() {
+    HostMethods m;
+    for (int i = 1; i < ADManager::kADNameCount; ++i) {
+        auto name = static_cast<ADManager::ADName>(i);
+        bool rewarded = name <= ADManager::ADName::ShowVideo_DoubleReward;
+        (rewarded ? m.rewarded : m.plain).emplace_back(ADNameToString(name));
+    }
+    for (const char* button : {"MoreGame", "Policy", "Zhuxiao"}) m.plain.emplace_back(button);
+    m.panelRequests = {"SetEmail", "SetMoreGame", "SetPolicy", "SetZhuxiao"};
+    m.rewardObject = "ADManager";
+    m.rewardMethod = "Video_CallBack";
+    return m;
+}
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"ADManager.currentAD", [] { return std::optional<std::string>(ADNameToString(ADManager::currentAD)); }},
+    {"ADManager.instance", [] { return std::optional<std::string>(ProbeText(static_cast<bool>(ADManager::instance))); }},
+};
+}  // namespace
 
 }  // namespace vd

@@ -378,7 +378,7 @@ void AddStands(GameObject* root) {
 }  // namespace
 
 void ApplyStuntCarSetting(VehicleController& car, const StuntCarSetting& setting) {
-    for (Wheel& w : car.wheels) {
+    for (WheelSettings& w : car.wheelSettings) {
         w.spring = setting.spring;
         w.damper = setting.damper;
     }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "content/car_parts.h"
 #include "content/checked_json.h"
 #include "content/city.h"
+#include "controls/player_car_parts.h"
 #include "content/mesh_kit.h"
 #include "content/props.h"
 #include "content/scenery.h"

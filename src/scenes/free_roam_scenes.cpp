@@ -23,7 +23,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/catalogue.h"
 #include "scenes/driving_rig.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 
 namespace vd {
 namespace {
@@ -134,7 +134,10 @@ void BuildDrift(World& w) {
     Vec3 start = BuildDriftArea(w);
     FreeRoam f = Drive(w, start, 0, "DriftUi", true);
     auto* dm = AddController<Drift_Menu>(w, f, "Drift_Menu");
-    if (auto* vc = f.car->GetComponent<VehicleController>()) dm->car = vc->HandleAs<VehicleController>();
+    if (auto* vc = f.car->GetComponent<VehicleController>()) {
+        dm->car = vc->HandleAs<VehicleController>();
+        vc->chassis.differential = Differential::Locked;  // the pad's car is built to slide
+    }
     dm->TCSon = f.panel.TCSon;
     dm->TCSoff = f.panel.TCSoff;
 }

@@ -297,7 +297,9 @@ TEST_F(TrafficTest, PassesWhatStandsInItsLaneForNoLightOnceTheOtherLaneIsClear) 
             EXPECT_LT(Front(car), 80.0f);
             EXPECT_FALSE(car->passing());
         }
-        if (crashes) EXPECT_TRUE(crashes->tags.empty()) << "the parked car was never touched";
+        if (crashes) {
+            EXPECT_TRUE(crashes->tags.empty()) << "the parked car was never touched";
+        }
         if (oncoming) {
             EXPECT_FALSE(pulledOutEarly) << "it waited for the oncoming car";
             EXPECT_GT(closestOncoming, 3.0f);
