@@ -27,6 +27,18 @@ float CheckedJson::Number(const nlohmann::json& j, const char* key, float def, f
     return static_cast<float>(v);
 }
 
+Vec3 CheckedJson::Point(const nlohmann::json& j, const char* key, const Vec3& def, float lo, float hi, const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end()) return def;
+    if (!it->is_array() || it->size() != 3) {
+        Fail(where + "." + key + " is not three numbers");
+        return def;
+    }
+    const nlohmann::json xyz = {{"x", (*it)[0]}, {"y", (*it)[1]}, {"z", (*it)[2]}};
+    const std::string at = where + "." + key;
+    return {Number(xyz, "x", def.x, lo, hi, at), Number(xyz, "y", def.y, lo, hi, at), Number(xyz, "z", def.z, lo, hi, at)};
+}
+
 bool CheckedJson::Flag(const nlohmann::json& j, const char* key, bool def, const std::string& where) {
     if (!j.is_object()) return def;
     auto it = j.find(key);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/math.h"
+
 namespace vd {
 
 class CheckedJson {
@@ -18,6 +20,8 @@ public:
 
     // The number at key, def when there is none; anything but a finite number in [lo, hi] is a fault.
     float Number(const nlohmann::json& j, const char* key, float def, float lo, float hi, const std::string& where);
+    // The point at key, an array of three numbers each in [lo, hi]; def when there is none.
+    Vec3 Point(const nlohmann::json& j, const char* key, const Vec3& def, float lo, float hi, const std::string& where);
     // The flag at key, def when there is none (or j is no object); anything but true or false is a fault.
     bool Flag(const nlohmann::json& j, const char* key, bool def, const std::string& where);
 

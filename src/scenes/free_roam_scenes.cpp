@@ -96,18 +96,6 @@ void ControllerExits(FreeRoam& f, C* controller) {
     }
 }
 
-// The town's streets carry the city maps' traffic: lanes, signalled junctions, cars.
-void AddTownTraffic(World& w) {
-    constexpr int kTrafficCars = 24;
-    GameObject* root = w.CreateObject("TownTraffic");
-    auto* info = root->AddComponent<CityMapInfo>();
-    info->plan = TownTrafficPlan();
-    const TownBounds b = TownAsphalt();
-    AddCityTrafficNetwork(root, info->plan, b.minX, b.maxX, b.minZ, b.maxZ, *info);
-    // The four spawn points lie on centre lines, clear of both lanes; none needs keeping clear.
-    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u);
-}
-
 // The scene's controller, on its own object, wired to the driving panel and mirror.
 template <class C>
 C* AddController(World& w, FreeRoam& f, const char* name) {
@@ -148,6 +136,7 @@ void BuildDrift(World& w) {
 void BuildStunt(World& w) {
     Vec3 start = BuildStuntArena(w);
     FreeRoam f = Drive(w, start, 0, "StuntUi", false);
+    if (auto* vc = f.car->GetComponent<VehicleController>()) ApplyStuntCarSetting(*vc);
     AddController<Stunt_Menu>(w, f, "Stunt_Menu");
 }
 

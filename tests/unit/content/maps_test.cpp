@@ -8,6 +8,7 @@
 #include "content/player_car.h"
 #include "content/town.h"
 #include "platform/render/camera.h"
+#include "platform/resources/text_resources.h"
 #include "platform/render/draw_plan.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -43,7 +44,7 @@ protected:
 TEST_F(MapTest, TownSpawnPointsLieOnOpenAsphalt) {
     std::array<SpawnPoint, 4> spawns = BuildTown(world);
     Frames(1);
-    const Vec3 expected[] = {{-85, 0, 190}, {65, 0, 115}, {440, 0, 280}, {295, 0, 290}};
+    const Vec3 expected[] = {{-85, 0, 160}, {65, 0, 85}, {440, 0, 250}, {330, 0, 290}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(spawns[i].position, expected[i]) << i;
         RaycastHit hit;
@@ -206,4 +207,30 @@ TEST_F(MapTest, TownTreesAndLampsAreSolidFromTrunkToCrown) {
     for (GameObject* o : world.FindAllWithTag("engel")) solids += o->name() == "solids";
     EXPECT_GT(solids, 20);
     EXPECT_LT(solids, 40);
+}
+
+TEST(TownFile, TheShippedTownLoadsAndFaultsAreNamed) {
+    std::string error;
+    auto town = ParseTown(TextResources::Load("maps/FreeMap").value_or(""), &error);
+    ASSERT_TRUE(town) << error;
+    EXPECT_EQ(town->avenues.size(), 8u);
+    EXPECT_EQ(town->streets.size(), 5u);
+    EXPECT_EQ(TownTrafficPlan(*town).avenues.size(), 7u) << "the quiet avenue carries no traffic";
+    struct Case {
+        const char* json;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"{", "not a JSON object"},
+        {R"({"avenues": [0, 30]})", "town.avenues must run in order with blocks between them"},
+        {R"({"streets": "north"})", "town.streets is not a list"},
+        {R"({"roadWidth": 60})", "town.roadWidth = 60 is out of range"},
+        {R"({"ramps": [{"at": [1, 2], "size": [6, 1, 6]}]})", "town.ramps.at is not three numbers"},
+        {R"({"spawns": [{"at": [0, 0, 0]}]})", "town.spawns must list four points"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ParseTown(c.json, &error)) << c.json;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.json << ": " << error;
+    }
 }
