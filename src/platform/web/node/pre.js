@@ -19,3 +19,10 @@ if (typeof navigator === "undefined") {
   var velmoraLanguages = velmoraLocale && velmoraLocale !== "C" && velmoraLocale !== "POSIX" ? [velmoraLocale.replace("_", "-")] : [];
   globalThis.navigator = { language: velmoraLanguages[0] || "", languages: velmoraLanguages, onLine: true, userAgent: "node" };
 }
+// The game's own settings from the environment (the test harness's host config) reach getenv
+// as they do on the desktop.
+Module.preRun = (Module.preRun || []).concat(function () {
+  Object.keys(process.env).forEach(function (name) {
+    if (name.indexOf("VELMORA_") === 0) ENV[name] = process.env[name];
+  });
+});
