@@ -112,6 +112,26 @@ void Text::SetText(std::string utf8) {
     text_ = std::move(utf8);
     codepoints_ = utf8::ToCodepoints(text_);
     dirty_ = true;
+    naturalDirty_ = true;
+}
+
+Vec2 Text::NaturalSize(float scale) {
+    if (scale <= 0) scale = 1;
+    const int size = bestFit ? std::min(minSize, fontSize) : fontSize;
+    if (!naturalDirty_ && scale == naturalScale_ && size == naturalSize_) return natural_;
+    TextSettings s;
+    s.pixelSize = std::max(1, static_cast<int>(std::lround(size * scale)));
+    s.wrap = false;
+    s.lineSpacing = lineSpacing;
+    s.box = {1e6f, 1e6f};
+    TextLayout L = LayoutText(font(), codepoints_, s);
+    // Whole pixels up, so rounding at another scale never leaves a letter outside its box.
+    natural_ = Vec2(std::ceil(L.extent.x + 1), std::ceil(L.extent.y)) / scale;
+    if (codepoints_.empty()) natural_ = Vec2(0, L.lineHeight / scale);
+    naturalScale_ = scale;
+    naturalSize_ = size;
+    naturalDirty_ = false;
+    return natural_;
 }
 
 const TextLayout& Text::Layout(const RectTransform& rt) {

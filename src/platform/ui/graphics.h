@@ -83,6 +83,9 @@ public:
     void Paint(UiPainter& painter, const RectTransform& rect) override;
     // Lays the text out for the element's current size (cached until something changes).
     const TextLayout& Layout(const RectTransform& rect);
+    // The room the text takes on its own lines at its size (the smallest size it may shrink
+    // to, for a text that fits itself), canvas units at this canvas scale.
+    Vec2 NaturalSize(float canvasScale);
     static Font& font() { return Font::Default(); }
 
 private:
@@ -93,6 +96,10 @@ private:
     TextSettings laidFor_;
     int laidMin_ = 0, laidMax_ = 0;
     bool laidBestFit_ = false;
+    Vec2 natural_{0};
+    float naturalScale_ = 0;
+    int naturalSize_ = 0;
+    bool naturalDirty_ = true;
 };
 
 }  // namespace vd
