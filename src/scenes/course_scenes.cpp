@@ -79,8 +79,7 @@ LevelCanvas DrivingCanvas(World& w, GameObject* car, const char* name) {
     LevelCanvas l;
     PlayerCarParts* parts = FindCarParts(car);
     l.canvas = CreateCanvas(w, name);
-    DrivingRig rig = AddDrivingRig(w, car, l.canvas);
-    l.control = rig.panel.control;
+    // The mirror first, so the panel, its pause menu and the result panels draw over it.
     GameObject* o = CreateUiObject(l.canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
     auto* mirror = o->AddComponent<RawImage>();
     mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
@@ -88,6 +87,8 @@ LevelCanvas DrivingCanvas(World& w, GameObject* car, const char* name) {
     mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
     mirror->uvMax = {0, 1};
     l.imageMirror = H(o);
+    DrivingRig rig = AddDrivingRig(w, car, l.canvas);
+    l.control = rig.panel.control;
     l.camMirror = parts ? parts->camMirror : Handle<GameObject>();
     EnableMirror(parts);
     return l;

@@ -87,8 +87,7 @@ void BuildSignArrows(GameObject* canvas, OkManager* ok) {
     ok->yon_sign = H(&sign->gameObject());
 }
 
-void BuildParkingUi(World& w, GameManager* gm) {
-    GameObject* canvas = CreateCanvas(w, "ParkingUi");
+void BuildParkingUi(World& w, GameManager* gm, GameObject* canvas) {
     GameObject* car = gm->car.get();
     DrivingRig rig = AddDrivingRig(w, car, canvas);
     gm->Control = rig.panel.control;
@@ -171,9 +170,8 @@ void BuildParkingScene(World& w) {
     gm->car = H(car);
     gm->cam_Mirror = parts ? parts->camMirror : Handle<GameObject>();
     managerObj->AddComponent<FinishSpotLight>()->manager = gm->HandleAs<GameManager>();
-    BuildParkingUi(w, gm);
-    GameObject* canvas = w.FindPath("ParkingUi", true);
-    BuildSignArrows(canvas, arrows);
+    // The mirror and the sign arrows first, so the result panels and the pause menu draw over them.
+    GameObject* canvas = CreateCanvas(w, "ParkingUi");
     RawImage* mirrorImage = nullptr;
     {
         GameObject* o = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
@@ -183,6 +181,8 @@ void BuildParkingScene(World& w) {
         mirrorImage->uvMin = {1, 0};  // a mirror shows the view flipped left to right
         mirrorImage->uvMax = {0, 1};
     }
+    BuildSignArrows(canvas, arrows);
+    BuildParkingUi(w, gm, canvas);
     gm->image_Mirror = H(&mirrorImage->gameObject());
     EnableMirror(parts);
 }
