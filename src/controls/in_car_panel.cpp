@@ -34,7 +34,6 @@ constexpr Vec4 kSignalLit{0.30f, 1.00f, 0.40f, 1};
 constexpr Vec4 kHazardLit{1.00f, 0.55f, 0.10f, 1};
 constexpr Vec4 kPedal{0.80f, 0.82f, 0.86f, 0.92f};
 constexpr Vec4 kBrakePedal{0.95f, 0.45f, 0.38f, 0.92f};
-constexpr Vec4 kPanelColor = Palette::kPanel;
 
 Button* GlassButton(GameObject* parent, const std::string& name, const Box& box, const Vec4& bg = kGlass) {
     Button* b = CreateButton(parent, name, box, "", bg);
@@ -305,30 +304,6 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     Swap(wiperOff, wiperOn, bi, &button_ic::WiperOff);
     wiperOff->gameObject().SetActive(false);
 
-    // The pause menu, outside the panel so it shows while the panel is hidden.
-    GameObject* menu = CreateModalPanel(canvas, "pauseObje", {820, 820}, kPanelColor);
-    GameObject* mp = &menu->transform().Find("Panel")->gameObject();
-    CreateLabel(mp, "Title", {{0.5f, 1}, {0, -95}, {760, 110}}, TextKeys::car_paused, 80);
-    struct Exit {
-        const char* name;
-        const char* caption;
-        void (button_ic::*fn)();
-        Vec4 color;
-    };
-    const Exit exits[] = {
-        {"Continue", TextKeys::car_resume, &button_ic::Continue, {0.16f, 0.62f, 0.34f, 1}},
-        {"Restart_Pause", TextKeys::car_restart, &button_ic::Restart_Pause, {0.20f, 0.45f, 0.85f, 1}},
-        {"Garaj_Pause", TextKeys::car_garage, &button_ic::Garaj_Pause, {0.90f, 0.50f, 0.12f, 1}},
-        {"Ana_Menu_Pause", TextKeys::car_main_menu, &button_ic::Ana_Menu_Pause, {0.32f, 0.36f, 0.44f, 1}},
-    };
-    for (int i = 0; i < 4; ++i) {
-        const Exit& e = exits[i];
-        auto fn = e.fn;
-        Button* b = CreateHandlerButton(mp, e.name, {{0.5f, 1}, {0, -250.0f - 135.0f * i}, {560, 110}}, e.caption,
-                                        [bi, fn] { (bi->*fn)(); }, e.color);
-        b->GetComponent<UiImage>()->type = ImageType::Sliced;
-    }
-    p.pauseObje = bi->pauseObje = H(menu);
 
     auto* keys = handlers->AddComponent<keyboard_gamepad>();
     keys->buttons = p.buttons;

@@ -30,6 +30,7 @@
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
 #include "scenes/level_ui.h"
+#include "scenes/result_panels.h"
 #include "track/checkpoint.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
@@ -39,51 +40,16 @@ namespace {
 
 using namespace Palette;
 
-GameObject* PanelOf(GameObject* modal) { return &modal->transform().Find("Panel")->gameObject(); }
-
-Handle<GameObject> Reason(GameObject* panel, const char* name, const char* key) {
-    Text* t = CreateLabel(panel, name, {{0.5f, 1}, {0, -230}, {1000, 90}}, key, 60);
-    t->color = {1.0f, 0.45f, 0.35f, 1};
-    t->gameObject().SetActive(false);
-    return H(&t->gameObject());
-}
-
-// The exits both result panels share, bound to a controller's handlers.
 template <class C>
-void WinPanelButtons(GameObject* wp, C* c) {
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next, [c] { c->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart, [c] { c->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-200, 110}, {280, 110}}, TextKeys::level_levels,
-                        [c] { c->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-460, 110}, {220, 110}}, TextKeys::level_menu, [c] { c->Menu(); }, kGrey);
-}
-
-template <class C>
-GameObject* WinPanel(GameObject* canvas, const char* name, C* c, Handle<Text>& giveMoney, Handle<Button>& bonus) {
-    GameObject* win = CreateModalPanel(canvas, name, {1240, 760}, kPanel);
-    GameObject* wp = PanelOf(win);
-    CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_complete, 84);
-    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 40}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
-    giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 40}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)->HandleAs<Text>();
-    Button* b = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -80}, {560, 110}},
-                                    TextKeys::level_double_reward, [c] { c->NetConnetBonus(); }, kOrange);
-    bonus = b->HandleAs<Button>();
-    WinPanelButtons(wp, c);
-    return win;
-}
-
-template <class C>
-GameObject* LosePanel(GameObject* canvas, const char* name, const char* titleKey, C* c, Handle<Button>& skip) {
-    GameObject* lose = CreateModalPanel(canvas, name, {1100, 760}, kPanel);
-    GameObject* lp = PanelOf(lose);
-    CreateLabel(lp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, titleKey, 84);
-    CreateLabel(lp, "SkipHint", {{0.5f, 0.5f}, {0, -10}, {1000, 60}}, TextKeys::level_skip_hint, 36);
-    Button* b = CreateHandlerButton(lp, "NetConnetWin", {{0.5f, 0.5f}, {0, -120}, {520, 110}}, TextKeys::level_skip,
-                                    [c] { c->NetConnetWin(); }, kOrange);
-    skip = b->HandleAs<Button>();
-    CreateHandlerButton(lp, "Restart", {{0.5f, 0}, {160, 110}, {360, 110}}, TextKeys::level_try_again, [c] { c->Restart(); }, kGreen);
-    CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [c] { c->Menu(); }, kGrey);
-    return lose;
+ResultExits ExitsOf(C* c) {
+    ResultExits e;
+    e.next = [c] { c->NextLevel(); };
+    e.restart = [c] { c->Restart(); };
+    e.levelSelect = [c] { c->LevelSelect(); };
+    e.menu = [c] { c->Menu(); };
+    e.bonus = [c] { c->NetConnetBonus(); };
+    e.skip = [c] { c->NetConnetWin(); };
+    return e;
 }
 
 UiImage* Arrow(GameObject* canvas, const char* name, float rotation, Vec2 pos) {
@@ -169,12 +135,16 @@ void BuildCityMap(World& w, const char* mapName) {
     cm->cam_Mirror = camMirror;
     cm->image_Mirror = H(mo);
     cm->timeObject = H(&barBack->gameObject());
-    cm->Levelfinish = H(WinPanel(canvas, "Levelfinish", cm, cm->giveMoney, cm->bonus));
-    GameObject* lose = LosePanel(canvas, "Gameover", TextKeys::level_failed, cm, cm->win);
-    cm->reasonRedLight = Reason(PanelOf(lose), "reasonRedLight", TextKeys::level_red_light);
-    cm->reasonWrongWay = Reason(PanelOf(lose), "reasonWrongWay", TextKeys::level_wrong_way);
-    cm->reasonCrashed = Reason(PanelOf(lose), "reasonCrashed", TextKeys::level_crashed);
-    cm->Gameover = H(lose);
+    ResultPanel careerWin = BuildWinPanel(canvas, "Levelfinish", TextKeys::level_complete, ExitsOf(cm));
+    cm->Levelfinish = H(careerWin.root);
+    cm->giveMoney = careerWin.giveMoney;
+    cm->bonus = careerWin.offer;
+    ResultPanel lose = BuildLosePanel(canvas, "Gameover", TextKeys::level_failed, ExitsOf(cm));
+    cm->reasonRedLight = AddReason(lose, "reasonRedLight", TextKeys::level_red_light);
+    cm->reasonWrongWay = AddReason(lose, "reasonWrongWay", TextKeys::level_wrong_way);
+    cm->reasonCrashed = AddReason(lose, "reasonCrashed", TextKeys::level_crashed);
+    cm->win = lose.offer;
+    cm->Gameover = H(lose.root);
 
     // Checkpoint, with the arrow over the car and the clock of seconds driven.
     GameObject* cpObj = w.CreateObject("GameManager_cp");
@@ -182,10 +152,16 @@ void BuildCityMap(World& w, const char* mapName) {
     cpm->time = bar->HandleAs<UiImage>();
     cpm->cam_Mirror = camMirror;
     cpm->image_Mirror = H(mo);
-    GameObject* finished = WinPanel(canvas, "finished", cpm, cpm->giveMoney, cpm->bonus);
-    cpm->collected = CreateText(PanelOf(finished), "collected", {{0.5f, 1}, {0, -210}, {900, 70}}, "", 48)->HandleAs<Text>();
-    cpm->finished = H(finished);
-    cpm->timeUp = H(LosePanel(canvas, "timeUp", TextKeys::level_time_up, cpm, cpm->win));
+    ResultPanel finished = BuildWinPanel(canvas, "finished", TextKeys::level_complete, ExitsOf(cpm));
+    Text* collected = CreateText(finished.slot, "collected", {}, "", 48);
+    collected->GetComponent<RectTransform>()->Stretch();
+    cpm->collected = collected->HandleAs<Text>();
+    cpm->giveMoney = finished.giveMoney;
+    cpm->bonus = finished.offer;
+    cpm->finished = H(finished.root);
+    ResultPanel timeUp = BuildLosePanel(canvas, "timeUp", TextKeys::level_time_up, ExitsOf(cpm));
+    cpm->win = timeUp.offer;
+    cpm->timeUp = H(timeUp.root);
     cpObj->AddComponent<TimerForMission>()->timerText = timerText->HandleAs<Text>();
     GameObject* arrow = w.CreateObject("CheckpointArrow", cpObj);
     arrow->AddComponent<CheckpointArrow>()->car = H(car);

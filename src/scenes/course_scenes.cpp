@@ -27,6 +27,7 @@
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
 #include "scenes/level_ui.h"
+#include "scenes/result_panels.h"
 #include "track/track_triggers.h"
 
 namespace vd {
@@ -94,47 +95,25 @@ LevelCanvas DrivingCanvas(World& w, GameObject* car, const char* name) {
     return l;
 }
 
-// The win and lose panels, bound to the controller's handlers; returns the lose panel's inner
-// panel for the mode's reason labels.
+// The win and lose panels, bound to the controller's handlers; returns the lose panel, for the
+// mode's reason lines.
 template <class C>
-GameObject* ResultPanels(GameObject* canvas, C* gm, const char* winTitle) {
-    GameObject* win = CreateModalPanel(canvas, "Levelfinish", {1240, 760}, kPanel);
-    GameObject* wp = &win->transform().Find("Panel")->gameObject();
-    CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, winTitle, 84);
-    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 90}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
-    gm->giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 90}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)
-                        ->template HandleAs<Text>();
-    gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -40}, {560, 110}},
-                                    TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
-                    ->template HandleAs<Button>();
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next,
-                        [gm] { gm->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart,
-                        [gm] { gm->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-200, 110}, {280, 110}}, TextKeys::level_levels,
-                        [gm] { gm->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-460, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); }, kGrey);
-    gm->Levelfinish = H(win);
-
-    GameObject* lose = CreateModalPanel(canvas, "Gameover", {1100, 760}, kPanel);
-    GameObject* lp = &lose->transform().Find("Panel")->gameObject();
-    CreateLabel(lp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_failed, 84);
-    CreateLabel(lp, "SkipHint", {{0.5f, 0.5f}, {0, -10}, {1000, 60}}, TextKeys::level_skip_hint, 36);
-    gm->win = CreateHandlerButton(lp, "NetConnetWin", {{0.5f, 0.5f}, {0, -120}, {520, 110}}, TextKeys::level_skip,
-                                  [gm] { gm->NetConnetWin(); }, kOrange)
-                  ->template HandleAs<Button>();
-    CreateHandlerButton(lp, "Restart", {{0.5f, 0}, {160, 110}, {360, 110}}, TextKeys::level_try_again,
-                        [gm] { gm->Restart(); }, kGreen);
-    CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); }, kGrey);
-    gm->Gameover = H(lose);
-    return lp;
-}
-
-Handle<GameObject> Reason(GameObject* panel, const char* name, const char* key) {
-    Text* t = CreateLabel(panel, name, {{0.5f, 1}, {0, -230}, {1000, 90}}, key, 60);
-    t->color = {1.0f, 0.45f, 0.35f, 1};
-    t->gameObject().SetActive(false);
-    return H(&t->gameObject());
+ResultPanel ResultPanels(GameObject* canvas, C* gm, const char* winTitle) {
+    ResultExits e;
+    e.next = [gm] { gm->NextLevel(); };
+    e.restart = [gm] { gm->Restart(); };
+    e.levelSelect = [gm] { gm->LevelSelect(); };
+    e.menu = [gm] { gm->Menu(); };
+    e.bonus = [gm] { gm->NetConnetBonus(); };
+    e.skip = [gm] { gm->NetConnetWin(); };
+    ResultPanel win = BuildWinPanel(canvas, "Levelfinish", winTitle, e);
+    gm->giveMoney = win.giveMoney;
+    gm->bonus = win.offer;
+    gm->Levelfinish = H(win.root);
+    ResultPanel lose = BuildLosePanel(canvas, "Gameover", TextKeys::level_failed, e);
+    gm->win = lose.offer;
+    gm->Gameover = H(lose.root);
+    return lose;
 }
 
 }  // namespace
@@ -172,10 +151,10 @@ void BuildLapScene(World& w) {
     bar->type = ImageType::Filled;
     bar->fillMethod = FillMethod::Horizontal;
     gm->time = bar->HandleAs<UiImage>();
-    GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_lap_done);
-    gm->reasonCrashed = Reason(lp, "reasonCrashed", TextKeys::level_crashed);
-    gm->reasonWrongWay = Reason(lp, "reasonWrongWay", TextKeys::level_off_track);
-    gm->reasonTime = Reason(lp, "reasonTime", TextKeys::level_time_up);
+    ResultPanel lose = ResultPanels(ui.canvas, gm, TextKeys::level_lap_done);
+    gm->reasonCrashed = AddReason(lose, "reasonCrashed", TextKeys::level_crashed);
+    gm->reasonWrongWay = AddReason(lose, "reasonWrongWay", TextKeys::level_off_track);
+    gm->reasonTime = AddReason(lose, "reasonTime", TextKeys::level_time_up);
 }
 
 void BuildRampScene(World& w) {
@@ -199,8 +178,8 @@ void BuildRampScene(World& w) {
     gm->Control = ui.control;
     gm->cam_Mirror = ui.camMirror;
     gm->image_Mirror = ui.imageMirror;
-    GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_complete);
-    Reason(lp, "FellHint", TextKeys::level_fell).get()->SetActive(true);
+    ResultPanel lose = ResultPanels(ui.canvas, gm, TextKeys::level_complete);
+    AddReason(lose, "FellHint", TextKeys::level_fell).get()->SetActive(true);
 }
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 #include "cameras/camera_controller.h"
 #include "cameras/mobile_drag.h"
 #include "content/player_car.h"
+#include "controls/button_ic.h"
 #include "controls/car_reset.h"
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
@@ -18,6 +19,8 @@
 #include "platform/store/settings_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
+#include "scenes/level_ui.h"
+#include "scenes/result_panels.h"
 #include "track/world_floor.h"
 
 namespace vd {
@@ -99,6 +102,8 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
         if (GearBox* b = boxH.get()) b->ShiftDown();
     };
     rig.panel = BuildInCarPanel(w, canvas, car, hooks);
+    // The pause menu stands outside the panel, so it shows while the panel is hidden.
+    if (button_ic* bi = rig.panel.buttons.get()) rig.panel.pauseObje = bi->pauseObje = H(BuildPauseMenu(canvas, bi));
     auto* reverse = car->AddComponent<ReverseLight>();
     if (parts) reverse->rearLight = parts->reverseLight;
     reverse->buttons = rig.panel.buttons;
