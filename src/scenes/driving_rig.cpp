@@ -19,7 +19,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 #include "scenes/result_panels.h"
 #include "track/world_floor.h"
 

@@ -5,7 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/containers.h"
 #include "platform/ui/rect_transform.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 
 namespace vd {
 namespace {

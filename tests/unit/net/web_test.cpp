@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -71,6 +72,26 @@ TEST(WebReachability, ADefaultRouteThroughARealInterfaceMeansOnline) {
         {"garbage", "x\ny z\n", "1 2 3\n", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Reachability::HasDefaultRoute(c.v4, c.v6), c.online) << c.what;
+}
+
+// The benchmarks and tools end without shutting the network down: its threads must go quietly.
+TEST(WebDeathTest, AProgramThatLeavesItsNetworkThreadsRunningStillExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Reachability::SetMode(NetworkMode::Auto);
+            Reachability::IsReachable();  // starts the route watcher
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "the route watcher";
+    EXPECT_EXIT(
+        {
+            auto request = Web::Get("http://127.0.0.1:9/");  // starts the request workers
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "the request workers";
 }
 
 TEST(WebReachability, TheHostConfigFixesTheAnswer) {
