@@ -19,12 +19,13 @@ Button* CreateHandlerButton(GameObject* parent, const std::string& handler, cons
                             std::function<void()> onClick, const Vec4& color) {
     Button* b = CreateButton(parent, handler, box, "", color);
     Text* caption = CreateLabel(&b->gameObject(), "Text", {}, captionKey, static_cast<int>(std::min(44.0f, box.size.y * 0.4f)));
-    // One line in every language: a long caption shrinks rather than wrapping onto the edges.
+    // A long caption takes a second line before it shrinks, and shrinks no further than a size
+    // still read at arm's length on the smallest screen.
     caption->GetComponent<RectTransform>()->Stretch({kCaptionMargin, 4}, {kCaptionMargin, 4});
-    caption->wrap = false;
+    caption->wrap = true;
     caption->bestFit = true;
     caption->maxSize = caption->fontSize;
-    caption->minSize = 18;
+    caption->minSize = std::min(caption->fontSize, kReadableCaption);
     caption->raycastTarget = false;
     b->onClick.AddListener(b, std::move(onClick));
     return b;

@@ -12,17 +12,9 @@ namespace {
 
 using namespace Palette;
 
-constexpr Vec2 kWinSize{1240, 780};
+constexpr Vec2 kWinSize{1240, 840};
 constexpr Vec2 kLoseSize{1100, 760};
 constexpr float kButtonHeight = 110;
-
-LayoutElement* Wants(GameObject* o, Vec2 min, float stretch = 0, bool fillCross = true) {
-    auto* e = o->AddComponent<LayoutElement>();
-    e->minSize = min;
-    e->stretch = stretch;
-    e->fillCross = fillCross;
-    return e;
-}
 
 BoxContainer* Stack(GameObject* o, bool vertical, float spacing, Margins padding = {}) {
     auto* b = o->AddComponent<BoxContainer>();
@@ -38,27 +30,25 @@ ResultPanel Frame(GameObject* canvas, const char* name, Vec2 size, const char* t
     p.root = CreateModalPanel(canvas, name, size, kPanel);
     p.panel = &p.root->transform().Find("Panel")->gameObject();
     Stack(p.panel, true, 22, {50, 50, 45, 50});
-    Wants(&CreateLabel(p.panel, "Title", {}, titleKey, 84)->gameObject(), {0, 110});
+    Want(&CreateLabel(p.panel, "Title", {}, titleKey, 84)->gameObject(), {0, 110});
     // One place under the title for what a mode adds; what stands in it is stretched over it.
     p.slot = CreateUiObject(p.panel, "Slot", {});
-    Wants(p.slot, {0, 90});
+    Want(p.slot, {0, 90});
     return p;
 }
 
 Button* Offer(GameObject* column, const char* name, const char* key, const std::function<void()>& run) {
     Button* b = CreateHandlerButton(column, name, {{0.5f, 0.5f}, {0, 0}, {560, kButtonHeight}}, key, run, kOrange);
-    Wants(&b->gameObject(), {560, kButtonHeight}, 0, false);
+    Want(&b->gameObject(), {560, kButtonHeight}, 0, false);
     return b;
 }
 
 // The exits in one row along the panel's foot, left to right from the way out to the way on; a
 // lost level offers only a new try and the menu.
 void ExitRow(GameObject* column, const ResultExits& e, bool win) {
-    GameObject* spacer = CreateUiObject(column, "Spacer", {});
-    Wants(spacer, {0, 0}, 1);
-    GameObject* row = CreateUiObject(column, "Exits", {});
-    Stack(row, false, 24);
-    Wants(row, {0, kButtonHeight});
+    Want(CreateUiObject(column, "Spacer", {}), {0, 0}, 1);
+    GameObject* row = &CreateBox(column, "Exits", false, 24)->gameObject();
+    Want(row, {0, kButtonHeight});
     struct Exit {
         const char* name;
         const char* key;
@@ -75,7 +65,7 @@ void ExitRow(GameObject* column, const ResultExits& e, bool win) {
         const bool onward = x.run == &e.next || x.run == &e.levelSelect;
         if (!*x.run || (!win && onward)) continue;
         Button* b = CreateHandlerButton(row, x.name, {{0.5f, 0.5f}, {0, 0}, {10, kButtonHeight}}, x.key, *x.run, x.color);
-        Wants(&b->gameObject(), {180, kButtonHeight}, 1);
+        Want(&b->gameObject(), {180, kButtonHeight}, 1);
     }
 }
 
@@ -83,9 +73,10 @@ void ExitRow(GameObject* column, const ResultExits& e, bool win) {
 
 ResultPanel BuildWinPanel(GameObject* canvas, const char* name, const char* titleKey, const ResultExits& exits) {
     ResultPanel p = Frame(canvas, name, kWinSize, titleKey);
-    GameObject* coins = CreateUiObject(p.panel, "Coins", {});
-    Stack(coins, false, 24)->mainAlign = LayoutAlign::Center;
-    Wants(coins, {0, 70});
+    BoxContainer* coinRow = CreateBox(p.panel, "Coins", false, 24);
+    coinRow->mainAlign = LayoutAlign::Center;
+    GameObject* coins = &coinRow->gameObject();
+    Want(coins, {0, 70});
     CreateLabel(coins, "CoinsLabel", {}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
     Text* money = CreateText(coins, "giveMoney", {}, "0", 52, TextAnchor::MiddleLeft);
     money->color = kGold;
@@ -97,7 +88,7 @@ ResultPanel BuildWinPanel(GameObject* canvas, const char* name, const char* titl
 
 ResultPanel BuildLosePanel(GameObject* canvas, const char* name, const char* titleKey, const ResultExits& exits) {
     ResultPanel p = Frame(canvas, name, kLoseSize, titleKey);
-    Wants(&CreateLabel(p.panel, "SkipHint", {}, TextKeys::level_skip_hint, 36)->gameObject(), {0, 60});
+    Want(&CreateLabel(p.panel, "SkipHint", {}, TextKeys::level_skip_hint, 36)->gameObject(), {0, 60});
     if (exits.skip) p.offer = Offer(p.panel, "NetConnetWin", TextKeys::level_skip, exits.skip)->HandleAs<Button>();
     ExitRow(p.panel, exits, false);
     return p;
@@ -115,7 +106,7 @@ GameObject* BuildPauseMenu(GameObject* canvas, button_ic* bi) {
     GameObject* menu = CreateModalPanel(canvas, "pauseObje", {820, 750}, kPanel);
     GameObject* column = &menu->transform().Find("Panel")->gameObject();
     Stack(column, true, 25, {130, 130, 40, 60});
-    Wants(&CreateLabel(column, "Title", {}, TextKeys::car_paused, 80)->gameObject(), {0, 110});
+    Want(&CreateLabel(column, "Title", {}, TextKeys::car_paused, 80)->gameObject(), {0, 110});
     struct Exit {
         const char* name;
         const char* caption;
@@ -133,7 +124,7 @@ GameObject* BuildPauseMenu(GameObject* canvas, button_ic* bi) {
         Button* b = CreateHandlerButton(column, e.name, {{0.5f, 0.5f}, {0, 0}, {560, kButtonHeight}}, e.caption,
                                         [bi, fn] { (bi->*fn)(); }, e.color);
         b->GetComponent<UiImage>()->type = ImageType::Sliced;
-        Wants(&b->gameObject(), {560, kButtonHeight});
+        Want(&b->gameObject(), {560, kButtonHeight});
     }
     return menu;
 }

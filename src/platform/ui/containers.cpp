@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
 
 namespace vd {
 namespace {
@@ -63,6 +64,23 @@ std::vector<float> ShareOut(const std::vector<float>& mins, const std::vector<fl
 }
 
 }  // namespace
+
+LayoutElement* Want(GameObject* o, Vec2 minSize, float stretch, bool fillCross) {
+    auto* e = o->GetComponent<LayoutElement>();
+    if (!e) e = o->AddComponent<LayoutElement>();
+    e->minSize = minSize;
+    e->stretch = stretch;
+    e->fillCross = fillCross;
+    return e;
+}
+
+BoxContainer* CreateBox(GameObject* parent, const std::string& name, bool vertical, float spacing, Margins padding) {
+    auto* b = CreateUiObject(parent, name, {})->AddComponent<BoxContainer>();
+    b->vertical = vertical;
+    b->spacing = spacing;
+    b->padding = padding;
+    return b;
+}
 
 void LayoutElement::Awake() { RequireRect(gameObject())->layoutElement = this; }
 void LayoutElement::OnDestroy() {

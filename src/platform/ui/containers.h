@@ -4,11 +4,14 @@
 // room left over, the container's margins, spacing and alignment. A screen is a tree of them,
 // so a longer Turkish caption widens its button and pushes its neighbours along instead of
 // running into them.
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 namespace vd {
 
+class GameObject;
 class RectTransform;
 
 // What a child asks of the container it sits in. A child without one asks for its content's
@@ -85,6 +88,10 @@ private:
     struct Tracks;
     Tracks Measure();
 };
+
+// What a screen builder writes most: a child's wishes, and a row or a column under a parent.
+LayoutElement* Want(GameObject* o, Vec2 minSize, float stretch = 0, bool fillCross = true);
+BoxContainer* CreateBox(GameObject* parent, const std::string& name, bool vertical, float spacing, Margins padding = {});
 
 // The least size an element can be shown at: its own minimum, its container's, its text's,
 // and whatever a child stretched over it needs (a button's caption and the caption's margins).

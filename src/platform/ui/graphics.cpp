@@ -121,12 +121,29 @@ Vec2 Text::NaturalSize(float scale) {
     if (!naturalDirty_ && scale == naturalScale_ && size == naturalSize_) return natural_;
     TextSettings s;
     s.pixelSize = std::max(1, static_cast<int>(std::lround(size * scale)));
-    s.wrap = false;
     s.lineSpacing = lineSpacing;
+    // A text that wraps needs its longest word across and one line down; one that does not,
+    // its lines as they stand.
+    s.wrap = false;
     s.box = {1e6f, 1e6f};
     TextLayout L = LayoutText(font(), codepoints_, s);
+    float across = L.extent.x, down = L.extent.y;
+    if (wrap) {
+        across = 0;
+        down = L.lineHeight;
+        std::vector<char32_t> word;
+        for (std::size_t i = 0; i <= codepoints_.size(); ++i) {
+            const bool end = i == codepoints_.size() || codepoints_[i] == ' ' || codepoints_[i] == '\n';
+            if (!end) {
+                word.push_back(codepoints_[i]);
+                continue;
+            }
+            if (!word.empty()) across = std::max(across, LayoutText(font(), word, s).extent.x);
+            word.clear();
+        }
+    }
     // Whole pixels up, so rounding at another scale never leaves a letter outside its box.
-    natural_ = Vec2(std::ceil(L.extent.x + 1), std::ceil(L.extent.y)) / scale;
+    natural_ = Vec2(std::ceil(across + 1), std::ceil(down)) / scale;
     if (codepoints_.empty()) natural_ = Vec2(0, L.lineHeight / scale);
     naturalScale_ = scale;
     naturalSize_ = size;

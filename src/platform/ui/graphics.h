@@ -83,8 +83,9 @@ public:
     void Paint(UiPainter& painter, const RectTransform& rect) override;
     // Lays the text out for the element's current size (cached until something changes).
     const TextLayout& Layout(const RectTransform& rect);
-    // The room the text takes on its own lines at its size (the smallest size it may shrink
-    // to, for a text that fits itself), canvas units at this canvas scale.
+    // The least room the text needs at its size (the smallest size it may shrink to, for a
+    // text that fits itself): its lines as they stand, or for a text that wraps its longest
+    // word and one line. Canvas units at this canvas scale.
     Vec2 NaturalSize(float canvasScale);
     static Font& font() { return Font::Default(); }
 

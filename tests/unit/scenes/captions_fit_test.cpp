@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "../physics/physics_fixture.h"
@@ -7,6 +9,7 @@
 #include "levels/level_buttons.h"
 #include "localization/ad_overlay_captions.h"
 #include "localization/localization_service.h"
+#include "localization/ui_kit.h"
 #include "platform/core/game_object.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/desktop_overlay.h"
@@ -59,7 +62,8 @@ protected:
         for (const auto& o : world.objects()) o->SetActive(true);
         UiSystem::Current()->Layout();
     }
-    // The captions that do not sit on one line inside their button with the margin at each end.
+    // The captions that do not fit inside their button with the margin at each end, or that
+    // shrank below the readable size to get there (a long one wraps first).
     std::string CaptionsThatDoNotFit() {
         std::string bad;
         for (Button* b : world.FindObjectsOfType<Button>(true)) {
@@ -70,10 +74,10 @@ protected:
             const TextLayout& L = caption->Layout(*rt);
             float scale = rt->canvasScale();
             float room = b->GetComponent<RectTransform>()->rect().size().x * scale - 2 * kMargin * scale;
-            bool oneLine = caption->text().find('\n') != std::string::npos || L.lineTops.size() == 1;
-            if (!L.fits || !oneLine || L.extent.x > room) {
+            const int readable = static_cast<int>(std::lround(std::min(caption->fontSize, kReadableCaption) * scale));
+            if (!L.fits || L.extent.x > room || L.pixelSize < readable) {
                 bad += "\n  " + b->gameObject().name() + ": \"" + caption->text() + "\" (" + std::to_string(L.extent.x) +
-                       " px in " + std::to_string(room) + ", " + std::to_string(L.lineTops.size()) + " line(s))";
+                       " px in " + std::to_string(room) + ", " + std::to_string(L.pixelSize) + " px letters)";
             }
         }
         return bad;
@@ -86,7 +90,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CaptionsFitTest, EveryCaptionOfTheMenuAndParkingScreensFitsItsButtonInBothLanguages) {
+TEST_F(CaptionsFitTest, EveryCaptionOfTheMenuAndParkingScreensFitsItsButtonAtAReadableSizeInBothLanguages) {
     struct Case { const char* scene; int level; };
     const Case scenes[] = {{"SelectParking", -1}, {"Parking", 0}, {"MainMenu", -1}};
     for (const char* language : {"English", "Turkish"}) {

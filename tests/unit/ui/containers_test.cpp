@@ -146,6 +146,14 @@ TEST_F(ContainersTest, MinimumsAddUpThroughNestedContainersAndCaptionInsets) {
     Vec2 letters = t->NaturalSize(1);
     EXPECT_GT(letters.x, 30);
     EXPECT_EQ(LayoutMinSize(*b->GetComponent<RectTransform>()), letters + Vec2(40, 8));
+
+    // A text that wraps asks for its longest word across, not its whole line.
+    Text* wrapping = CreateText(canvas, "Description", {}, "Park inside the marked spot", 30);
+    Text* word = CreateText(canvas, "Word", {}, "marked", 30);
+    word->wrap = false;
+    wrapping->wrap = true;
+    EXPECT_EQ(wrapping->NaturalSize(1).x, word->NaturalSize(1).x);
+    EXPECT_EQ(wrapping->NaturalSize(1).y, word->NaturalSize(1).y);
 }
 
 TEST_F(ContainersTest, ALongerCaptionInAnotherLanguageWidensItsButtonAndMovesItsNeighbour) {
@@ -153,6 +161,7 @@ TEST_F(ContainersTest, ALongerCaptionInAnotherLanguageWidensItsButtonAndMovesIts
     holder->AddComponent<BoxContainer>()->spacing = 20;
     Text* first = CreateText(holder, "First", {}, "Back", 40);
     Text* second = CreateText(holder, "Second", {}, "Next", 40);
+    first->wrap = second->wrap = false;  // captions on one line
     Frames(1);
     auto right = [](Text* t) { return Where(&t->gameObject()).min.x + Where(&t->gameObject()).size.x; };
     const float before = Where(&second->gameObject()).min.x;
