@@ -7,6 +7,8 @@
 #include "ads/ad_manager.h"
 #include "levels/level_buttons.h"
 #include "levels/level_flow.h"
+#include "localization/counted_text.h"
+#include "localization/text_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
@@ -169,7 +171,7 @@ void checkpoint_menu::Finished() {
     Prefs::SetInt(Keys::checkpointDone(Level_Cp::selectedLeveL_cp), 1);
     Reset();
     Show(finished, true);
-    if (Text* t = collected.get()) t->SetText("Collected " + std::to_string(Checkpoint::cp_point));
+    if (Text* t = collected.get()) t->SetText(CountedText(TextKeys::level_collected, "Collected {0}", Checkpoint::cp_point));
     updateCheck = false;
     Utilities::AddMoney(levelMoney);
     ShowLevelMoney(giveMoney, levelMoney);

@@ -159,6 +159,16 @@ inline constexpr const char* ad_title = "ad_title";
 inline constexpr const char* ad_rewarded = "ad_rewarded";
 inline constexpr const char* ad_reward_in = "ad_reward_in";
 inline constexpr const char* ad_collect = "ad_collect";
+inline constexpr const char* level_collected = "level_collected";
+inline constexpr const char* drift_point = "drift_point";
+inline constexpr const char* ad_for_double_reward = "ad_for_double_reward";
+inline constexpr const char* ad_for_skip_level = "ad_for_skip_level";
+inline constexpr const char* ad_for_unlock_free = "ad_for_unlock_free";
+inline constexpr const char* ad_for_unlock_stunt = "ad_for_unlock_stunt";
+inline constexpr const char* ad_for_unlock_drift = "ad_for_unlock_drift";
+inline constexpr const char* ad_for_unlock_night = "ad_for_unlock_night";
+inline constexpr const char* ad_for_gift = "ad_for_gift";
+inline constexpr const char* ad_for_coins = "ad_for_coins";
 inline constexpr const char* ad_close = "ad_close";
 inline constexpr const char* common_back = "common_back";
 inline constexpr const char* common_close = "common_close";
@@ -332,6 +342,16 @@ inline constexpr const char* kAll[] = {
     ad_rewarded,
     ad_reward_in,
     ad_collect,
+    level_collected,
+    drift_point,
+    ad_for_double_reward,
+    ad_for_skip_level,
+    ad_for_unlock_free,
+    ad_for_unlock_stunt,
+    ad_for_unlock_drift,
+    ad_for_unlock_night,
+    ad_for_gift,
+    ad_for_coins,
     ad_close,
     common_back,
     common_close,

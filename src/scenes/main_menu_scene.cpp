@@ -8,6 +8,7 @@
 #include "garage/driver_instantiate.h"
 #include "localization/text_keys.h"
 #include "localization/ui_localization.h"
+#include "menu/coin_balance.h"
 #include "menu/decorations.h"
 #include "menu/fullscreen_toggle.h"
 #include "menu/menu.h"
@@ -470,6 +471,7 @@ GameObject* BuildStorePanel(GameObject* canvas, Reward_Free* rf) {
     rf->storeMoneyText = CreateText(&balance->gameObject(), "storeMoneyText", {{0.5f, 0.5f}, {25, 0}, {240, 70}}, "", 44,
                                     TextAnchor::MiddleRight)
                              ->HandleAs<Text>();
+    shade->AddComponent<CoinBalance>()->label = rf->storeMoneyText;
     for (int i = 0; i < 3; ++i) {
         int coins = kStoreVideoCoins[i];
         GameObject* offer = &Backing(p, "coins" + std::to_string(coins), {{0.5f, 0.5f}, {-420.0f + i * 420.0f, -40}, {380, 300}},

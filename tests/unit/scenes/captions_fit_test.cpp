@@ -8,6 +8,8 @@
 #include "ads/ad_manager.h"
 #include "levels/level_buttons.h"
 #include "localization/ad_overlay_captions.h"
+#include "localization/counted_text.h"
+#include "localization/text_keys.h"
 #include "localization/localization_service.h"
 #include "localization/ui_kit.h"
 #include "platform/core/game_object.h"
@@ -113,8 +115,9 @@ TEST_F(CaptionsFitTest, TheAdvertCardSpeaksTheGamesLanguageAndItsButtonFits) {
     DesktopOverlay* overlay = DesktopOverlay::Install(world, host);
     FollowLanguage(*overlay);
     auto* service = Localization::LocalizationService::Instance();
-    struct Case { const char* language; const char* close; const char* collect; };
-    const Case cases[] = {{"Turkish", "Kapat", "Ödülü al"}, {"English", "Close", "Collect reward"}};
+    struct Case { const char* language; const char* close; const char* collect; const char* drift; };
+    const Case cases[] = {{"Turkish", "Kapat", "Ödülü al", "Drifti oyundan çıkana dek açmak için izle"},
+                          {"English", "Close", "Collect reward", "Watch to open Drift until you quit"}};
     for (const Case& c : cases) {
         service->Localization(c.language);
         EXPECT_EQ(overlay->captions().close, c.close);
@@ -126,5 +129,13 @@ TEST_F(CaptionsFitTest, TheAdvertCardSpeaksTheGamesLanguageAndItsButtonFits) {
         ShowEverything();
         EXPECT_EQ(CaptionsThatDoNotFit(), "") << c.language;
         overlay->Close();
+        // The card says what the video is for, in the player's words, never the placement's name.
+        host.onAdvert("ShowVideo_UnlockMode3", true);
+        Frames(1);
+        EXPECT_EQ(world.FindPath("AdOverlay/Placement", true)->GetComponent<Text>()->text(), c.drift) << c.language;
+        overlay->Close();
+        EXPECT_EQ(CountedText(TextKeys::level_collected, "Collected {0}", 5),
+                  std::string(c.language) == "Turkish" ? "Toplanan: 5" : "Collected 5");
+        EXPECT_EQ(CountedText(TextKeys::drift_point, "POINT: {0}", 101), std::string(c.language) == "Turkish" ? "PUAN: 101" : "POINT: 101");
     }
 }
