@@ -40,6 +40,12 @@ GameObject* CreateModalPanel(GameObject* canvas, const std::string& name, Vec2 s
     return &shade->gameObject();
 }
 
+void CaptionOf::LateUpdate() {
+    Text* shown = value.get();
+    const bool want = shown && shown->isActiveAndEnabled() && !shown->text().empty();
+    if (GameObject* c = caption.get(); c && c->activeSelf() != want) c->SetActive(want);
+}
+
 GameObject* CreateLoadingOverlay(GameObject* canvas) {
     UiImage* shade = CreateImage(canvas, "loading", {}, {0.05f, 0.06f, 0.09f, 0.92f});
     shade->GetComponent<RectTransform>()->Stretch();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -40,6 +41,15 @@ Button* CreateHandlerButton(GameObject* parent, const std::string& handler, cons
 // A dimmed full-screen backdrop with a centred rounded panel; returns the panel's parent (the
 // backdrop), named `name`, hidden.
 GameObject* CreateModalPanel(GameObject* canvas, const std::string& name, Vec2 size, const Vec4& color);
+// Shows the label that names a number on screen only while the number shows (the checkpoint
+// clock's "Time", hidden on the career map that shares the canvas but runs no clock).
+class CaptionOf : public Component {
+public:
+    Handle<GameObject> caption;
+    Handle<Text> value;
+    void LateUpdate() override;
+};
+
 // The loading overlay, hidden until a button shows it.
 GameObject* CreateLoadingOverlay(GameObject* canvas);
 

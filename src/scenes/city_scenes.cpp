@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
@@ -124,8 +125,16 @@ void BuildCityMap(World& w, const char* mapName) {
     UiImage* sag = Arrow(canvas, "sag", 0, {260, -300});
     UiImage* sol = Arrow(canvas, "sol", 180, {-260, -300});
     UiImage* ileri = Arrow(canvas, "ileri", 90, {0, -300});
-    Text* timerText = CreateText(canvas, "timerText", {{0.5f, 1}, {340, -115}, {160, 64}}, "", 52);
+    // The checkpoint clock counts the seconds driven; its label says so.
+    BoxContainer* clock = CreateBox(canvas, "Clock", false, 16);
+    clock->GetComponent<RectTransform>()->Place({0.5f, 1}, {300, -115}, {420, 64});
+    Text* clockLabel = CreateLabel(&clock->gameObject(), "timerLabel", {}, TextKeys::level_time, 40, TextAnchor::MiddleRight);
+    Text* timerText = CreateText(&clock->gameObject(), "timerText", {}, "", 52, TextAnchor::MiddleLeft);
+    Want(&timerText->gameObject(), {160, 64});
     timerText->raycastTarget = false;
+    auto* caption = clock->gameObject().AddComponent<CaptionOf>();
+    caption->caption = H(&clockLabel->gameObject());
+    caption->value = timerText->HandleAs<Text>();
 
     // Career.
     GameObject* careerObj = w.CreateObject("GameManager_career");
