@@ -144,13 +144,15 @@ RaceCircuit BuildRaceCircuit(World& w) {
             gravel.Add(Mesh::Box({12, 0.02f, 4.2f}), Pose(c + r * outside * (kRoadHalf + 7.2f) + Vec3(0, 0.01f, 0), {0, yaw, 0}));
         }
     }
-    Draw(root, "track", road.BuildMesh(Up, nullptr, 0, 8), Mat("RaceAsphalt", {0.2f, 0.2f, 0.22f}, 0.25f), false);
-    auto lineMat = Mat("RaceLines", {0.95f, 0.95f, 0.95f}, 0.1f);
+    // Paint lies a hair over the track and the kerbs overlap each other: their depth layers, not
+    // the hair, decide which shows, at any distance.
+    Draw(root, "track", road.BuildMesh(Up, nullptr, 0, 8), Layered(Mat("RaceAsphalt", {0.2f, 0.2f, 0.22f}, 0.25f), 1), false);
+    auto lineMat = Layered(Mat("RaceLines", {0.95f, 0.95f, 0.95f}, 0.1f), 2);
     Draw(root, "edgeLeft", edgeL.BuildMesh(Up, nullptr, 0), lineMat, false);
     Draw(root, "edgeRight", edgeR.BuildMesh(Up, nullptr, 0), lineMat, false);
-    Draw(root, "kerbsRed", kerbRed.Build(), Mat("KerbRed", {0.82f, 0.1f, 0.1f}), false);
-    Draw(root, "kerbsWhite", kerbWhite.Build(), Mat("KerbWhite", {0.95f, 0.95f, 0.95f}), false);
-    Draw(root, "gravel", gravel.Build(), Mat("Gravel", {0.78f, 0.7f, 0.52f}, 0.05f), false);
+    Draw(root, "kerbsRed", kerbRed.Build(), Layered(Mat("KerbRed", {0.82f, 0.1f, 0.1f}), 3), false);
+    Draw(root, "kerbsWhite", kerbWhite.Build(), Layered(Mat("KerbWhite", {0.95f, 0.95f, 0.95f}), 4), false);
+    Draw(root, "gravel", gravel.Build(), Layered(Mat("Gravel", {0.78f, 0.7f, 0.52f}, 0.05f), 1), false);
 
     // Armco on both sides all the way round, solid: the circuit's boundary. Along the main
     // straight the outer rail stands back beyond the pit lane and its garages.
@@ -192,7 +194,7 @@ RaceCircuit BuildRaceCircuit(World& w) {
     }
     for (float z : {kStraightZ - 9.0f, kStraightZ + 9.0f}) gantry.Add(Mesh::Box({0.6f, 7, 0.6f}), Pose({1, 3.5f, z}));
     gantry.Add(Mesh::Box({1.2f, 1.4f, 19}), Pose({1, 7.4f, kStraightZ}));
-    GameObject* startLine = Draw(root, "startLine", checks.Build(), Mat("Checks", {0.05f, 0.05f, 0.05f}), false);
+    GameObject* startLine = Draw(root, "startLine", checks.Build(), Layered(Mat("Checks", {0.05f, 0.05f, 0.05f}), 2), false);
     (void)startLine;
     Draw(root, "gridPaint", gridPaint.Build(), lineMat, false);
     Draw(root, "gantry", gantry.Build(), Mat("Gantry", {0.15f, 0.18f, 0.25f}, 0.4f));
@@ -216,7 +218,7 @@ RaceCircuit BuildRaceCircuit(World& w) {
             doors.Add(Mesh::Box({10, 4.2f, 0.2f}), Pose({x, 2.1f, lane - 6.9f}));
         }
         garages.Add(Mesh::Box({to - from + 20, 1.2f, 12}), Pose({(from + to) * 0.5f, 6.6f, lane - 12}));
-        Draw(root, "pitLane", pitRoad.Build(), Mat("PitAsphalt", {0.26f, 0.26f, 0.28f}, 0.2f), false);
+        Draw(root, "pitLane", pitRoad.Build(), Layered(Mat("PitAsphalt", {0.26f, 0.26f, 0.28f}, 0.2f), 1), false);
         GameObject* wall = Draw(root, "pitWall", pitWall.Build(), Mat("PitWall", {0.85f, 0.85f, 0.85f}));
         wall->SetTag("engel");
         auto* wb = wall->AddComponent<BoxCollider>();
