@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/host/device.h"
 #include "platform/host/host.h"
@@ -239,5 +240,12 @@ void CrossPromotion::CloseCrossPromotion() {
     if (GameObject* panel = Panel_CrossPromotion.get()) panel->SetActive(false);
     Prefs::SetInt(gameId, 2);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"CrossPromotion.isFirstOpen", ValueProbe(&CrossPromotion::isFirstOpen)},
+};
+}  // namespace
 
 }  // namespace vd

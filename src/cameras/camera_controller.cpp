@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cameras/mobile_drag.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -167,5 +168,14 @@ void CameraController::KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, co
     transform().SetEulerAngles({look.x, look.y, roll});
     transform().SetRotation(glm::slerp(followed, transform().rotation(), lift));
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"CameraController.orbitX", FieldProbe(&CameraController::orbitX)},
+    {"CameraController.orbitY", FieldProbe(&CameraController::orbitY)},
+    {"CameraController.TPSTiltAngle", FieldProbe(&CameraController::TPSTiltAngle)},
+};
+}  // namespace
 
 }  // namespace vd

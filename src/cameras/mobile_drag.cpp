@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "cameras/camera_controller.h"
+#include "platform/core/probes.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/ui/event_system.h"
@@ -35,5 +36,14 @@ void MobileDrag::OnEndDrag(const PointerEventData& e) {
     (void)e;
     orbitX = orbitY = 0;
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"MobileDrag.nextCamIndex", FieldProbe(&MobileDrag::nextCamIndex)},
+    {"MobileDrag.orbitX", FieldProbe(&MobileDrag::orbitX)},
+    {"MobileDrag.orbitY", FieldProbe(&MobileDrag::orbitY)},
+};
+}  // namespace
 
 }  // namespace vd

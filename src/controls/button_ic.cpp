@@ -8,6 +8,7 @@
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
 #include "controls/vehicle_input_bridge.h"
+#include "platform/core/probes.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -355,5 +356,20 @@ void button_ic::TogglePause() {
     pause_degeri = !pause_degeri;
     Time::SetTimeScale(was ? 1.0f : 0.0f);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"button_ic.frenDurumu", ValueProbe(&button_ic::frenDurumu)},
+    {"button_ic.openGarage", ValueProbe(&button_ic::openGarage)},
+    {"button_ic.vitesDurumu", FieldProbe(&button_ic::vitesDurumu)},
+    {"button_ic.isManuel", FieldProbe(&button_ic::isManuel)},
+    {"button_ic.pause_degeri", FieldProbe(&button_ic::pause_degeri)},
+    {"button_ic.timer", FieldProbe(&button_ic::timer)},
+    {"button_ic.buttonPressedRight", FieldProbe(&button_ic::buttonPressedRight)},
+    {"button_ic.buttonPressedLeft", FieldProbe(&button_ic::buttonPressedLeft)},
+    {"button_ic.buttonPressedAll", FieldProbe(&button_ic::buttonPressedAll)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 
 #include "localization/counted_text.h"
 #include "localization/text_keys.h"
+#include "platform/core/probes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -174,5 +175,25 @@ void EngineSound::HideDrift() {
 void EngineSound::OnCollisionEnter(Collision& collision) {
     if (collision.tag() == "engel") HideDrift();
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"EngineSound.isManuel", FieldProbe(&EngineSound::isManuel)},
+    {"EngineSound.tempDrift", FieldProbe(&EngineSound::tempDrift)},
+    {"EngineSound.gear", FieldProbe(&EngineSound::gear)},
+    {"EngineSound.wheelsSpeed", FieldProbe(&EngineSound::wheelsSpeed)},
+    {"EngineSound.engineSpeed", FieldProbe(&EngineSound::engineSpeed)},
+    {"EngineSound.currentDampingRate", FieldProbe(&EngineSound::currentDampingRate)},
+    {"EngineSound.skidRatio", FieldProbe(&EngineSound::skidRatio)},
+    {"EngineSound.exhaustVolumeBoost", FieldProbe(&EngineSound::exhaustVolumeBoost)},
+    // The engine speed per wheel turn the manual gearbox sets, read as a figure of the car.
+    {"car.wheelsToEngineRatio", []() -> std::optional<std::string> {
+         EngineSound* sound = FindObjectOfType<EngineSound>();
+         if (!sound) return std::nullopt;
+         return ProbeText(sound->settings.wheelsToEngineRatio);
+     }},
+};
+}  // namespace
 
 }  // namespace vd

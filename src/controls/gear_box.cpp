@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/engine_sound.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/rect_transform.h"
@@ -75,5 +76,13 @@ Routine GearBox::SlowDownCar() {
     if (hold != brakeHolds_) co_return;
     if (VehicleController* c = car.get()) c->rollingResistance = kRollingResistance;
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"GearBox.manuelGear", ValueProbe(&GearBox::manuelGear)},
+    {"GearBox.lastGearValue", FieldProbe(&GearBox::lastGearValue)},
+};
+}  // namespace
 
 }  // namespace vd

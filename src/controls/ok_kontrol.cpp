@@ -1,6 +1,7 @@
 #include "controls/ok_kontrol.h"
 
 #include "controls/steer.h"
+#include "platform/core/probes.h"
 #include "platform/core/time.h"
 
 namespace vd {
@@ -44,5 +45,15 @@ void ok_kontrol::Start() {
 }
 
 void ok_kontrol::Update() { StepOncePerFrame(); }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"ok_kontrol.sol_deger", ValueProbe(&ok_kontrol::sol_deger)},
+    {"ok_kontrol.sag_deger", ValueProbe(&ok_kontrol::sag_deger)},
+    {"ok_kontrol.sol_deger2", ValueProbe(&ok_kontrol::sol_deger2)},
+    {"ok_kontrol.sag_deger2", ValueProbe(&ok_kontrol::sag_deger2)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "controls/ok_kontrol.h"
+#include "platform/core/probes.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/store/settings_store.h"
@@ -75,5 +76,14 @@ void steer::Update() {
 void steer::OnGUI() {
     GUI::DrawTextureRotated(wheelPosition, wheelTexture, -wheelAngle, wheelPosition.center() + deltaPivot, wheelColor);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"steer.wheelAngle", ValueProbe(&steer::wheelAngle)},
+    {"steer.wheelFreeSpeed", ValueProbe(&steer::wheelFreeSpeed)},
+    {"steer.wheelBeingHeld", ValueProbe(&steer::wheelBeingHeld)},
+};
+}  // namespace
 
 }  // namespace vd

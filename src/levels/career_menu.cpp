@@ -9,6 +9,7 @@
 #include "levels/level_flow.h"
 #include "localization/counted_text.h"
 #include "localization/text_keys.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
@@ -202,5 +203,12 @@ void checkpoint_menu::RewardedReklamGosterildimiWin() {
     PayLevel(Keys::checkpointDone(Level_Cp::selectedLeveL_cp), levelMoney, giveMoney);
     Show(timeUp, false);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Career_menu.EndGameState", ValueProbe(&Career_menu::EndGameState)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levels/game_manager.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/render/mesh_renderer.h"
@@ -45,5 +46,16 @@ void FinishSpotLight::Update() {
         beacon->transform().Rotate({0, 60.0f * Time::deltaTime(), 0});
     }
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"FinishSpotLight.lit", []() -> std::optional<std::string> {
+         FinishSpotLight* f = FindObjectOfType<FinishSpotLight>();
+         if (!f) return std::nullopt;
+         return ProbeText(f->lit());
+     }},
+};
+}  // namespace
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "controls/vehicle_input_bridge.h"
 #include "levels/level_buttons.h"
 #include "levels/level_flow.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
@@ -122,5 +123,12 @@ void GameManager::RewardedReklamGosterildimiWin() {
     PayLevel(Keys::parkingStars(Level_Park::selectedLeveL_park), levelMoney, giveMoney);
     Show(Gameover, false);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"GameManager.EndGameState", ValueProbe(&GameManager::EndGameState)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -5,6 +5,7 @@
 #include "ads/ad_manager.h"
 #include "levels/level_buttons.h"
 #include "levels/level_flow.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
@@ -118,5 +119,12 @@ void Manager_Lap::RewardedReklamGosterildimiWin() {
     PayLevel(Keys::lapDone(Level_Lap::selectedLeveL_lap), levelMoney, giveMoney);
     Show(Gameover, false);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Manager_Lap.EndGameState", ValueProbe(&Manager_Lap::EndGameState)},
+};
+}  // namespace
 
 }  // namespace vd

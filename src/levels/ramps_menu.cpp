@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "levels/level_buttons.h"
 #include "levels/level_flow.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
@@ -131,5 +132,12 @@ void Ramps_Menu::RewardedReklamGosterildimiWin() {
     PayLevel(Keys::rampDone(Level_Ramps::selectedLeveL_ramps), levelMoney, giveMoney);
     Show(Gameover, false);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Ramps_Menu.EndGameState", ValueProbe(&Ramps_Menu::EndGameState)},
+};
+}  // namespace
 
 }  // namespace vd

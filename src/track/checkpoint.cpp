@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -121,5 +122,15 @@ void TimerForMission::Update() {
     // Whole seconds: "N0" rounds to the nearest.
     if (Text* t = timerText.get()) t->SetText(Utilities::FormatN0(std::llround(time)));
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Checkpoint.time", ValueProbe(&Checkpoint::time)},
+    {"Checkpoint.cp_point", ValueProbe(&Checkpoint::cp_point)},
+    {"Checkpoint.cp_total", ValueProbe(&Checkpoint::cp_total)},
+    {"point.point_number", ValueProbe(&point::point_number)},
+};
+}  // namespace
 
 }  // namespace vd
