@@ -35,11 +35,36 @@ constexpr Vec4 kHazardLit{1.00f, 0.55f, 0.10f, 1};
 constexpr Vec4 kPedal{0.80f, 0.82f, 0.86f, 0.92f};
 constexpr Vec4 kBrakePedal{0.95f, 0.45f, 0.38f, 0.92f};
 
+// A button's edge is a dark line round a light one: over a white pavement the dark line
+// reads, at night the light one does, whatever the glass inside shows.
+constexpr Vec4 kEdge{0.02f, 0.03f, 0.05f, 0.75f};
+constexpr Vec4 kRim{0.92f, 0.94f, 0.98f, 0.6f};
+constexpr float kEdgeWidth = 3;
+
+UiImage* Inset(GameObject* parent, const char* name, const Vec4& color, float by) {
+    UiImage* i = CreateImage(parent, name, {}, color, Sprites::RoundedPanel());
+    i->type = ImageType::Sliced;
+    i->raycastTarget = false;
+    i->GetComponent<RectTransform>()->Stretch(Vec2(by), Vec2(by));
+    return i;
+}
+
 Button* GlassButton(GameObject* parent, const std::string& name, const Box& box, const Vec4& bg = kGlass) {
-    Button* b = CreateButton(parent, name, box, "", bg);
+    Button* b = CreateButton(parent, name, box, "", kEdge);
     b->navigable = false;  // held while driving; the keys and the pad have their own
     b->GetComponent<UiImage>()->type = ImageType::Sliced;
+    Inset(&b->gameObject(), "Rim", kRim, kEdgeWidth);
+    // The glass shows the press and the greying out.
+    b->targetGraphic = Inset(&b->gameObject(), "Glass", bg, 2 * kEdgeWidth)->HandleAs<Graphic>();
     return b;
+}
+
+// A dark plate a little larger than a pedal, under it: the light pedal reads on a white
+// pavement by its dark edge, and on a dark road by itself.
+void PedalPlate(GameObject* parent, const std::string& name, const Box& pedal) {
+    UiImage* plate = CreateImage(parent, name, {pedal.anchor, pedal.position, pedal.size + Vec2(18)}, {0.03f, 0.04f, 0.06f, 0.8f},
+                                 Sprites::Pedal());
+    plate->raycastTarget = false;
 }
 
 UiImage* Icon(GameObject* parent, const std::string& name, const Sprite& sprite, Vec2 size, Vec2 at = {0, 0},
@@ -145,11 +170,14 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     p.tilt = bi->tilt = H(tiltLayout);
 
     // Pedals, brake, handbrake.
-    Button* gas = CreateButton(control, "Gaz", {pedalAnchor, side(-140, 190), {190, 300}}, "", kPedal);
+    const Box gasBox{pedalAnchor, side(-140, 190), {190, 300}}, brakeBox{pedalAnchor, side(-360, 160), {200, 240}};
+    PedalPlate(control, "GazPlate", gasBox);
+    PedalPlate(control, "FrenPlate", brakeBox);
+    Button* gas = CreateButton(control, "Gaz", gasBox, "", kPedal);
     gas->navigable = false;
     gas->GetComponent<UiImage>()->sprite = Sprites::Pedal();
     OnHold(gas, bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
-    Button* brake = CreateButton(control, "Fren", {pedalAnchor, side(-360, 160), {200, 240}}, "", kBrakePedal);
+    Button* brake = CreateButton(control, "Fren", brakeBox, "", kBrakePedal);
     brake->navigable = false;
     brake->GetComponent<UiImage>()->sprite = Sprites::Pedal();
     OnHold(brake, bi, &button_ic::Fren, &button_ic::Fren_Cek);

@@ -55,6 +55,7 @@ inline constexpr const char* garage_driver = "garage_driver";
 inline constexpr const char* garage_front = "garage_front";
 inline constexpr const char* garage_rear = "garage_rear";
 inline constexpr const char* garage_stock = "garage_stock";
+inline constexpr const char* garage_owned = "garage_owned";
 inline constexpr const char* garage_plate_hint = "garage_plate_hint";
 inline constexpr const char* garage_buy_title = "garage_buy_title";
 inline constexpr const char* garage_buy_question = "garage_buy_question";
@@ -238,6 +239,7 @@ inline constexpr const char* kAll[] = {
     garage_front,
     garage_rear,
     garage_stock,
+    garage_owned,
     garage_plate_hint,
     garage_buy_title,
     garage_buy_question,

@@ -7,6 +7,7 @@
 #include "content/car_parts.h"
 #include "garage/colour_tables.h"
 #include "garage/driver_instantiate.h"
+#include "garage/price_tag.h"
 #include "garage/rotate.h"
 #include "localization/text_keys.h"
 #include "localization/ui_localization.h"
@@ -293,14 +294,22 @@ void ItemButton(GameObject* strip, Menu* m, const CategoryInfo& info, int i, Vec
         return;
     }
     int price = i < static_cast<int>(shelf.prices.size()) ? shelf.prices[static_cast<std::size_t>(i)] : kNotForSale;
-    UiImage* coin = CreateImage(o, "coin", {{0.5f, 0}, {-56, 24}, {28, 28}}, kGold, Sprites::Circle());
+    GameObject* cost = CreateUiObject(o, "cost", {{0.5f, 0}, {0, 24}, {150, 40}});
+    UiImage* coin = CreateImage(cost, "coin", {{0.5f, 0.5f}, {-56, 0}, {28, 28}}, kGold, Sprites::Circle());
     coin->raycastTarget = false;
-    Text* t = CreateText(o, "price", {{0.5f, 0}, {14, 24}, {112, 40}}, price == kNotForSale ? "-" : Utilities::FormatN0(price), 28,
+    Text* t = CreateText(cost, "price", {{0.5f, 0.5f}, {14, 0}, {112, 40}}, price == kNotForSale ? "-" : Utilities::FormatN0(price), 28,
                          TextAnchor::MiddleLeft);
     t->raycastTarget = false;
+    Text* owned = CreateLabel(o, "owned", {{0.5f, 0}, {0, 24}, {150, 40}}, TextKeys::garage_owned, 28);
+    owned->color = {0.55f, 0.95f, 0.60f, 1};
+    owned->raycastTarget = false;
     UiImage* lock = CreateImage(o, "lock", {{1, 1}, {-24, -24}, {40, 40}}, kGold, LockIcon());
     lock->raycastTarget = false;
     shelf.locks[static_cast<std::size_t>(i)] = H(&lock->gameObject());
+    auto* tag = o->AddComponent<PriceTag>();
+    tag->lock = H(&lock->gameObject());
+    tag->price = H(cost);
+    tag->owned = H(&owned->gameObject());
 }
 
 // ---- Screens ----
