@@ -57,6 +57,77 @@ Vec3 Up(const Vec3&, const void*) { return {0, 1, 0}; }
 // Right of travel in the game's frame (x right, z ahead, y up).
 Vec3 RightOfTravel(const Vec3& d) { return glm::normalize(Vec3(d.z, 0, -d.x)); }
 
+// The start line with its gantry, and the grid boxes.
+void StartLine(GameObject* root, const RaceCircuit& circuit, const std::shared_ptr<Material>& lineMat) {
+    MeshKit checks, gridPaint, gantry;
+    for (int i = 0; i < 14; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            if ((i + j) % 2) checks.Add(Mesh::Box({0.8f, 0.01f, 1.0f}), Pose({0.4f + j * 0.8f, 0.035f, kStraightZ - 6.5f + i * 1.0f}));
+        }
+    }
+    for (const SpawnPoint& s : circuit.grid) {
+        gridPaint.Add(Mesh::Box({0.3f, 0.01f, 2.4f}), Pose(s.position + Vec3(2.6f, 0.035f, 0)));
+    }
+    for (float z : {kStraightZ - 9.0f, kStraightZ + 9.0f}) gantry.Add(Mesh::Box({0.6f, 7, 0.6f}), Pose({1, 3.5f, z}));
+    gantry.Add(Mesh::Box({1.2f, 1.4f, 19}), Pose({1, 7.4f, kStraightZ}));
+    GameObject* startLine = Draw(root, "startLine", checks.Build(), Layered(Mat("Checks", {0.05f, 0.05f, 0.05f}), 2), false);
+    (void)startLine;
+    Draw(root, "gridPaint", gridPaint.Build(), lineMat, false);
+    Draw(root, "gantry", gantry.Build(), Mat("Gantry", {0.15f, 0.18f, 0.25f}, 0.4f));
+    GameObject* sign = GameObject::Create("GantrySign", root);
+    sign->transform().SetPosition({0.3f, 7.1f, kStraightZ});
+    sign->transform().SetEulerAngles({0, -90, 0});
+    auto* t = sign->AddComponent<TextMesh>(std::string("VELMORA RACEWAY"));
+    t->SetCharacterSize(1.1f);
+    t->SetColor({1, 1, 1, 1});
+    t->SetAlignment(TextAlignment::Center);
+}
+
+// The pit lane: a strip beside the straight behind a pit wall, garages behind it.
+void PitLane(GameObject* root) {
+    MeshKit pitRoad, pitWall, garages, doors;
+    const float from = kStraightFrom + 40, to = kStraightTo - 40, lane = kStraightZ - 22;
+    pitRoad.Add(Mesh::Box({to - from + 60, 0.02f, 12}), Pose({(from + to) * 0.5f, 0.02f, lane}));
+    for (float x = from; x < to; x += 4) pitWall.Add(Mesh::Box({4.0f, 1.1f, 0.6f}), Pose({x + 2, 0.55f, kStraightZ - 14}));
+    for (int i = 0; i < 12; ++i) {
+        float x = from + 20 + i * 40.0f;
+        garages.Add(Mesh::Box({14, 6, 10}), Pose({x, 3, lane - 12}));
+        doors.Add(Mesh::Box({10, 4.2f, 0.2f}), Pose({x, 2.1f, lane - 6.9f}));
+    }
+    garages.Add(Mesh::Box({to - from + 20, 1.2f, 12}), Pose({(from + to) * 0.5f, 6.6f, lane - 12}));
+    Draw(root, "pitLane", pitRoad.Build(), Layered(Mat("PitAsphalt", {0.26f, 0.26f, 0.28f}, 0.2f), 1), false);
+    GameObject* wall = Draw(root, "pitWall", pitWall.Build(), Mat("PitWall", {0.85f, 0.85f, 0.85f}));
+    wall->SetTag("engel");
+    auto* wb = wall->AddComponent<BoxCollider>();
+    wb->size = {to - from, 1.1f, 0.6f};
+    wb->center = {(from + to) * 0.5f, 0.55f, kStraightZ - 14};
+    GameObject* boxes = Draw(root, "garages", garages.Build(), Mat("Garages", {0.9f, 0.9f, 0.88f}));
+    boxes->SetTag("engel");
+    auto* gb = boxes->AddComponent<BoxCollider>();
+    gb->size = {to - from + 20, 7, 10};
+    gb->center = {(from + to) * 0.5f, 3.5f, lane - 12};
+    Draw(root, "garageDoors", doors.Build(), Mat("GarageDoors", {0.1f, 0.12f, 0.16f}));
+}
+
+// Grandstands across the straight from the pits, and one at the hairpin.
+void Grandstands(GameObject* root) {
+    MeshKit stand, seats, roof;
+    auto addStand = [&](const Vec3& at, float yaw, float width) {
+        Mat4 m = Pose(at, {0, yaw, 0});
+        for (int row = 0; row < 10; ++row) {
+            stand.Add(Mesh::Box({width, 0.6f, 1.3f}), m * Pose({0, 0.3f + row * 0.6f, row * 1.3f}));
+            seats.Add(Mesh::Box({width - 2, 0.35f, 0.5f}), m * Pose({0, 0.75f + row * 0.6f, row * 1.3f - 0.3f}));
+        }
+        for (float x : {-width * 0.5f, width * 0.5f}) stand.Add(Mesh::Box({0.5f, 12, 0.5f}), m * Pose({x, 6, 13}));
+        roof.Add(Mesh::Box({width + 2, 0.4f, 16}), m * Pose({0, 12.2f, 6}));
+    };
+    for (float x : {-150.0f, 0.0f, 150.0f}) addStand({x, 0, kStraightZ + 30}, 0, 120);
+    addStand({-40, 0, 270}, 180, 80);
+    Draw(root, "grandstands", stand.Build(), Mat("StandConcrete", {0.62f, 0.62f, 0.64f}));
+    Draw(root, "standSeats", seats.Build(), Mat("StandSeats", {0.75f, 0.15f, 0.15f}));
+    Draw(root, "standRoofs", roof.Build(), Mat("StandRoof", {0.9f, 0.9f, 0.92f}, 0.5f));
+}
+
 }  // namespace
 
 RaceCircuit RaceCircuitLine() {
@@ -182,74 +253,9 @@ RaceCircuit BuildRaceCircuit(World& w) {
         c->indices.assign(mesh->indices.begin(), mesh->indices.end());
     }
 
-    // The start line with its gantry, and the grid boxes.
-    MeshKit checks, gridPaint, gantry;
-    for (int i = 0; i < 14; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            if ((i + j) % 2) checks.Add(Mesh::Box({0.8f, 0.01f, 1.0f}), Pose({0.4f + j * 0.8f, 0.035f, kStraightZ - 6.5f + i * 1.0f}));
-        }
-    }
-    for (const SpawnPoint& s : circuit.grid) {
-        gridPaint.Add(Mesh::Box({0.3f, 0.01f, 2.4f}), Pose(s.position + Vec3(2.6f, 0.035f, 0)));
-    }
-    for (float z : {kStraightZ - 9.0f, kStraightZ + 9.0f}) gantry.Add(Mesh::Box({0.6f, 7, 0.6f}), Pose({1, 3.5f, z}));
-    gantry.Add(Mesh::Box({1.2f, 1.4f, 19}), Pose({1, 7.4f, kStraightZ}));
-    GameObject* startLine = Draw(root, "startLine", checks.Build(), Layered(Mat("Checks", {0.05f, 0.05f, 0.05f}), 2), false);
-    (void)startLine;
-    Draw(root, "gridPaint", gridPaint.Build(), lineMat, false);
-    Draw(root, "gantry", gantry.Build(), Mat("Gantry", {0.15f, 0.18f, 0.25f}, 0.4f));
-    GameObject* sign = GameObject::Create("GantrySign", root);
-    sign->transform().SetPosition({0.3f, 7.1f, kStraightZ});
-    sign->transform().SetEulerAngles({0, -90, 0});
-    auto* t = sign->AddComponent<TextMesh>(std::string("VELMORA RACEWAY"));
-    t->SetCharacterSize(1.1f);
-    t->SetColor({1, 1, 1, 1});
-    t->SetAlignment(TextAlignment::Center);
-
-    // The pit lane: a strip beside the straight behind a pit wall, garages behind it.
-    {
-        MeshKit pitRoad, pitWall, garages, doors;
-        const float from = kStraightFrom + 40, to = kStraightTo - 40, lane = kStraightZ - 22;
-        pitRoad.Add(Mesh::Box({to - from + 60, 0.02f, 12}), Pose({(from + to) * 0.5f, 0.02f, lane}));
-        for (float x = from; x < to; x += 4) pitWall.Add(Mesh::Box({4.0f, 1.1f, 0.6f}), Pose({x + 2, 0.55f, kStraightZ - 14}));
-        for (int i = 0; i < 12; ++i) {
-            float x = from + 20 + i * 40.0f;
-            garages.Add(Mesh::Box({14, 6, 10}), Pose({x, 3, lane - 12}));
-            doors.Add(Mesh::Box({10, 4.2f, 0.2f}), Pose({x, 2.1f, lane - 6.9f}));
-        }
-        garages.Add(Mesh::Box({to - from + 20, 1.2f, 12}), Pose({(from + to) * 0.5f, 6.6f, lane - 12}));
-        Draw(root, "pitLane", pitRoad.Build(), Layered(Mat("PitAsphalt", {0.26f, 0.26f, 0.28f}, 0.2f), 1), false);
-        GameObject* wall = Draw(root, "pitWall", pitWall.Build(), Mat("PitWall", {0.85f, 0.85f, 0.85f}));
-        wall->SetTag("engel");
-        auto* wb = wall->AddComponent<BoxCollider>();
-        wb->size = {to - from, 1.1f, 0.6f};
-        wb->center = {(from + to) * 0.5f, 0.55f, kStraightZ - 14};
-        GameObject* boxes = Draw(root, "garages", garages.Build(), Mat("Garages", {0.9f, 0.9f, 0.88f}));
-        boxes->SetTag("engel");
-        auto* gb = boxes->AddComponent<BoxCollider>();
-        gb->size = {to - from + 20, 7, 10};
-        gb->center = {(from + to) * 0.5f, 3.5f, lane - 12};
-        Draw(root, "garageDoors", doors.Build(), Mat("GarageDoors", {0.1f, 0.12f, 0.16f}));
-    }
-
-    // Grandstands across the straight from the pits, and one at the hairpin.
-    {
-        MeshKit stand, seats, roof;
-        auto addStand = [&](const Vec3& at, float yaw, float width) {
-            Mat4 m = Pose(at, {0, yaw, 0});
-            for (int row = 0; row < 10; ++row) {
-                stand.Add(Mesh::Box({width, 0.6f, 1.3f}), m * Pose({0, 0.3f + row * 0.6f, row * 1.3f}));
-                seats.Add(Mesh::Box({width - 2, 0.35f, 0.5f}), m * Pose({0, 0.75f + row * 0.6f, row * 1.3f - 0.3f}));
-            }
-            for (float x : {-width * 0.5f, width * 0.5f}) stand.Add(Mesh::Box({0.5f, 12, 0.5f}), m * Pose({x, 6, 13}));
-            roof.Add(Mesh::Box({width + 2, 0.4f, 16}), m * Pose({0, 12.2f, 6}));
-        };
-        for (float x : {-150.0f, 0.0f, 150.0f}) addStand({x, 0, kStraightZ + 30}, 0, 120);
-        addStand({-40, 0, 270}, 180, 80);
-        Draw(root, "grandstands", stand.Build(), Mat("StandConcrete", {0.62f, 0.62f, 0.64f}));
-        Draw(root, "standSeats", seats.Build(), Mat("StandSeats", {0.75f, 0.15f, 0.15f}));
-        Draw(root, "standRoofs", roof.Build(), Mat("StandRoof", {0.9f, 0.9f, 0.92f}, 0.5f));
-    }
+    StartLine(root, circuit, lineMat);
+    PitLane(root);
+    Grandstands(root);
 
     // Trees, light masts and marker boards round the outside.
     {

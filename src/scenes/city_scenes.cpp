@@ -61,6 +61,30 @@ UiImage* Arrow(GameObject* canvas, const char* name, float rotation, Vec2 pos) {
     return a;
 }
 
+// The career route's sign arrows and the checkpoint clock.
+struct CityHud {
+    UiImage *sag, *sol, *ileri;
+    Text* timerText;
+};
+
+CityHud BuildCityHud(GameObject* canvas) {
+    // Direction arrows the career route's signs light.
+    UiImage* sag = Arrow(canvas, "sag", 0, {260, -300});
+    UiImage* sol = Arrow(canvas, "sol", 180, {-260, -300});
+    UiImage* ileri = Arrow(canvas, "ileri", 90, {0, -300});
+    // The checkpoint clock counts the seconds driven; its label says so.
+    BoxContainer* clock = CreateBox(canvas, "Clock", false, 16);
+    clock->GetComponent<RectTransform>()->Place({0.5f, 1}, {300, -115}, {420, 64});
+    Text* clockLabel = CreateLabel(&clock->gameObject(), "timerLabel", {}, TextKeys::level_time, 40, TextAnchor::MiddleRight);
+    Text* timerText = CreateText(&clock->gameObject(), "timerText", {}, "", 52, TextAnchor::MiddleLeft);
+    Want(&timerText->gameObject(), {160, 64});
+    timerText->raycastTarget = false;
+    auto* caption = clock->gameObject().AddComponent<CaptionOf>();
+    caption->caption = H(&clockLabel->gameObject());
+    caption->value = timerText->HandleAs<Text>();
+    return {sag, sol, ileri, timerText};
+}
+
 // Where the car stands when the map opens: the chosen level's start, or a quiet street.
 // Returns whether a level was chosen.
 bool StartPose(const CityPlan& plan, Vec3& at, float& heading) {
@@ -121,20 +145,11 @@ void BuildCityMap(World& w, const char* mapName) {
     bar->type = ImageType::Filled;
     bar->fillMethod = FillMethod::Horizontal;
 
-    // Direction arrows the career route's signs light.
-    UiImage* sag = Arrow(canvas, "sag", 0, {260, -300});
-    UiImage* sol = Arrow(canvas, "sol", 180, {-260, -300});
-    UiImage* ileri = Arrow(canvas, "ileri", 90, {0, -300});
-    // The checkpoint clock counts the seconds driven; its label says so.
-    BoxContainer* clock = CreateBox(canvas, "Clock", false, 16);
-    clock->GetComponent<RectTransform>()->Place({0.5f, 1}, {300, -115}, {420, 64});
-    Text* clockLabel = CreateLabel(&clock->gameObject(), "timerLabel", {}, TextKeys::level_time, 40, TextAnchor::MiddleRight);
-    Text* timerText = CreateText(&clock->gameObject(), "timerText", {}, "", 52, TextAnchor::MiddleLeft);
-    Want(&timerText->gameObject(), {160, 64});
-    timerText->raycastTarget = false;
-    auto* caption = clock->gameObject().AddComponent<CaptionOf>();
-    caption->caption = H(&clockLabel->gameObject());
-    caption->value = timerText->HandleAs<Text>();
+    CityHud hud = BuildCityHud(canvas);
+    UiImage* sag = hud.sag;
+    UiImage* sol = hud.sol;
+    UiImage* ileri = hud.ileri;
+    Text* timerText = hud.timerText;
 
     // Career.
     GameObject* careerObj = w.CreateObject("GameManager_career");

@@ -40,7 +40,6 @@ namespace vd {
 namespace {
 
 using namespace Palette;
-constexpr Vec4 kPanelColor = kPanel;
 
 void Sun(World& w, float fogEnd) {
     GameObject* sun = w.CreateObject("Sun");
