@@ -122,7 +122,7 @@ void BuildCityMap(World& w, const char* mapName) {
     car->AddComponent<CollisionDetect>();
     car->AddComponent<mission_failed>();
     car->AddComponent<Modifiye>();
-    car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    SeatDriver(car);
     PlayerCarParts* parts = FindCarParts(car);
 
     GameObject* canvas = CreateCanvas(w, std::string(mapName) + "Ui");

@@ -67,7 +67,7 @@ GameObject* CourseCar(World& w, const std::optional<CourseLevel>& level, bool cr
     if (crashes) car->AddComponent<CollisionDetect>();
     car->AddComponent<mission_failed>();
     car->AddComponent<Modifiye>();
-    car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    SeatDriver(car);
     return car;
 }
 
