@@ -7,6 +7,7 @@
 #include "content/car_parts.h"
 #include "garage/colour_tables.h"
 #include "garage/driver_instantiate.h"
+#include "garage/part_rendering.h"
 #include "garage/price_tag.h"
 #include "garage/rotate.h"
 #include "localization/text_keys.h"
@@ -264,10 +265,21 @@ void PartPicture(GameObject* button, Category c, int i, const Menu& m) {
             return;
         }
         default: {
-            Picture(button, "picture", kIconTint, PartIcon(c));
-            Text* n = CreateText(button, "number", {{0, 1}, {30, -24}, {50, 40}}, std::to_string(i), 28);
-            n->color = kGold;
-            n->raycastTarget = false;
+            // The part itself, drawn from the side it is seen on the car; the generic icon only
+            // where there is no part to draw.
+            struct View {
+                const std::vector<Handle<GameObject>>* parts;
+                float yaw, pitch;
+            };
+            const View view = c == Category::Spoilers   ? View{&m.spoyler, 150, 20}
+                              : c == Category::Exhausts ? View{&m.egzoz, 160, 15}
+                              : c == Category::Details  ? View{&m.detail, 90, 10}
+                                                        : View{&m.detailon, -90, 10};
+            const auto& parts = *view.parts;
+            GameObject* part = i < static_cast<int>(parts.size()) ? parts[static_cast<std::size_t>(i)].get() : nullptr;
+            Sprite drawn = part ? PartRendering(*part, view.yaw, view.pitch) : Sprite{};
+            if (drawn) Picture(button, "picture", {1, 1, 1, 1}, drawn);
+            else Picture(button, "picture", kIconTint, i == 0 ? Sprites::Cross() : PartIcon(c));
         }
     }
 }
