@@ -111,6 +111,7 @@ void Reward_Free::MapBuy(int price, const char* key, bool& flag, const char* sce
         return;
     }
     flag = true;
+    Prefs::Batch purchase;  // the map and its price are saved in one commit
     Prefs::SetInt(key, 1);
     Utilities::RemoveMoney(price);
     UpdateMoneyText();

@@ -1,5 +1,6 @@
 #include "app/probes.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/net/reachability.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_system.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -35,6 +37,14 @@ void RegisterGameProbes() {
     Probes::Register("time.time", [] { return ProbeText(Time::time()); });
     Probes::Register("time.frameCount", [] { return ProbeText(static_cast<long long>(Time::frameCount())); });
     Probes::Register("scene.name", [] { return SceneManager::activeSceneName(); });
+    Probes::Register("net.mode", [] {
+        switch (Reachability::mode()) {
+            case NetworkMode::Online: return std::string("online");
+            case NetworkMode::Offline: return std::string("offline");
+            case NetworkMode::Auto: break;
+        }
+        return std::string("auto");
+    });
     // The keyboard and pad focus: the focused control's name while the focus shows, else "".
     Probes::Register("ui.focus", []() -> std::optional<std::string> {
         UiSystem* ui = UiSystem::Current();
@@ -48,7 +58,15 @@ void RegisterGameProbes() {
     Probes::Register("car.x", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().x; }); });
     Probes::Register("car.z", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().z; }); });
     Probes::Register("car.y", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().y; }); });
-
+    Probes::Register("car.gear", [] { return PlayerCarValue([](VehicleController& c) { return static_cast<float>(c.currentGear()); }); });
+    // Compass degrees as the level files give them: 0 along +z, 90 along +x.
+    Probes::Register("car.heading", [] {
+        return PlayerCarValue([](VehicleController& c) {
+            Vec3 f = c.transform().forward();
+            float d = std::atan2(f.x, f.z) * 57.29578f;
+            return d < 0 ? d + 360 : d;
+        });
+    });
 
     // The player car's driving aids.
     auto aid = [](bool VehicleController::*member) {

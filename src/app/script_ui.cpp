@@ -271,6 +271,15 @@ Outcome CheckLayoutFits() {
 
 }  // namespace
 
+bool AimAt(const std::string& path, float& x, float& y, std::string& why) {
+    Vec2 at;
+    GameObject* o = nullptr;
+    if (!Aim(path, at, why, &o)) return false;
+    x = at.x;
+    y = at.y;
+    return true;
+}
+
 void AddUiCommands(ScriptRunner& runner) {
     runner.AddCommand("expect layout", {1, 1, [](Context& c) -> Outcome {
         if (c.args[0] != "fits") return Fail("expect layout needs: fits");

@@ -22,7 +22,8 @@ void MobileDrag::NextCam() {
     switch (nextCamIndex) {
         case 0: nextCamIndex = 1; break;
         case 1: nextCamIndex = 2; break;
-        case 2: nextCamIndex = 0; break;
+        case 2: nextCamIndex = CameraController::kParkingView; break;
+        case CameraController::kParkingView: nextCamIndex = 0; break;
         default: nextCamIndex = 1; break;
     }
 }

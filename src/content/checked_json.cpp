@@ -38,4 +38,20 @@ bool CheckedJson::Flag(const nlohmann::json& j, const char* key, bool def, const
     return it->get<bool>();
 }
 
+std::optional<nlohmann::json> ParseLevelRoot(std::string_view text, std::string_view kind, std::string* error) {
+    auto fail = [&](const std::string& what) -> std::optional<nlohmann::json> {
+        if (error) *error = what;
+        return std::nullopt;
+    };
+    if (text.size() > kMaxLevelBytes) return fail("larger than " + std::to_string(kMaxLevelBytes / 1024) + " KiB");
+    nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) return fail("not valid JSON");
+    if (!root.is_object()) return fail("not a JSON object");
+    auto k = root.find("kind");
+    if (k == root.end() || !k->is_string() || k->get<std::string>() != kind) {
+        return fail("kind must be \"" + std::string(kind) + "\"");
+    }
+    return root;
+}
+
 }  // namespace vd

@@ -1,7 +1,10 @@
 #pragma once
 // Level files come from disk and may hold anything: their fields are read through this, which
 // checks each one's type and range and keeps the first fault, with the field's path, for the log.
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -22,5 +25,12 @@ private:
     std::string* error_;
     bool ok_ = true;
 };
+
+// The largest level file read: the biggest shipped one is a few KiB.
+constexpr std::size_t kMaxLevelBytes = 256 * 1024;
+
+// What every level file is before anything else: within the size, valid JSON, one object,
+// whose "kind" is `kind`. Returns that object, or nothing with the fault in error.
+std::optional<nlohmann::json> ParseLevelRoot(std::string_view text, std::string_view kind, std::string* error);
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include "content/car_parts.h"
 #include "content/mesh_kit.h"
 #include "levels/level_buttons.h"
+#include "levels/level_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -211,6 +212,7 @@ Prefab LapLevelPrefab(const CourseLevel& level) {
                 flat.Add(gravel, s.box, BoxPose(look));
             }
         }
+        for (const CourseBox& b : InfieldFailZones(level)) Zone(root, "infield", b)->SetTag("fail");
         GameObject* walls = GameObject::Create("walls", root);
         for (const CourseBox& b : level.walls) {
             Solid(walls, b.type.c_str(), b, "engel");
@@ -299,17 +301,22 @@ Prefab RampLevelPrefab(const CourseLevel& level) {
         }
         for (const CourseBox& b : level.fails) Zone(root, "water", b)->SetTag("fail");
 
-        // The finish spot: a chequered square under an arch.
+        // The finish spot: a chequered square under an arch, as wide as the square the finish
+        // test measures.
         {
             const CourseBox& f = level.finish;
             GameObject* spot = GameObject::Create("finish", root);
             spot->transform().SetLocalPose(f.position, EulerDegrees({0, f.euler.y, 0}));
             Mat4 base = Pose(f.position + Vec3(0, 0.02f, 0), {0, f.euler.y, 0});
+            // The chequer on the world axes, as the test measures; the arch on the chute's.
+            const Mat4 square = Pose(f.position + Vec3(0, 0.02f, 0), Vec3(0.0f));
             auto chequer = Mat("Chequer", {0.05f, 0.05f, 0.05f});
             auto white = Mat("TrackPaint", {0.95f, 0.95f, 0.92f});
+            const float cell = kRampSpotHalfWidth * 0.5f;
             for (int c = 0; c < 4; ++c) {
                 for (int r = 0; r < 4; ++r) {
-                    looks.Add((c + r) % 2 ? chequer : white, s.box, base * Pose({-1.5f + c, 0, -1.5f + r}, Vec3(0.0f), {1, 0.02f, 1}));
+                    looks.Add((c + r) % 2 ? chequer : white, s.box,
+                              square * Pose({(c - 1.5f) * cell, 0, (r - 1.5f) * cell}, Vec3(0.0f), {cell, 0.02f, cell}));
                 }
             }
             auto arch = Mat("GantryRed", {0.8f, 0.12f, 0.1f}, 0.3f);

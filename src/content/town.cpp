@@ -287,10 +287,12 @@ std::array<SpawnPoint, 4> BuildTown(World& w, TownFixtures* fixtures) {
     }
     Draw(hedge, "hedgeLeaves", leaves.Build(), SceneryMaterial("Hedge", {0.16f, 0.34f, 0.17f}), Vec3(0.0f));
 
+    // Each faces along its street the long way into town, so a drive off the spot has the
+    // blocks ahead of it and not the grass beyond the last one.
     return {{
-        {{-85, 0, 190}, 0, true},
-        {{65, 0, 115}, 0, true},
-        {{440, 0, 280}, 0, true},
+        {{-85, 0, 190}, 90, false},
+        {{65, 0, 115}, 90, false},
+        {{440, 0, 280}, 180, false},
         {{295, 0, 290}, -90, false},
     }};
 }

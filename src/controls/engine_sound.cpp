@@ -39,7 +39,6 @@ void EngineSound::OnEnable() {
     if (!car) {
         if (auto* c = GetComponent<VehicleController>()) car = c->HandleAs<VehicleController>();
     }
-    settings.gears = std::max(settings.gears, 2);
     if (!engineSource) {
         AudioSource* source = GetComponent<AudioSource>();
         if (!source) {
@@ -73,51 +72,19 @@ void EngineSound::Update() {
 void EngineSound::EngineModel(VehicleController& c, float dt) {
     const EngineSoundSettings& s = settings;
     shifted = false;
-    float spin = 0;
-    int driven = 0;
-    for (const Wheel& w : c.wheels) {
-        if (!w.driven) continue;
-        spin += w.angularVelocity;
-        ++driven;
-    }
+    const VehicleController::DrivenWheels driven = c.drivenWheels();
     AudioSource* source = engineSource.get();
-    if (driven == 0) {
+    if (driven.count == 0) {
         if (source) source->Stop();
         return;
     }
-    spin /= static_cast<float>(driven);
+    const float spin = driven.spin;
 
-    if (isManuel && gear == 0) {
-        wheelsSpeed = LerpClamped(wheelsSpeed, c.throttleInput > 0 ? 500.0f : 0.0f, dt);
-    } else {
-        wheelsSpeed = MoveTowards(wheelsSpeed, spin * kRadiansToDegrees / 6.0f, s.wheelsSpeedChangeLimit * dt);
-    }
-
-    float r = wheelsSpeed * s.wheelsToEngineRatio;
-    float target;
-    if (isManuel) {
-        target = s.idleSpeed + std::fabs(r);
-    } else if (std::fabs(wheelsSpeed) < 1) {
-        gear = 0;
-        target = s.idleSpeed + std::fabs(r);
-    } else if (r < 0) {
-        gear = -1;
-        target = s.idleSpeed + std::fabs(r);
-    } else if (r < s.shiftUpSpeed - s.idleSpeed) {
-        gear = 1;
-        target = r + s.idleSpeed;
-    } else {
-        float x = r - (s.shiftUpSpeed - s.idleSpeed);
-        float d = s.shiftUpSpeed - s.shiftDownSpeed;
-        gear = static_cast<int>(std::floor(x / d)) + 2;
-        if (gear > s.gears) {
-            gear = s.gears;
-            target = s.shiftDownSpeed + x - d * static_cast<float>(s.gears - 2);
-        } else {
-            target = s.shiftDownSpeed + std::fmod(x, d);
-        }
-    }
-    target = std::clamp(target, 10.0f, s.maxSpeed);
+    wheelsSpeed = MoveTowards(wheelsSpeed, spin * kRadiansToDegrees / 6.0f, s.wheelsSpeedChangeLimit * dt);
+    // The car's one drivetrain, automatic or shifted by the lever: the gear heard and shown on
+    // the rev needle is the gear the panel reads and the wheels are driven in.
+    gear = c.currentGear();
+    const float target = std::clamp(c.engineRpm(), 10.0f, s.maxSpeed);
 
     if (gear != lastGear) {
         currentDampingRate = gear > lastGear ? s.shiftUpDampingRate : s.shiftDownDampingRate;

@@ -35,7 +35,7 @@ void SpeedReadout::Update() {
     if (!c) return;
     if (Text* t = speedText.get()) t->SetText(Speed(c->speed()));
     if (Text* t = gearText.get()) {
-        t->SetText(isManuel ? ManualGear(GearBox::manuelGear)
+        t->SetText(isManuel ? ManualGear(c->currentGear())
                             : AutomaticGear(AutomaticInReverse(buttons.get(), *c), c->currentGear()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controls/keyboard_gamepad.h"
 #include "controls/ok_kontrol.h"
 #include "platform/core/probes.h"
 #include "platform/core/time.h"
@@ -30,6 +31,12 @@ float steer::AngleFromUp(Vec2 offset) {
 
 void steer::Start() {
     wheelBeingHeld = false;
+    Place();
+}
+
+void steer::Place() {
+    placedWidth_ = Input::screenWidth();
+    placedHeight_ = Input::screenHeight();
     int h = Input::screenHeight();
     wheelPosition = PlaceWheel(Input::screenWidth(), h, Prefs::GetInt(Keys::control.name, Keys::control.def));
     Vec2 c = wheelPosition.center();
@@ -37,6 +44,7 @@ void steer::Start() {
 }
 
 void steer::Update() {
+    if (placedWidth_ != Input::screenWidth() || placedHeight_ != Input::screenHeight()) Place();
     if (wheelBeingHeld) {
         const Touch* t = Input::FindTouch(touchId);
         if (!t) {
@@ -65,8 +73,8 @@ void steer::Update() {
             touchId = t.fingerId;
         }
     }
-    // Keys or the stick are steering through the arrows' path: they bring the wheel back.
-    if (ok_kontrol::Steering()) return;
+    // The arrows bring the wheel back themselves; the keys leave it where they put it.
+    if (ok_kontrol::Steering() || keyboard_gamepad::KeysHoldWheel()) return;
     if (std::fabs(wheelAngle) < 1e-4f) return;
     float s = wheelFreeSpeed * Time::deltaTime();
     if (std::fabs(s) > std::fabs(wheelAngle)) wheelAngle = 0;

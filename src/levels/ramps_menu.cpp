@@ -3,27 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/ad_manager.h"
 #include "levels/level_buttons.h"
-#include "levels/level_flow.h"
 #include "platform/core/probes.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene_manager.h"
-#include "platform/core/world.h"
-#include "platform/net/reachability.h"
-#include "platform/log/log.h"
-#include "platform/store/settings_store.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/graphics.h"
-#include "progress/keys.h"
-#include "progress/utilities.h"
+#include "platform/core/transform.h"
 #include "track/track_triggers.h"
 
 namespace vd {
 namespace {
-void Show(const Handle<GameObject>& h, bool on) {
-    if (GameObject* o = h.get()) o->SetActive(on);
-}
 Vec2 Ground(const GameObject& o) {
     Vec3 p = o.transform().position();
     return {p.x, p.z};
@@ -46,19 +33,18 @@ bool PathCrossesSquare(Vec2 a, Vec2 b, Vec2 centre, float half) {
     return Slab(a.x, d.x, centre.x, half, lo, hi) && Slab(a.y, d.y, centre.y, half, lo, hi);
 }
 
-void Ramps_Menu::Start() {
-    boolCheck = true;
-    if (GameObject* f = GameObject::Find("finish")) finish = f->handle();
-    LevelMoney* money = FindObjectOfType<LevelMoney>();
-    levelMoney = money ? money->levelMoney : 100;
-}
+// Offline, the skip button turns non-interactable and asks all the same.
+Ramps_Menu::Ramps_Menu()
+    : SpotLevelController({.selectScene = 4,
+                           .selected = &Level_Ramps::selectedLeveL_ramps,
+                           .done = Keys::rampDone,
+                           .skipOffline = OfflineVideo::DisableAndAsk},
+                          kRampSpotHalfWidth, EndGameState) {}
 
-void Ramps_Menu::Update() {
-    if (boolCheck) {
-        FinishControl();
-        LevelFinish();
-        GameOver();
-    }
+void Ramps_Menu::Poll() {
+    FinishControl();
+    LevelFinish();
+    GameOver();
 }
 
 void Ramps_Menu::FinishControl() {
@@ -74,63 +60,11 @@ void Ramps_Menu::FinishControl() {
 }
 
 void Ramps_Menu::LevelFinish() {
-    if (ended_ || !EndGameState) return;
-    ended_ = true;
-    Log::Info("胜利失败YS");
-    ADManager::ShowAD(ADManager::ADName::ShowWinAndLose);
-    Prefs::SetInt(Keys::rampDone(Level_Ramps::selectedLeveL_ramps), 1);
-    Reset();
-    Show(Levelfinish, true);
-    boolCheck = false;
-    Utilities::AddMoney(levelMoney);
-    ShowLevelMoney(giveMoney, levelMoney);
+    if (EndGameState && EndLevel()) ShowWin(1);
 }
 
 void Ramps_Menu::GameOver() {
-    if (ended_ || !mission_failed::m_failed) return;
-    ended_ = true;
-    Log::Info("胜利失败YS");
-    ADManager::ShowAD(ADManager::ADName::ShowWinAndLose);
-    Reset();
-    Show(Gameover, true);
-    boolCheck = false;
-}
-
-void Ramps_Menu::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
-
-void Ramps_Menu::Menu() { HomeWithAdvert(); }
-void Ramps_Menu::LevelSelect() { LevelSelectWithAdvert(4); }
-void Ramps_Menu::Restart() { RestartWithAdvert(); }
-
-void Ramps_Menu::NextLevel() {
-    if (Level_Ramps::selectedLeveL_ramps == 39) {
-        SceneManager::LoadScene(0);
-        return;
-    }
-    ++Level_Ramps::selectedLeveL_ramps;
-    Restart();
-}
-
-void Ramps_Menu::NetConnetBonus() {
-    AskDoubleReward(Callback(this, &Ramps_Menu::RewardedReklamGosterildimiBonus));
-}
-
-void Ramps_Menu::RewardedReklamGosterildimiBonus() { PayDoubleReward(bonusPaid_, levelMoney, giveMoney, bonus); }
-
-void Ramps_Menu::NetConnetWin() {
-    if (!Reachability::IsReachable()) {
-        if (Button* b = win.get()) b->interactable = false;
-    }
-    AskSkipLevel(Callback(this, &Ramps_Menu::RewardedReklamGosterildimiWin));
-}
-
-void Ramps_Menu::RewardedReklamGosterildimiWin() {
-    if (skipPaid_) return;
-    skipPaid_ = true;
-    Reset();
-    Show(Levelfinish, true);
-    PayLevel(Keys::rampDone(Level_Ramps::selectedLeveL_ramps), levelMoney, giveMoney);
-    Show(Gameover, false);
+    if (mission_failed::m_failed && EndLevel()) ShowLoss({});
 }
 
 namespace {

@@ -1,57 +1,25 @@
 #pragma once
 // Runs one ramp level: reaching the finish spot wins, at any speed; falling into a fail zone
 // (the water under the course) loses. There is no time limit.
-#include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "levels/level_controller.h"
 #include "platform/core/math.h"
 
 namespace vd {
 
-class GameObject;
-class Text;
-class Button;
-
-class Ramps_Menu : public Component {
+class Ramps_Menu : public SpotLevelController {
 public:
-    Handle<GameObject> car;
-    Handle<Text> giveMoney;
-    Handle<Button> bonus;
-    Handle<Button> win;
-    Handle<GameObject> Gameover;
-    Handle<GameObject> Levelfinish;
-    Handle<GameObject> Control;
-    float degree = 0.1f;  // half width of the finish spot on both horizontal axes
+    Ramps_Menu();
+
     inline static bool EndGameState = false;
-    float deltaX = 0;
-    float deltaZ = 0;
-    Handle<GameObject> finish;
-    Handle<GameObject> cam_Mirror;
-    Handle<GameObject> image_Mirror;
-    int levelMoney = 100;
-    bool boolCheck = false;
-
-    void Start() override;
-    void Update() override;
-
-    void Menu();
-    void LevelSelect();
-    void Restart();
-    void NextLevel();
-    void NetConnetBonus();
-    // Offline the button turns non-interactable first; the video is requested either way.
-    void NetConnetWin();
-    void RewardedReklamGosterildimiBonus();
-    void RewardedReklamGosterildimiWin();
 
     void FinishControl();
     void LevelFinish();
     void GameOver();
-    void Reset();
+
+protected:
+    void Poll() override;
 
 private:
-    bool ended_ = false;
-    bool bonusPaid_ = false;
-    bool skipPaid_ = false;
     bool hasLast_ = false;
     Vec2 last_{0.0f};  // the car's ground position at the previous finish test
 };

@@ -70,6 +70,7 @@ inline constexpr const char* settings_language = "settings_language";
 inline constexpr const char* settings_language_current = "settings_language_current";
 inline constexpr const char* settings_manual_gearbox = "settings_manual_gearbox";
 inline constexpr const char* settings_fullscreen = "settings_fullscreen";
+inline constexpr const char* settings_parking_sensors = "settings_parking_sensors";
 inline constexpr const char* settings_plate = "settings_plate";
 inline constexpr const char* unlock_title = "unlock_title";
 inline constexpr const char* unlock_map_locked = "unlock_map_locked";
@@ -135,6 +136,8 @@ inline constexpr const char* car_wipers = "car_wipers";
 inline constexpr const char* car_camera = "car_camera";
 inline constexpr const char* car_reset = "car_reset";
 inline constexpr const char* car_speed_unit = "car_speed_unit";
+inline constexpr const char* car_sensor_front = "car_sensor_front";
+inline constexpr const char* car_sensor_rear = "car_sensor_rear";
 inline constexpr const char* car_pause = "car_pause";
 inline constexpr const char* car_paused = "car_paused";
 inline constexpr const char* car_resume = "car_resume";
@@ -171,6 +174,10 @@ inline constexpr const char* ad_for_unlock_night = "ad_for_unlock_night";
 inline constexpr const char* ad_for_gift = "ad_for_gift";
 inline constexpr const char* ad_for_coins = "ad_for_coins";
 inline constexpr const char* ad_close = "ad_close";
+inline constexpr const char* common_save_failing = "common_save_failing";
+inline constexpr const char* common_save_cannot_write = "common_save_cannot_write";
+inline constexpr const char* common_save_other_copy = "common_save_other_copy";
+inline constexpr const char* common_save_salvaged = "common_save_salvaged";
 inline constexpr const char* common_back = "common_back";
 inline constexpr const char* common_close = "common_close";
 inline constexpr const char* common_ok = "common_ok";
@@ -254,6 +261,7 @@ inline constexpr const char* kAll[] = {
     settings_language_current,
     settings_manual_gearbox,
     settings_fullscreen,
+    settings_parking_sensors,
     settings_plate,
     unlock_title,
     unlock_map_locked,
@@ -319,6 +327,8 @@ inline constexpr const char* kAll[] = {
     car_camera,
     car_reset,
     car_speed_unit,
+    car_sensor_front,
+    car_sensor_rear,
     car_pause,
     car_paused,
     car_resume,
@@ -355,6 +365,10 @@ inline constexpr const char* kAll[] = {
     ad_for_gift,
     ad_for_coins,
     ad_close,
+    common_save_failing,
+    common_save_cannot_write,
+    common_save_other_copy,
+    common_save_salvaged,
     common_back,
     common_close,
     common_ok,

@@ -11,6 +11,7 @@
 #include "garage/driver_instantiate.h"
 #include "garage/modifiye.h"
 #include "levels/career_menu.h"
+#include "levels/hud_cover.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
 #include "localization/text_keys.h"
@@ -123,21 +124,12 @@ void BuildCityMap(World& w, const char* mapName) {
     car->AddComponent<mission_failed>();
     car->AddComponent<Modifiye>();
     SeatDriver(car);
-    PlayerCarParts* parts = FindCarParts(car);
 
     GameObject* canvas = CreateCanvas(w, std::string(mapName) + "Ui");
-    GameObject* mo = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
-    auto* mirror = mo->AddComponent<RawImage>();
-    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
-    mirror->raycastTarget = false;
-    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
-    mirror->uvMax = {0, 1};
-    EnableMirror(parts);
-    const Handle<GameObject> camMirror = parts ? parts->camMirror : Handle<GameObject>();
-
     DrivingRigOptions options;
     options.farClipPlanes = {210, 210, 250};
     DrivingRig rig = AddDrivingRig(w, car, canvas, options);
+    const Handle<GameObject> camMirror = rig.camMirror, mirrorImage = rig.imageMirror;
 
     UiImage* barBack = CreateImage(canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f}, Sprites::RoundedPanel());
     barBack->type = ImageType::Sliced;
@@ -157,7 +149,7 @@ void BuildCityMap(World& w, const char* mapName) {
     cm->car = H(car);
     cm->Control = rig.panel.control;
     cm->cam_Mirror = camMirror;
-    cm->image_Mirror = H(mo);
+    cm->image_Mirror = mirrorImage;
     cm->timeObject = H(&barBack->gameObject());
     ResultPanel careerWin = BuildWinPanel(canvas, "Levelfinish", TextKeys::level_complete, ExitsOf(cm));
     cm->Levelfinish = H(careerWin.root);
@@ -175,7 +167,7 @@ void BuildCityMap(World& w, const char* mapName) {
     auto* cpm = cpObj->AddComponent<checkpoint_menu>();
     cpm->time = bar->HandleAs<UiImage>();
     cpm->cam_Mirror = camMirror;
-    cpm->image_Mirror = H(mo);
+    cpm->image_Mirror = mirrorImage;
     ResultPanel finished = BuildWinPanel(canvas, "finished", TextKeys::level_complete, ExitsOf(cpm));
     Text* collected = CreateText(finished.slot, "collected", {}, "", 48);
     collected->GetComponent<RectTransform>()->Stretch();
@@ -203,6 +195,11 @@ void BuildCityMap(World& w, const char* mapName) {
     ok->sag = H(&sag->gameObject());
     ok->sol = H(&sol->gameObject());
     ok->ileri = H(&ileri->gameObject());
+
+    if (HudCover* cover = rig.cover.get()) {
+        cover->panels.insert(cover->panels.end(), {cm->Levelfinish, cm->Gameover, cpm->finished, cpm->timeUp});
+        cover->overlays.insert(cover->overlays.end(), {ok->sag, ok->sol, ok->ileri});
+    }
 
     careerObj->SetActive(false);
     cpObj->SetActive(false);

@@ -10,6 +10,7 @@
 #include "garage/modifiye.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
+#include "levels/hud_cover.h"
 #include "levels/manager_lap.h"
 #include "levels/ramps_menu.h"
 #include "localization/text_keys.h"
@@ -26,8 +27,8 @@
 #include "progress/keys.h"
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
-#include "localization/ui_kit.h"
 #include "scenes/result_panels.h"
+#include "localization/ui_kit.h"
 #include "track/track_triggers.h"
 
 namespace vd {
@@ -73,32 +74,23 @@ GameObject* CourseCar(World& w, const std::optional<CourseLevel>& level, bool cr
 
 struct LevelCanvas {
     GameObject* canvas = nullptr;
-    Handle<GameObject> control, camMirror, imageMirror;
+    DrivingRig rig;
 };
 
 LevelCanvas DrivingCanvas(World& w, GameObject* car, const char* name) {
     LevelCanvas l;
-    PlayerCarParts* parts = FindCarParts(car);
     l.canvas = CreateCanvas(w, name);
-    // The mirror first, so the panel, its pause menu and the result panels draw over it.
-    GameObject* o = CreateUiObject(l.canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
-    auto* mirror = o->AddComponent<RawImage>();
-    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
-    mirror->raycastTarget = false;
-    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
-    mirror->uvMax = {0, 1};
-    l.imageMirror = H(o);
-    DrivingRig rig = AddDrivingRig(w, car, l.canvas);
-    l.control = rig.panel.control;
-    l.camMirror = parts ? parts->camMirror : Handle<GameObject>();
-    EnableMirror(parts);
+    l.rig = AddDrivingRig(w, car, l.canvas);
     return l;
 }
 
 // The win and lose panels, bound to the controller's handlers; returns the lose panel, for the
 // mode's reason lines.
-template <class C>
-ResultPanel ResultPanels(GameObject* canvas, C* gm, const char* winTitle) {
+ResultPanel ResultPanels(LevelCanvas& ui, LevelController* gm, const char* winTitle) {
+    GameObject* canvas = ui.canvas;
+    gm->Control = ui.rig.panel.control;
+    gm->cam_Mirror = ui.rig.camMirror;
+    gm->image_Mirror = ui.rig.imageMirror;
     ResultExits e;
     e.next = [gm] { gm->NextLevel(); };
     e.restart = [gm] { gm->Restart(); };
@@ -113,6 +105,7 @@ ResultPanel ResultPanels(GameObject* canvas, C* gm, const char* winTitle) {
     ResultPanel lose = BuildLosePanel(canvas, "Gameover", TextKeys::level_failed, e);
     gm->win = lose.offer;
     gm->Gameover = H(lose.root);
+    if (HudCover* cover = ui.rig.cover.get()) cover->panels.insert(cover->panels.end(), {gm->Levelfinish, gm->Gameover});
     return lose;
 }
 
@@ -141,9 +134,6 @@ void BuildLapScene(World& w) {
 
     auto* gm = w.CreateObject("Manager_Lap")->AddComponent<Manager_Lap>();
     LevelCanvas ui = DrivingCanvas(w, car, "LapUi");
-    gm->Control = ui.control;
-    gm->cam_Mirror = ui.camMirror;
-    gm->image_Mirror = ui.imageMirror;
     UiImage* barBack = CreateImage(ui.canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f},
                                    Sprites::RoundedPanel());
     barBack->type = ImageType::Sliced;
@@ -151,7 +141,7 @@ void BuildLapScene(World& w) {
     bar->type = ImageType::Filled;
     bar->fillMethod = FillMethod::Horizontal;
     gm->time = bar->HandleAs<UiImage>();
-    ResultPanel lose = ResultPanels(ui.canvas, gm, TextKeys::level_lap_done);
+    ResultPanel lose = ResultPanels(ui, gm, TextKeys::level_lap_done);
     gm->reasonCrashed = AddReason(lose, "reasonCrashed", TextKeys::level_crashed);
     gm->reasonWrongWay = AddReason(lose, "reasonWrongWay", TextKeys::level_off_track);
     gm->reasonTime = AddReason(lose, "reasonTime", TextKeys::level_time_up);
@@ -175,10 +165,7 @@ void BuildRampScene(World& w) {
     auto* gm = w.CreateObject("Ramps_Menu")->AddComponent<Ramps_Menu>();
     gm->car = H(car);
     LevelCanvas ui = DrivingCanvas(w, car, "RampUi");
-    gm->Control = ui.control;
-    gm->cam_Mirror = ui.camMirror;
-    gm->image_Mirror = ui.imageMirror;
-    ResultPanel lose = ResultPanels(ui.canvas, gm, TextKeys::level_complete);
+    ResultPanel lose = ResultPanels(ui, gm, TextKeys::level_complete);
     AddReason(lose, "FellHint", TextKeys::level_fell).get()->SetActive(true);
 }
 

@@ -44,24 +44,15 @@ FreeRoam Drive(World& w, const Vec3& start, float heading, const char* canvasNam
     f.car = MakePlayerCar(w, start, heading);
     f.car->AddComponent<VehicleInputBridge>();
     DressLevelCar(f.car, start, heading);
-    PlayerCarParts* parts = FindCarParts(f.car);
 
-    // The mirror first, so the panel and its pause menu draw over it.
     f.canvas = CreateCanvas(w, canvasName);
-    GameObject* o = CreateUiObject(f.canvas, "image_Mirror", {{0.5f, 1}, {0, -110}, {480, 144}});
-    auto* mirror = o->AddComponent<RawImage>();
-    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
-    mirror->raycastTarget = false;
-    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
-    mirror->uvMax = {0, 1};
-    f.imageMirror = H(o);
-    f.camMirror = parts ? parts->camMirror : Handle<GameObject>();
-    EnableMirror(parts);
-
     DrivingRigOptions options;
     options.farClipPlanes = {450, 450, 250};
     options.driftText = driftScore;
+    options.mirrorTop = -110;
     DrivingRig rig = AddDrivingRig(w, f.car, f.canvas, options);
+    f.imageMirror = rig.imageMirror;
+    f.camMirror = rig.camMirror;
     f.panel = rig.panel;
     if (Text* drift = rig.driftText.get()) f.driftText = H(&drift->gameObject());
     return f;
@@ -144,7 +135,10 @@ void BuildDrift(World& w) {
     Vec3 start = BuildDriftArea(w);
     FreeRoam f = Drive(w, start, 0, "DriftUi", true);
     auto* dm = AddController<Drift_Menu>(w, f, "Drift_Menu");
-    if (auto* vc = f.car->GetComponent<VehicleController>()) dm->car = vc->HandleAs<VehicleController>();
+    if (auto* vc = f.car->GetComponent<VehicleController>()) {
+        dm->car = vc->HandleAs<VehicleController>();
+        vc->chassis.differential = Differential::Locked;  // the pad's car is built to slide
+    }
     dm->TCSon = f.panel.TCSon;
     dm->TCSoff = f.panel.TCSoff;
 }

@@ -6,6 +6,7 @@
 #include "ads/reward_free.h"
 #include "content/player_car.h"
 #include "garage/driver_instantiate.h"
+#include "levels/parking_sensors.h"
 #include "localization/text_keys.h"
 #include "localization/ui_localization.h"
 #include "menu/coin_balance.h"
@@ -392,10 +393,19 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
     volume->onValueChanged.AddListener(m, [m](float) { m->Slider_sound(); });
     m->sound = volume->HandleAs<Slider>();
 
+    // The parking sensors share the language's row.
     GameObject* languageRow = SettingRow(back, "LanguageLabel", TextKeys::settings_language);
     Button* language = Placed(languageRow, "ChangeLanguage", {380, 96}, TextKeys::settings_language_current,
                               [m] { m->ChangeLanguage(); }, kBlue);
     Want(&language->gameObject(), {380, 96}, 0, false);
+    Want(CreateUiObject(languageRow, "Gap", {}), {0, 0}, 1);
+    Want(&CreateLabel(languageRow, "ParkingSensorsLabel", {}, TextKeys::settings_parking_sensors, 38, TextAnchor::MiddleRight)
+              ->gameObject(),
+         {300, 70});
+    auto* sensors = back->AddComponent<ParkingSensorsSwitch>();
+    Button* sensorsBox = TickBox(languageRow, "ParkingSensors", "sensorsTick");
+    sensorsBox->onClick.AddListener(sensors, &ParkingSensorsSwitch::ParkingSensors);
+    sensors->tick = H(&sensorsBox->transform().Find("sensorsTick")->gameObject());
 
     // Fullscreen shares the gearbox's row.
     GameObject* gearRow = SettingRow(back, "GearLabel", TextKeys::settings_manual_gearbox);

@@ -12,6 +12,7 @@
 #include "controls/vehicle_input_bridge.h"
 #include "levels/finish_spot_light.h"
 #include "levels/game_manager.h"
+#include "levels/hud_cover.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
 #include "levels/level_stars.h"
@@ -61,7 +62,7 @@ GameObject* StarDisplay(GameObject* panel, int stars) {
 
 // The arrows the sign zones light, beside the mirror: in view, but over the sky, not the course.
 constexpr Box kSignBox{{0.5f, 1}, {400, -160}, {150, 150}};
-void BuildSignArrows(GameObject* canvas, OkManager* ok) {
+void BuildSignArrows(GameObject* canvas, OkManager* ok, HudCover* cover) {
     auto arrow = [&](const char* name, float turn, bool mirrored) {
         UiImage* back = CreateImage(canvas, name, kSignBox, {0.05f, 0.25f, 0.7f, 0.85f},
                                     Sprites::RoundedPanel());
@@ -86,12 +87,16 @@ void BuildSignArrows(GameObject* canvas, OkManager* ok) {
     CreateText(&sign->gameObject(), "P", {{0.5f, 0.5f}, {0, 0}, {150, 150}}, "P", 120);
     sign->gameObject().SetActive(false);
     ok->yon_sign = H(&sign->gameObject());
+    if (cover) cover->overlays.insert(cover->overlays.end(), {ok->sag, ok->sol, ok->ileri, ok->yon_sign});
 }
 
-void BuildParkingUi(World& w, GameManager* gm, GameObject* canvas) {
+DrivingRig BuildParkingUi(World& w, GameManager* gm) {
+    GameObject* canvas = CreateCanvas(w, "ParkingUi");
     GameObject* car = gm->car.get();
     DrivingRig rig = AddDrivingRig(w, car, canvas);
     gm->Control = rig.panel.control;
+    gm->cam_Mirror = rig.camMirror;
+    gm->image_Mirror = rig.imageMirror;
 
     UiImage* barBack = CreateImage(canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f},
                                    Sprites::RoundedPanel());
@@ -121,6 +126,8 @@ void BuildParkingUi(World& w, GameManager* gm, GameObject* canvas) {
     gm->reasonTime = AddReason(lose, "reasonTime", TextKeys::level_time_up);
     gm->win = lose.offer;
     gm->Gameover = H(lose.root);
+    if (HudCover* cover = rig.cover.get()) cover->panels.insert(cover->panels.end(), {gm->Levelfinish, gm->Gameover});
+    return rig;
 }
 
 }  // namespace
@@ -138,7 +145,6 @@ void BuildParkingScene(World& w) {
     car->AddComponent<CollisionDetect>();
     car->AddComponent<mission_failed>();
     DressLevelCar(car, {start.x, 0.45f, start.z}, start.heading);
-    PlayerCarParts* parts = FindCarParts(car);
 
     InstallPropLooks();
     auto* spawner = w.CreateObject("Spawner")->AddComponent<level_secim_park>();
@@ -148,23 +154,9 @@ void BuildParkingScene(World& w) {
     GameObject* managerObj = w.CreateObject("GameManager");
     auto* gm = managerObj->AddComponent<GameManager>();
     gm->car = H(car);
-    gm->cam_Mirror = parts ? parts->camMirror : Handle<GameObject>();
     managerObj->AddComponent<FinishSpotLight>()->manager = gm->HandleAs<GameManager>();
-    // The mirror and the sign arrows first, so the result panels and the pause menu draw over them.
-    GameObject* canvas = CreateCanvas(w, "ParkingUi");
-    RawImage* mirrorImage = nullptr;
-    {
-        GameObject* o = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
-        mirrorImage = o->AddComponent<RawImage>();
-        mirrorImage->texture.renderTarget = parts ? parts->mirrorTexture : 0;
-        mirrorImage->raycastTarget = false;
-        mirrorImage->uvMin = {1, 0};  // a mirror shows the view flipped left to right
-        mirrorImage->uvMax = {0, 1};
-    }
-    BuildSignArrows(canvas, arrows);
-    BuildParkingUi(w, gm, canvas);
-    gm->image_Mirror = H(&mirrorImage->gameObject());
-    EnableMirror(parts);
+    DrivingRig rig = BuildParkingUi(w, gm);
+    BuildSignArrows(w.FindPath("ParkingUi", true), arrows, rig.cover.get());
 }
 
 void BuildSelectParkingScene(World& w) {

@@ -114,13 +114,13 @@ void CityAutopilot::Update() {
     // Steering: pure pursuit of a point ahead on the lane, from the rear axle.
     Vec2 fwd = glm::normalize(Flat(t.forward()));
     Vec2 right(fwd.y, -fwd.x);
-    Vec2 rear = Flat(pos) + fwd * c->wheels[2].position.z;
+    Vec2 rear = Flat(pos) + fwd * c->wheelSettings[2].position.z;
     float rearS = route.Project(Vec3(rear.x, 0, rear.y), s_ - 6, 12);
     float lookAhead = std::clamp(3.0f + 0.45f * std::fabs(v), 3.5f, 9.0f);
     Vec2 d = Flat(route.PointAt(rearS + lookAhead)) - rear;
     float lx = glm::dot(d, right), lz = glm::dot(d, fwd);
     float l2 = std::max(lx * lx + lz * lz, 0.25f);
-    float wheelbase = std::fabs(c->wheels[0].position.z - c->wheels[2].position.z);
+    float wheelbase = std::fabs(c->wheelSettings[0].position.z - c->wheelSettings[2].position.z);
     float angle = std::atan(wheelbase * 2.0f * lx / l2) * kRadToDeg;
     float limit = std::max(c->steerLimitNow(), 1.0f);
     steer::wheelAngle = -500.0f * std::clamp(angle / limit, -1.0f, 1.0f);

@@ -99,7 +99,7 @@ void CourseAutopilot::FixedUpdate() {
     Vec2 right(fwd.y, -fwd.x);
     float v = c->speed();
 
-    Vec2 rear = Flat(t.position()) + fwd * c->wheels[2].position.z;
+    Vec2 rear = Flat(t.position()) + fwd * c->wheelSettings[2].position.z;
     float before = progress_;
     progress_ = Project(Flat(t.position()));
     // Passing a take-off: note the speed the car flies at, for the report.
@@ -117,7 +117,7 @@ void CourseAutopilot::FixedUpdate() {
     Vec2 d = target - rear;
     float lx = glm::dot(d, right), lz = glm::dot(d, fwd);
     float l2 = std::max(lx * lx + lz * lz, 1.0f);
-    float wheelbase = std::fabs(c->wheels[0].position.z - c->wheels[2].position.z);
+    float wheelbase = std::fabs(c->wheelSettings[0].position.z - c->wheelSettings[2].position.z);
     // No sharper than the tyres can hold at this speed: past that the car slides, and a
     // sliding car on raycast wheels tips over.
     float maxCurvature = lateralGrip / std::max(v * v, 1.0f);

@@ -93,7 +93,7 @@ void ParkingAutopilot::Drive() {
     float speedThatWay = r.reverse ? -v : v;
 
     // The route is the rear axle's: the point whose path the steering sets exactly, both ways.
-    Vec2 rear = Flat(t.position()) + fwd * c->wheels[2].position.z;
+    Vec2 rear = Flat(t.position()) + fwd * c->wheelSettings[2].position.z;
     progress_ = Project(r, rear, progress_);
     float length = Length(r);
     // Near the end, what is left is measured along the last stretch, so an overshoot reads as
@@ -133,7 +133,7 @@ void ParkingAutopilot::Drive() {
     float lx = glm::dot(d, right);
     float lz = glm::dot(d, fwd);
     float l2 = std::max(lx * lx + lz * lz, 0.25f);
-    float wheelbase = std::fabs(c->wheels[0].position.z - c->wheels[2].position.z);
+    float wheelbase = std::fabs(c->wheelSettings[0].position.z - c->wheelSettings[2].position.z);
     // The circle through the rear axle, tangent to the car, that meets the target: the same
     // steering reaches it forwards or backwards.
     float angle = std::atan(wheelbase * 2.0f * lx / l2) * kRadToDeg;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -232,9 +235,29 @@ out vec4 oColor;
 void main() { oColor = vColor * texture(uTexture, vUv); }
 )";
 
+// The shaders are written for desktop GLSL 3.30; OpenGL ES 3.0 (WebGL 2) reads the same bodies
+// once the version line names its own dialect and the precisions it leaves open are set.
+bool EsDriver() {
+    static const bool es = [] {
+        const char* v = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+        return v && std::strstr(v, "OpenGL ES") != nullptr;
+    }();
+    return es;
+}
+
+std::string ForThisDriver(const char* source) {
+    std::string text(source);
+    constexpr std::string_view kDesktop = "#version 330 core\n";
+    if (!EsDriver() || text.compare(0, kDesktop.size(), kDesktop) != 0) return text;
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+           "precision highp sampler2DShadow;\n" + text.substr(kDesktop.size());
+}
+
 GLuint Compile(GLenum type, const char* source, const char* label) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = ForThisDriver(source);
+    const char* driverSource = text.c_str();
+    glShaderSource(s, 1, &driverSource, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -469,9 +492,20 @@ GLuint RenderSystem::Gpu::Texture(const TextureRef& ref, bool& isTarget) {
         if (img.alphaOnly) {
             // Read back as white with that alpha.
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, img.rgba.data());
-            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            if (EsDriver()) {
+                // WebGL has no swizzle: white luminance beside the alpha samples the same.
+                std::vector<std::uint8_t> la(img.rgba.size() * 2);
+                for (std::size_t i = 0; i < img.rgba.size(); ++i) {
+                    la[2 * i] = 255;
+                    la[2 * i + 1] = img.rgba[i];
+                }
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, img.width, img.height, 0, GL_LUMINANCE_ALPHA,
+                             GL_UNSIGNED_BYTE, la.data());
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, img.rgba.data());
+                const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            }
         } else {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
@@ -923,7 +957,10 @@ void RenderSystem::DrawOverlay(const DrawList2D& list) {
     if (list.batches.empty() || list.vertices.empty()) return;
     Gpu& g = *gpu_;
     int fbw = window_.drawableWidth(), fbh = window_.drawableHeight();
-    std::vector<OverlayDraw> draws = PlanOverlay(list, window_.width(), window_.height(), fbw, fbh);
+    // The interface lays out in the input's screen pixels (the drawable's), so it stays sharp
+    // on a dense screen.
+    const int sw = Input::screenWidth(), sh = Input::screenHeight();
+    std::vector<OverlayDraw> draws = PlanOverlay(list, sw, sh, fbw, fbh);
     if (draws.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, fbw, fbh);
@@ -932,7 +969,7 @@ void RenderSystem::DrawOverlay(const DrawList2D& list) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(g.overlay);
-    glUniform2f(g.overlayScreen, float(window_.width()), float(window_.height()));
+    glUniform2f(g.overlayScreen, float(sw), float(sh));
     glBindVertexArray(g.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)), list.vertices.data(), GL_STREAM_DRAW);

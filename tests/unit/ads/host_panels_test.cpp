@@ -127,13 +127,15 @@ TEST(DesktopHostConfig, NetworkAndPromotionAddressComeFromTheConfig) {
     const std::string path = ::testing::TempDir() + "host-config-net.json";
     {
         std::FILE* f = std::fopen(path.c_str(), "w");
-        std::fputs(R"({"network": "offline", "promotionUrl": "http://127.0.0.1:9/p.json"})", f);
+        std::fputs(R"({"network": "offline", "promotionUrl": "http://127.0.0.1:9/p.json", "allowHttp": true})", f);
         std::fclose(f);
     }
     DesktopHost host(DesktopHostConfig::Load(path));
     EXPECT_EQ(host.config().network, NetworkMode::Offline);
     EXPECT_EQ(host.Setting("promotionUrl"), std::optional<std::string>("http://127.0.0.1:9/p.json"));
+    EXPECT_EQ(host.Setting("allowHttp"), std::optional<std::string>("true"));
     EXPECT_EQ(DesktopHost().Setting("promotionUrl"), std::nullopt);
+    EXPECT_EQ(DesktopHost().Setting("allowHttp"), std::nullopt) << "https only unless the config allows http";
     EXPECT_EQ(DesktopHost().config().network, NetworkMode::Auto);
 }
 

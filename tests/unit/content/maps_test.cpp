@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "../physics/physics_fixture.h"
@@ -51,9 +52,27 @@ TEST_F(MapTest, TownSpawnPointsLieOnOpenAsphalt) {
         EXPECT_EQ(hit.collider->groundKind, GroundKind::Asphalt) << i;
         EXPECT_TRUE(physics.OverlapSphere(spawns[i].position + Vec3(0, 3.0f, 0), 2.5f).empty()) << "spawn " << i << " is crowded";
     }
-    EXPECT_TRUE(spawns[0].keepRotation && spawns[1].keepRotation && spawns[2].keepRotation);
-    EXPECT_FALSE(spawns[3].keepRotation);
-    EXPECT_FLOAT_EQ(spawns[3].heading, -90.0f);
+}
+
+// The car starts facing along its street the long way into town: ten seconds flat out from any
+// spawn point (some 200 m) stay on the street's asphalt, with nothing solid in the way.
+TEST_F(MapTest, TownSpawnPointsFaceAlongAStreetIntoTown) {
+    std::array<SpawnPoint, 4> spawns = BuildTown(world);
+    Frames(1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(spawns[i].keepRotation) << "spawn " << i << " would keep whatever way the car faced";
+        const float yaw = spawns[i].heading * 0.017453292f;
+        const Vec3 ahead(std::sin(yaw), 0, std::cos(yaw));
+        for (float d = 10; d <= 200; d += 10) {
+            const Vec3 p = spawns[i].position + ahead * d;
+            RaycastHit hit;
+            ASSERT_TRUE(GroundAt(p.x, p.z, hit)) << i << " at " << d;
+            EXPECT_EQ(hit.collider->groundKind, GroundKind::Asphalt) << "spawn " << i << ", " << d << " m on";
+            EXPECT_NEAR(hit.point.y, 0.0f, 0.01f) << "spawn " << i << ", " << d << " m on";
+        }
+        RaycastHit hit;
+        EXPECT_FALSE(physics.Raycast(spawns[i].position + Vec3(0, 1, 0), ahead, 200, hit)) << "spawn " << i << " faces a wall";
+    }
 }
 
 TEST_F(MapTest, TownHasOffRoadFieldSolidParkedCarsAndRaisedPavements) {

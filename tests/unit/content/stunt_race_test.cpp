@@ -20,7 +20,7 @@ protected:
     }
     void Launch(VehicleController* car, float speed) {
         car->rigidbody()->SetVelocity(car->transform().forward() * speed);
-        for (Wheel& w : car->wheels) w.angularVelocity = speed / w.radius;
+        for (Wheel& w : car->wheels) w.angularVelocity = speed / w.settings().radius;
     }
     // Drives straight at full throttle for the given time; returns how high the car got.
     float FullThrottle(VehicleController* car, double seconds) {

@@ -189,8 +189,9 @@ TEST_F(CourseControllerTest, ARampIsWonWhereverThePathCrossesTheSpotAtAnySpeed) 
     } cases[] = {
         {"crawling over it", 5.05f, 0.05f, true},
         {"at 30 m/s, never standing inside it at a frame's end", 4.95f, 0.6f, true},
-        {"at 30 m/s, 0.12 off to the side", 5.12f, 0.6f, false},
-        {"slowly, 0.15 off", 4.85f, 0.05f, false},
+        {"at 30 m/s, just inside its edge", 5 + kRampSpotHalfWidth - 0.02f, 0.6f, true},
+        {"at 30 m/s, just past its edge", 5 + kRampSpotHalfWidth + 0.02f, 0.6f, false},
+        {"slowly, 0.05 past its other edge", 5 - kRampSpotHalfWidth - 0.05f, 0.05f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
