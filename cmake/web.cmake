@@ -17,7 +17,8 @@ endforeach()
 # Desktop backends the browser replaces with those in src/platform/web/.
 set(DESKTOP_ONLY
   "src/platform/net/web\\.cpp$" "src/platform/net/reachability\\.cpp$" "src/platform/resources/font_lookup\\.cpp$"
-  "src/platform/store/durable\\.cpp$" "src/platform/host/external_host\\.cpp$" "src/platform/core/main_loop\\.cpp$")
+  "src/platform/store/durable\\.cpp$" "src/platform/host/external_host\\.cpp$" "src/platform/core/main_loop\\.cpp$"
+  "src/platform/core/background\\.cpp$")
 
 # -fexceptions: the game catches what its parsers throw. No threads (no special page headers).
 set(WEB_FLAGS -fexceptions)
@@ -35,7 +36,8 @@ target_link_libraries(velmora_platform PUBLIC
   ${VELMORA_WEB_DEPS}/lib/libSDL2.a
   ${VELMORA_WEB_DEPS}/lib/libBulletSoftBody.a ${VELMORA_WEB_DEPS}/lib/libBulletDynamics.a
   ${VELMORA_WEB_DEPS}/lib/libBulletCollision.a ${VELMORA_WEB_DEPS}/lib/libLinearMath.a
-  ${VELMORA_WEB_DEPS}/lib/libsqlite3.a)
+  ${VELMORA_WEB_DEPS}/lib/libsqlite3.a
+  ${VELMORA_WEB_DEPS}/lib/libpng16.a ${VELMORA_WEB_DEPS}/lib/libjpeg.a ${VELMORA_WEB_DEPS}/lib/libz.a)
 
 velmora_game_layers()
 add_library(velmora_game INTERFACE)

@@ -1,3 +1,4 @@
+#include "platform/core/background.h"
 #include "platform/resources/outside_picture.h"
 
 #include <algorithm>
@@ -6,7 +7,6 @@
 #include <cstdlib>
 #include <string_view>
 #include <fstream>
-#include <thread>
 
 // clang-format off
 #include <jpeglib.h>
@@ -231,8 +231,8 @@ std::shared_ptr<PictureJob> DecodeInBackground(std::vector<std::uint8_t> bytes, 
     ++InFlight();
     // Detached: the job is shared, so a scene that is left before the picture is ready costs
     // nothing but the decode.
-    std::thread([job, bytes = std::move(bytes), readPath = std::move(readPath), maxBytes, maxSide,
-                 cachePath = std::move(cachePath), fitSide]() mutable {
+    RunInBackground([job, bytes = std::move(bytes), readPath = std::move(readPath), maxBytes, maxSide,
+                     cachePath = std::move(cachePath), fitSide]() mutable {
         if (bytes.empty() && !readPath.empty()) bytes = ReadAtMost(readPath, maxBytes, job->error);
         if (!bytes.empty()) job->ok = DecodeOutsidePicture(bytes.data(), bytes.size(), maxSide, job->image, &job->error);
         if (job->ok && !cachePath.empty()) {
@@ -248,7 +248,7 @@ std::shared_ptr<PictureJob> DecodeInBackground(std::vector<std::uint8_t> bytes, 
         if (job->ok && fitSide > 0) job->image = ShrinkToFit(job->image, fitSide);
         job->finished.store(true, std::memory_order_release);
         --InFlight();
-    }).detach();
+    });
     return job;
 }
 
