@@ -6,6 +6,7 @@
 #include "ads/reward_free.h"
 #include "content/player_car.h"
 #include "garage/driver_instantiate.h"
+#include "garage/garage_camera.h"
 #include "levels/parking_sensors.h"
 #include "localization/text_keys.h"
 #include "localization/ui_localization.h"
@@ -539,6 +540,12 @@ void BuildMainMenuScene(World& w) {
     BuildMainPanel(ana, m, ads, rf);
     BuildModesPanel(modes, m, rf);
     BuildGaragePanel(canvas, garage, m);
+    // The decal and detail screens turn the car end-on to the camera; the camera steps round to
+    // the flank the parts sit on.
+    if (GameObject* cam = w.FindPath("Main Camera")) {
+        auto* swing = cam->AddComponent<GarageCamera>();
+        swing->views = {{m->Decal_btn, -80}, {m->Detail_btn, 90}, {m->Detailon_btn, 90}};
+    }
     BuildSettingsPanel(settings, m);
     BuildRatePanel(rate, m);
     BuildConfirmationPanel(confirmation, m, ads);
