@@ -172,8 +172,10 @@ Prefab LapLevelPrefab(const CourseLevel& level) {
 
         // The circuit: run-off under the track, the track, kerbs and the painted lines.
         const float w = level.trackWidth;
-        auto asphalt = Mat("TrackAsphalt", {0.24f, 0.245f, 0.26f}, 0.25f);
-        auto paint = Mat("TrackPaint", {0.95f, 0.95f, 0.92f});
+        // Each surface lies a hair over the one under it and overlaps its neighbours; their depth
+        // layers, not the hair, decide which shows, at any distance.
+        auto asphalt = Layered(Mat("TrackAsphalt", {0.24f, 0.245f, 0.26f}, 0.25f), 1);
+        auto paint = Layered(Mat("TrackPaint", {0.95f, 0.95f, 0.92f}), 2);
         auto runoff = Mat("RunOff", {0.56f, 0.54f, 0.5f}, 0.1f);
         const std::size_t n = level.centre.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -192,13 +194,14 @@ Prefab LapLevelPrefab(const CourseLevel& level) {
                                            Pose({side * (w * 0.5f - 0.35f), 0, 0}, Vec3(0.0f), {0.18f, 0.01f, len + 0.2f}));
             }
         }
-        auto kerbRed = Mat("KerbRed", {0.82f, 0.1f, 0.1f}, 0.2f);
-        auto kerbWhite = Mat("KerbWhite", {0.95f, 0.95f, 0.95f}, 0.2f);
+        // Neighbouring kerb blocks overlap at their ends: white over red, where they do.
+        auto kerbRed = Layered(Mat("KerbRed", {0.82f, 0.1f, 0.1f}, 0.2f), 3);
+        auto kerbWhite = Layered(Mat("KerbWhite", {0.95f, 0.95f, 0.95f}, 0.2f), 4);
         int k = 0;
         for (const CourseBox& b : level.surfaces) flat.Add((k++ % 2) ? kerbWhite : kerbRed, s.box, BoxPose(b));
 
         // Gravel traps and the infield grass are fail zones: leaving the circuit loses.
-        auto gravel = Mat("Gravel", {0.74f, 0.66f, 0.5f}, 0.05f);
+        auto gravel = Layered(Mat("Gravel", {0.74f, 0.66f, 0.5f}, 0.05f), 1);
         for (const CourseBox& b : level.fails) {
             GameObject* z = Zone(root, "fail", b);
             z->SetTag("fail");

@@ -129,7 +129,7 @@ struct RaceBuild {
     std::size_t n;
     std::vector<Vec3> dir, right;
     std::vector<float> bend;
-    std::shared_ptr<Material> lineMat = Mat("RaceLines", {0.95f, 0.95f, 0.95f}, 0.1f);
+    std::shared_ptr<Material> lineMat = Layered(Mat("RaceLines", {0.95f, 0.95f, 0.95f}, 0.1f), 2);
 
     bool InPitZone(const Vec3& p) const {
         return std::abs(p.z - layout.straightZ) < 30 && p.x > layout.straightFrom + 20 && p.x < layout.straightTo - 20;
@@ -186,12 +186,14 @@ void AddTrack(RaceBuild& b) {
             gravel.Add(Mesh::Box({12, 0.02f, 4.2f}), Pose(c + r * outside * (kRoadHalf + 7.2f) + Vec3(0, 0.01f, 0), {0, yaw, 0}));
         }
     }
-    Draw(b.root, "track", road.BuildMesh(Up, nullptr, 0, 8), Mat("RaceAsphalt", {0.2f, 0.2f, 0.22f}, 0.25f), false);
+    // Paint lies a hair over the track and the kerbs overlap each other: their depth layers, not
+    // the hair, decide which shows, at any distance.
+    Draw(b.root, "track", road.BuildMesh(Up, nullptr, 0, 8), Layered(Mat("RaceAsphalt", {0.2f, 0.2f, 0.22f}, 0.25f), 1), false);
     Draw(b.root, "edgeLeft", edgeL.BuildMesh(Up, nullptr, 0), b.lineMat, false);
     Draw(b.root, "edgeRight", edgeR.BuildMesh(Up, nullptr, 0), b.lineMat, false);
-    Draw(b.root, "kerbsRed", kerbRed.Build(), Mat("KerbRed", {0.82f, 0.1f, 0.1f}), false);
-    Draw(b.root, "kerbsWhite", kerbWhite.Build(), Mat("KerbWhite", {0.95f, 0.95f, 0.95f}), false);
-    Draw(b.root, "gravel", gravel.Build(), Mat("Gravel", {0.78f, 0.7f, 0.52f}, 0.05f), false);
+    Draw(b.root, "kerbsRed", kerbRed.Build(), Layered(Mat("KerbRed", {0.82f, 0.1f, 0.1f}), 3), false);
+    Draw(b.root, "kerbsWhite", kerbWhite.Build(), Layered(Mat("KerbWhite", {0.95f, 0.95f, 0.95f}), 4), false);
+    Draw(b.root, "gravel", gravel.Build(), Layered(Mat("Gravel", {0.78f, 0.7f, 0.52f}, 0.05f), 1), false);
 
 }
 
@@ -242,8 +244,7 @@ void AddStartLine(RaceBuild& b, const RaceCircuit& circuit) {
     }
     for (float z : {b.layout.straightZ - 9.0f, b.layout.straightZ + 9.0f}) gantry.Add(Mesh::Box({0.6f, 7, 0.6f}), Pose({1, 3.5f, z}));
     gantry.Add(Mesh::Box({1.2f, 1.4f, 19}), Pose({1, 7.4f, b.layout.straightZ}));
-    GameObject* startLine = Draw(b.root, "startLine", checks.Build(), Mat("Checks", {0.05f, 0.05f, 0.05f}), false);
-    (void)startLine;
+    Draw(b.root, "startLine", checks.Build(), Layered(Mat("Checks", {0.05f, 0.05f, 0.05f}), 2), false);
     Draw(b.root, "gridPaint", gridPaint.Build(), b.lineMat, false);
     Draw(b.root, "gantry", gantry.Build(), Mat("Gantry", {0.15f, 0.18f, 0.25f}, 0.4f));
     GameObject* sign = GameObject::Create("GantrySign", b.root);
@@ -269,7 +270,7 @@ void AddPits(RaceBuild& b) {
             doors.Add(Mesh::Box({10, 4.2f, 0.2f}), Pose({x, 2.1f, lane - 6.9f}));
         }
         garages.Add(Mesh::Box({to - from + 20, 1.2f, 12}), Pose({(from + to) * 0.5f, 6.6f, lane - 12}));
-        Draw(b.root, "pitLane", pitRoad.Build(), Mat("PitAsphalt", {0.26f, 0.26f, 0.28f}, 0.2f), false);
+        Draw(b.root, "pitLane", pitRoad.Build(), Layered(Mat("PitAsphalt", {0.26f, 0.26f, 0.28f}, 0.2f), 1), false);
         GameObject* wall = Draw(b.root, "pitWall", pitWall.Build(), Mat("PitWall", {0.85f, 0.85f, 0.85f}));
         wall->SetTag("engel");
         auto* wb = wall->AddComponent<BoxCollider>();

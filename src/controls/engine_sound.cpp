@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "localization/counted_text.h"
+#include "localization/text_keys.h"
 #include "platform/core/probes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -125,7 +127,7 @@ void EngineSound::SkidAndDrift(VehicleController& c, float dt) {
     if (tempDrift < kDriftShownFrom) return;
     if (Text* text = DriftText.get()) {
         text->gameObject().SetActive(true);
-        text->SetText("POINT: " + std::to_string(tempDrift));
+        text->SetText(CountedText(TextKeys::drift_point, "POINT: {0}", tempDrift));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "levels/level_buttons.h"
+#include "localization/counted_text.h"
+#include "localization/text_keys.h"
 #include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/graphics.h"
@@ -66,7 +68,7 @@ void checkpoint_menu::GameOver() {
 void checkpoint_menu::Finished() {
     // A map opened without a route has nothing to pass, so nothing to win.
     if (Checkpoint::cp_total <= 0 || Checkpoint::cp_point < Checkpoint::cp_total || !EndLevel()) return;
-    if (Text* t = collected.get()) t->SetText("Collected " + std::to_string(Checkpoint::cp_point));
+    if (Text* t = collected.get()) t->SetText(CountedText(TextKeys::level_collected, "Collected {0}", Checkpoint::cp_point));
     ShowWin(1);
 }
 

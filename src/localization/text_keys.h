@@ -55,6 +55,7 @@ inline constexpr const char* garage_driver = "garage_driver";
 inline constexpr const char* garage_front = "garage_front";
 inline constexpr const char* garage_rear = "garage_rear";
 inline constexpr const char* garage_stock = "garage_stock";
+inline constexpr const char* garage_owned = "garage_owned";
 inline constexpr const char* garage_plate_hint = "garage_plate_hint";
 inline constexpr const char* garage_buy_title = "garage_buy_title";
 inline constexpr const char* garage_buy_question = "garage_buy_question";
@@ -162,6 +163,16 @@ inline constexpr const char* ad_title = "ad_title";
 inline constexpr const char* ad_rewarded = "ad_rewarded";
 inline constexpr const char* ad_reward_in = "ad_reward_in";
 inline constexpr const char* ad_collect = "ad_collect";
+inline constexpr const char* level_collected = "level_collected";
+inline constexpr const char* drift_point = "drift_point";
+inline constexpr const char* ad_for_double_reward = "ad_for_double_reward";
+inline constexpr const char* ad_for_skip_level = "ad_for_skip_level";
+inline constexpr const char* ad_for_unlock_free = "ad_for_unlock_free";
+inline constexpr const char* ad_for_unlock_stunt = "ad_for_unlock_stunt";
+inline constexpr const char* ad_for_unlock_drift = "ad_for_unlock_drift";
+inline constexpr const char* ad_for_unlock_night = "ad_for_unlock_night";
+inline constexpr const char* ad_for_gift = "ad_for_gift";
+inline constexpr const char* ad_for_coins = "ad_for_coins";
 inline constexpr const char* ad_close = "ad_close";
 inline constexpr const char* common_save_failing = "common_save_failing";
 inline constexpr const char* common_save_cannot_write = "common_save_cannot_write";
@@ -235,6 +246,7 @@ inline constexpr const char* kAll[] = {
     garage_front,
     garage_rear,
     garage_stock,
+    garage_owned,
     garage_plate_hint,
     garage_buy_title,
     garage_buy_question,
@@ -342,6 +354,16 @@ inline constexpr const char* kAll[] = {
     ad_rewarded,
     ad_reward_in,
     ad_collect,
+    level_collected,
+    drift_point,
+    ad_for_double_reward,
+    ad_for_skip_level,
+    ad_for_unlock_free,
+    ad_for_unlock_stunt,
+    ad_for_unlock_drift,
+    ad_for_unlock_night,
+    ad_for_gift,
+    ad_for_coins,
     ad_close,
     common_save_failing,
     common_save_cannot_write,

@@ -27,6 +27,7 @@
 #include "progress/keys.h"
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
+#include "scenes/result_panels.h"
 #include "localization/ui_kit.h"
 #include "track/track_triggers.h"
 
@@ -67,7 +68,7 @@ GameObject* CourseCar(World& w, const std::optional<CourseLevel>& level, bool cr
     if (crashes) car->AddComponent<CollisionDetect>();
     car->AddComponent<mission_failed>();
     car->AddComponent<Modifiye>();
-    car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    SeatDriver(car);
     return car;
 }
 
@@ -83,51 +84,29 @@ LevelCanvas DrivingCanvas(World& w, GameObject* car, const char* name) {
     return l;
 }
 
-// The win and lose panels, bound to the controller's handlers; returns the lose panel's inner
-// panel for the mode's reason labels.
-GameObject* ResultPanels(LevelCanvas& ui, LevelController* gm, const char* winTitle) {
+// The win and lose panels, bound to the controller's handlers; returns the lose panel, for the
+// mode's reason lines.
+ResultPanel ResultPanels(LevelCanvas& ui, LevelController* gm, const char* winTitle) {
     GameObject* canvas = ui.canvas;
     gm->Control = ui.rig.panel.control;
     gm->cam_Mirror = ui.rig.camMirror;
     gm->image_Mirror = ui.rig.imageMirror;
-    GameObject* win = CreateModalPanel(canvas, "Levelfinish", {1240, 760}, kPanel);
-    GameObject* wp = &win->transform().Find("Panel")->gameObject();
-    CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, winTitle, 84);
-    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 90}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
-    gm->giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 90}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)
-                        ->HandleAs<Text>();
-    gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -40}, {560, 110}},
-                                    TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
-                    ->HandleAs<Button>();
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next,
-                        [gm] { gm->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart,
-                        [gm] { gm->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-200, 110}, {280, 110}}, TextKeys::level_levels,
-                        [gm] { gm->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-460, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); }, kGrey);
-    gm->Levelfinish = H(win);
-
-    GameObject* lose = CreateModalPanel(canvas, "Gameover", {1100, 760}, kPanel);
-    GameObject* lp = &lose->transform().Find("Panel")->gameObject();
-    CreateLabel(lp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_failed, 84);
-    CreateLabel(lp, "SkipHint", {{0.5f, 0.5f}, {0, -10}, {1000, 60}}, TextKeys::level_skip_hint, 36);
-    gm->win = CreateHandlerButton(lp, "NetConnetWin", {{0.5f, 0.5f}, {0, -120}, {520, 110}}, TextKeys::level_skip,
-                                  [gm] { gm->NetConnetWin(); }, kOrange)
-                  ->HandleAs<Button>();
-    CreateHandlerButton(lp, "Restart", {{0.5f, 0}, {160, 110}, {360, 110}}, TextKeys::level_try_again,
-                        [gm] { gm->Restart(); }, kGreen);
-    CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); }, kGrey);
-    gm->Gameover = H(lose);
+    ResultExits e;
+    e.next = [gm] { gm->NextLevel(); };
+    e.restart = [gm] { gm->Restart(); };
+    e.levelSelect = [gm] { gm->LevelSelect(); };
+    e.menu = [gm] { gm->Menu(); };
+    e.bonus = [gm] { gm->NetConnetBonus(); };
+    e.skip = [gm] { gm->NetConnetWin(); };
+    ResultPanel win = BuildWinPanel(canvas, "Levelfinish", winTitle, e);
+    gm->giveMoney = win.giveMoney;
+    gm->bonus = win.offer;
+    gm->Levelfinish = H(win.root);
+    ResultPanel lose = BuildLosePanel(canvas, "Gameover", TextKeys::level_failed, e);
+    gm->win = lose.offer;
+    gm->Gameover = H(lose.root);
     if (HudCover* cover = ui.rig.cover.get()) cover->panels.insert(cover->panels.end(), {gm->Levelfinish, gm->Gameover});
-    return lp;
-}
-
-Handle<GameObject> Reason(GameObject* panel, const char* name, const char* key) {
-    Text* t = CreateLabel(panel, name, {{0.5f, 1}, {0, -230}, {1000, 90}}, key, 60);
-    t->color = {1.0f, 0.45f, 0.35f, 1};
-    t->gameObject().SetActive(false);
-    return H(&t->gameObject());
+    return lose;
 }
 
 }  // namespace
@@ -162,10 +141,10 @@ void BuildLapScene(World& w) {
     bar->type = ImageType::Filled;
     bar->fillMethod = FillMethod::Horizontal;
     gm->time = bar->HandleAs<UiImage>();
-    GameObject* lp = ResultPanels(ui, gm, TextKeys::level_lap_done);
-    gm->reasonCrashed = Reason(lp, "reasonCrashed", TextKeys::level_crashed);
-    gm->reasonWrongWay = Reason(lp, "reasonWrongWay", TextKeys::level_off_track);
-    gm->reasonTime = Reason(lp, "reasonTime", TextKeys::level_time_up);
+    ResultPanel lose = ResultPanels(ui, gm, TextKeys::level_lap_done);
+    gm->reasonCrashed = AddReason(lose, "reasonCrashed", TextKeys::level_crashed);
+    gm->reasonWrongWay = AddReason(lose, "reasonWrongWay", TextKeys::level_off_track);
+    gm->reasonTime = AddReason(lose, "reasonTime", TextKeys::level_time_up);
 }
 
 void BuildRampScene(World& w) {
@@ -186,8 +165,8 @@ void BuildRampScene(World& w) {
     auto* gm = w.CreateObject("Ramps_Menu")->AddComponent<Ramps_Menu>();
     gm->car = H(car);
     LevelCanvas ui = DrivingCanvas(w, car, "RampUi");
-    GameObject* lp = ResultPanels(ui, gm, TextKeys::level_complete);
-    Reason(lp, "FellHint", TextKeys::level_fell).get()->SetActive(true);
+    ResultPanel lose = ResultPanels(ui, gm, TextKeys::level_complete);
+    AddReason(lose, "FellHint", TextKeys::level_fell).get()->SetActive(true);
 }
 
 }  // namespace vd

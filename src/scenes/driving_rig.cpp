@@ -5,6 +5,7 @@
 #include "cameras/camera_controller.h"
 #include "cameras/mobile_drag.h"
 #include "content/player_car.h"
+#include "controls/button_ic.h"
 #include "controls/car_reset.h"
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
@@ -25,6 +26,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
 #include "localization/ui_kit.h"
+#include "scenes/result_panels.h"
 #include "track/world_floor.h"
 
 namespace vd {
@@ -143,6 +145,8 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
         if (GearBox* b = boxH.get()) b->ShiftDown();
     };
     rig.panel = BuildInCarPanel(w, canvas, car, hooks);
+    // The pause menu stands outside the panel, so it shows while the panel is hidden.
+    if (button_ic* bi = rig.panel.buttons.get()) rig.panel.pauseObje = bi->pauseObje = H(BuildPauseMenu(canvas, bi));
     AddParkingSensors(w, car, rig.panel.control);
     auto* reverse = car->AddComponent<ReverseLight>();
     if (parts) reverse->rearLight = parts->reverseLight;

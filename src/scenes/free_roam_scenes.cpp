@@ -18,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -57,9 +58,9 @@ FreeRoam Drive(World& w, const Vec3& start, float heading, const char* canvasNam
     return f;
 }
 
-// A free-roam map's controller serves the pause menu's exits: its Restart and Menu take the
-// places of the panel's own (so the menu never offers two "Main menu" buttons that do the same),
-// and Drift and Stunt add their LevelSelect in a row underneath. Each first closes the pause, as
+// A free-roam map's controller serves the pause menu's exits: its Restart and Menu stand in for
+// the panel's own (so the menu never offers two "Main menu" buttons that do the same), and
+// Drift and Stunt add their LevelSelect underneath. Each first closes the pause, as
 // the panel's own exits do, so the next scene does not start with the clock stopped.
 template <class C>
 void ControllerExits(FreeRoam& f, C* controller) {
@@ -68,31 +69,28 @@ void ControllerExits(FreeRoam& f, C* controller) {
     button_ic* bi = f.panel.buttons.get();
     if (!panelT || !bi) return;
     GameObject* panel = &panelT->gameObject();
-    auto takePlace = [&](const char* own, const char* handler, const char* caption, std::function<void()> run, const Vec4& colour) {
-        Transform* slot = panel->transform().Find(own);
-        if (!slot) return;
-        auto* rt = slot->gameObject().GetComponent<RectTransform>();
-        Button* b = CreateHandlerButton(panel, handler, {rt->anchorMin, rt->anchoredPosition(), rt->sizeDelta}, caption,
+    // The controller's buttons join the menu's column after resume and the garage; the
+    // panel's own stay hidden.
+    auto exit = [&](const char* handler, const char* caption, std::function<void()> run, const Vec4& colour) {
+        Button* b = CreateHandlerButton(panel, handler, {{0.5f, 0.5f}, {0, 0}, {560, 110}}, caption,
                                         [bi, run] {
                                             bi->Continue();
                                             run();
                                         },
                                         colour);
         b->GetComponent<UiImage>()->type = ImageType::Sliced;
-        slot->gameObject().SetActive(false);
+        b->gameObject().AddComponent<LayoutElement>()->minSize = {560, 110};
     };
-    takePlace("Restart_Pause", "Restart", TextKeys::car_restart, [controller] { controller->Restart(); }, {0.20f, 0.45f, 0.85f, 1});
-    takePlace("Ana_Menu_Pause", "Menu", TextKeys::car_main_menu, [controller] { controller->Menu(); }, {0.32f, 0.36f, 0.44f, 1});
+    auto hide = [&](const char* own) {
+        if (Transform* t = panel->transform().Find(own)) t->gameObject().SetActive(false);
+    };
+    hide("Restart_Pause");
+    hide("Ana_Menu_Pause");
+    exit("Restart", TextKeys::car_restart, [controller] { controller->Restart(); }, {0.20f, 0.45f, 0.85f, 1});
+    exit("Menu", TextKeys::car_main_menu, [controller] { controller->Menu(); }, {0.32f, 0.36f, 0.44f, 1});
     if constexpr (requires { controller->LevelSelect(); }) {
-        panel->GetComponent<RectTransform>()->sizeDelta.y += 150;
-        Button* b = CreateHandlerButton(panel, "LevelSelect", {{0.5f, 0}, {0, 95}, {560, 110}}, TextKeys::level_levels,
-                                        [bi, controller] {
-                                            bi->Continue();
-                                            controller->LevelSelect();
-                                        },
-                                        {0.32f, 0.36f, 0.44f, 1});
-        UiImage* look = b->GetComponent<UiImage>();
-        look->type = ImageType::Sliced;
+        panel->GetComponent<RectTransform>()->sizeDelta.y += 135;
+        exit("LevelSelect", TextKeys::level_levels, [controller] { controller->LevelSelect(); }, {0.32f, 0.36f, 0.44f, 1});
     }
 }
 

@@ -27,11 +27,13 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/sprites.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
 #include "localization/ui_kit.h"
+#include "scenes/result_panels.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
 
@@ -39,7 +41,6 @@ namespace vd {
 namespace {
 
 using namespace Palette;
-constexpr Vec4 kPanelColor = kPanel;
 
 void Sun(World& w, float fogEnd) {
     GameObject* sun = w.CreateObject("Sun");
@@ -52,7 +53,7 @@ void Sun(World& w, float fogEnd) {
 }
 
 GameObject* StarDisplay(GameObject* panel, int stars) {
-    UiImage* img = CreateImage(panel, "stars" + std::to_string(stars), {{0.5f, 1}, {0, -250}, {540, 180}}, {1, 1, 1, 1},
+    UiImage* img = CreateImage(panel, "stars" + std::to_string(stars), {{0.5f, 0.5f}, {0, 0}, {540, 180}}, {1, 1, 1, 1},
                                StarRowSprites()[static_cast<std::size_t>(stars)]);
     img->raycastTarget = false;
     img->gameObject().SetActive(false);
@@ -105,47 +106,26 @@ DrivingRig BuildParkingUi(World& w, GameManager* gm) {
     bar->fillMethod = FillMethod::Horizontal;
     gm->time = bar->HandleAs<UiImage>();
 
-    // The win panel.
-    GameObject* win = CreateModalPanel(canvas, "Levelfinish", {1240, 820}, kPanelColor);
-    GameObject* wp = win->transform().Find("Panel") ? &win->transform().Find("Panel")->gameObject() : win;
-    CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_parked, 84);
-    for (int s = 1; s <= 3; ++s) gm->stars[static_cast<std::size_t>(s - 1)] = H(StarDisplay(wp, s));
-    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 10}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
-    gm->giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 10}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)
-                        ->HandleAs<Text>();
-    gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -110}, {560, 110}},
-                                    TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
-                    ->HandleAs<Button>();
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {420, 110}, {340, 110}}, TextKeys::level_next,
-                        [gm] { gm->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {80, 110}, {320, 110}}, TextKeys::level_restart,
-                        [gm] { gm->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-220, 110}, {260, 110}}, TextKeys::level_levels,
-                        [gm] { gm->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-475, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
-                        kGrey);
-    gm->Levelfinish = H(win);
+    ResultExits exits;
+    exits.next = [gm] { gm->NextLevel(); };
+    exits.restart = [gm] { gm->Restart(); };
+    exits.levelSelect = [gm] { gm->LevelSelect(); };
+    exits.menu = [gm] { gm->Menu(); };
+    exits.bonus = [gm] { gm->NetConnetBonus(); };
+    exits.skip = [gm] { gm->NetConnetWin(); };
 
-    // The lose panel.
-    GameObject* lose = CreateModalPanel(canvas, "Gameover", {1100, 760}, kPanelColor);
-    GameObject* lp = &lose->transform().Find("Panel")->gameObject();
-    CreateLabel(lp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_failed, 84);
-    Text* crashed = CreateLabel(lp, "reasonCrashed", {{0.5f, 1}, {0, -230}, {1000, 90}}, TextKeys::level_crashed, 60);
-    Text* timeUp = CreateLabel(lp, "reasonTime", {{0.5f, 1}, {0, -230}, {1000, 90}}, TextKeys::level_time_up, 60);
-    crashed->color = timeUp->color = {1.0f, 0.45f, 0.35f, 1};
-    crashed->gameObject().SetActive(false);
-    timeUp->gameObject().SetActive(false);
-    gm->reasonCrashed = H(&crashed->gameObject());
-    gm->reasonTime = H(&timeUp->gameObject());
-    CreateLabel(lp, "SkipHint", {{0.5f, 0.5f}, {0, -10}, {1000, 60}}, TextKeys::level_skip_hint, 36);
-    gm->win = CreateHandlerButton(lp, "NetConnetWin", {{0.5f, 0.5f}, {0, -120}, {520, 110}}, TextKeys::level_skip,
-                                  [gm] { gm->NetConnetWin(); }, kOrange)
-                  ->HandleAs<Button>();
-    CreateHandlerButton(lp, "Restart", {{0.5f, 0}, {160, 110}, {360, 110}}, TextKeys::level_try_again,
-                        [gm] { gm->Restart(); }, kGreen);
-    CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
-                        kGrey);
-    gm->Gameover = H(lose);
+    ResultPanel win = BuildWinPanel(canvas, "Levelfinish", TextKeys::level_parked, exits);
+    win.slot->GetComponent<LayoutElement>()->minSize = {540, 180};
+    for (int s = 1; s <= 3; ++s) gm->stars[static_cast<std::size_t>(s - 1)] = H(StarDisplay(win.slot, s));
+    gm->giveMoney = win.giveMoney;
+    gm->bonus = win.offer;
+    gm->Levelfinish = H(win.root);
+
+    ResultPanel lose = BuildLosePanel(canvas, "Gameover", TextKeys::level_failed, exits);
+    gm->reasonCrashed = AddReason(lose, "reasonCrashed", TextKeys::level_crashed);
+    gm->reasonTime = AddReason(lose, "reasonTime", TextKeys::level_time_up);
+    gm->win = lose.offer;
+    gm->Gameover = H(lose.root);
     if (HudCover* cover = rig.cover.get()) cover->panels.insert(cover->panels.end(), {gm->Levelfinish, gm->Gameover});
     return rig;
 }

@@ -219,7 +219,9 @@ TextLayout LayoutText(Font& font, const std::vector<char32_t>& text, const TextS
             continue;
         }
         adv[i] = font.GetGlyph(c, px).advance;
-        if (i > 0 && text[i - 1] != '\n') adv[i] += font.Kerning(text[i - 1], c, px);
+        // A pair's kerning closes the gap between its two letters, so it belongs to the first
+        // one's advance: added to the second, it would push the letter after the pair instead.
+        if (i + 1 < n && text[i + 1] != '\n') adv[i] += font.Kerning(c, text[i + 1], px);
     }
 
     struct Line { std::size_t begin, end; };  // end excludes the line break
