@@ -94,7 +94,7 @@ bool CityAutopilot::OncomingTraffic(const RouteJunction& j) const {
     return false;
 }
 
-void CityAutopilot::Update() {
+void CityAutopilot::Think() {
     VehicleController* c = car.get();
     VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = 0;
     VehicleInputBridge::brake = 0;

@@ -25,6 +25,15 @@ public:
     float rightTurnSpeed = 4.0f;
     float leftTurnSpeed = 4.5f;
     float comfortableBraking = 2.5f;  // m/s^2 planned
+    bool byHand = false;              // a driver model runs Think itself and presses the keys
+
+    void Think();  // one step of steering and pedals, written to the shared values
+    // Drives at a share of the planned speeds.
+    void SetPace(float pace) {
+        cruiseSpeed *= pace;
+        rightTurnSpeed *= pace;
+        leftTurnSpeed *= pace;
+    }
 
     float progress() const { return s_; }
     float distanceDriven() const { return driven_; }
@@ -32,7 +41,7 @@ public:
     const std::string& waitingFor() const { return waiting_; }
 
     void Start() override;
-    void Update() override;
+    void Update() override { if (!byHand) Think(); }
 
 private:
     float TrafficAhead(float front, bool predict) const;

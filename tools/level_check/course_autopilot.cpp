@@ -63,8 +63,16 @@ Vec2 CourseAutopilot::PointAt(float s) const {
 
 float CourseAutopilot::SpeedAt(float s) const {
     auto [i, t] = Locate(along_, s, Length(), closed);
-    if (!closed && i + 1 >= route.size()) return route.back().speed;
-    return route[i].speed;
+    const CoursePoint& p = !closed && i + 1 >= route.size() ? route.back() : route[i];
+    // A take-off's run-up is driven at the speed its sign asks, whatever the driver's pace.
+    return p.hold || TakeOffNear(s) ? p.speed : p.speed * pace;
+}
+
+bool CourseAutopilot::TakeOffNear(float s) const {
+    for (float ahead = 0; ahead < kSignAhead; ahead += 2) {
+        if (HoldAt(s + ahead)) return true;
+    }
+    return false;
 }
 
 bool CourseAutopilot::HoldAt(float s) const {
@@ -89,11 +97,11 @@ float CourseAutopilot::Project(Vec2 p) const {
     return best;
 }
 
-void CourseAutopilot::FixedUpdate() {
+void CourseAutopilot::Think() {
     VehicleController* c = car.get();
     VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = 0;
     VehicleInputBridge::brake = 0;
-    if (!c || route.size() < 2) return;
+    if (!c || route.size() < 2 || along_.size() != route.size()) return;  // not started yet
     Transform& t = c->transform();
     Vec2 fwd = glm::normalize(Flat(t.forward()));
     Vec2 right(fwd.y, -fwd.x);

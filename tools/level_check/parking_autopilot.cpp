@@ -70,7 +70,7 @@ void ParkingAutopilot::Start() {
     if (VehicleController* c = car.get()) BuildRuns(Flat(c->transform().position()));
 }
 
-void ParkingAutopilot::Update() {
+void ParkingAutopilot::Think() {
     Drive();
     // The brake pedal's shared flag, which the in-car buttons copy into the bridge every frame.
     button_ic::frenDurumu = VehicleInputBridge::brake != 0;

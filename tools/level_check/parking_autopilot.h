@@ -24,12 +24,15 @@ public:
     float comfortableBraking = 1.5f;  // m/s^2 planned; the car can brake much harder
     float lookAhead = 3.0f;           // m along the path
     float reverseLookAhead = 2.5f;
+    bool byHand = false;  // a driver model runs Think itself and presses the keys
+
+    void Think();  // one step of steering and pedals, written to the shared values
 
     bool finished() const { return done_; }
     int run() const { return run_; }
 
     void Start() override;
-    void Update() override;
+    void Update() override { if (!byHand) Think(); }
 
 private:
     void Drive();
