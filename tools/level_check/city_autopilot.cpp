@@ -22,6 +22,7 @@ Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 }  // namespace
 
 void CityAutopilot::Start() {
+    started_ = true;
     if (VehicleController* c = car.get()) {
         last_ = c->transform().position();
         s_ = route.Project(last_, 0, 30);
@@ -98,7 +99,7 @@ void CityAutopilot::Think() {
     VehicleController* c = car.get();
     VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = 0;
     VehicleInputBridge::brake = 0;
-    if (!c) {
+    if (!c || !started_) {
         VehicleInputBridge::brake = 1;
         button_ic::frenDurumu = true;
         return;
@@ -129,6 +130,7 @@ void CityAutopilot::Think() {
     waiting_.clear();
     float target = cruiseSpeed;
     auto limitTo = [&](float speedThere, float metres, const char* why) {
+        metres -= std::fabs(v) * reaction;
         float v2 = speedThere * speedThere + 2 * comfortableBraking * std::max(0.0f, metres);
         float allowed = std::sqrt(v2);
         if (allowed < target) {
@@ -168,12 +170,12 @@ void CityAutopilot::Think() {
             continue;
         }
         if (toLine > 80) break;
-        TrafficLightGroup* light = m ? m->Light(j.avenue, j.street, j.alongAvenue) : nullptr;
+        TrafficLightGroup* light = m && obeysLights ? m->Light(j.avenue, j.street, j.alongAvenue) : nullptr;
         bool stop = false;
         const char* why = "a red light";
         if (light && light->phase() == LightPhase::Red) stop = true;
         // At yellow it stops when it can do so comfortably, else goes on before the red.
-        if (light && light->phase() == LightPhase::Yellow) stop = v * v / (2 * 3.0f) < toLine + 0.5f;
+        if (light && light->phase() == LightPhase::Yellow) stop = v * v / (2 * 3.0f) + v * reaction < toLine + 0.5f;
         // Never into the junction without room for the whole car beyond it: stuck in its mouth
         // the car would be standing in the red-light zone when the light changes.
         if (!stop && traffic < j.s + CrossWidth(j) + 2 * kStopLineBack + 2 * kHalfLength + kFollowGap + 2.0f) {

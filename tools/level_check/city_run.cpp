@@ -76,6 +76,7 @@ LevelOutcome RunCityLevel(bool checkpoint, int number, const DriverModel& driver
         CityMapMode::career = !checkpoint;
         CityMapMode::checkpoint = checkpoint;
         (checkpoint ? Level_Cp::selectedLeveL_cp : Level_Career::selectedLeveL_career) = index;
+        AddTime::SeedPlaces(static_cast<unsigned>(number));  // the same pickup places every run
         SceneManager::LoadScene(CityMapFor(index));
         const double dt = 1.0 / 60.0;
         engine.RunFrame(dt);
@@ -94,6 +95,8 @@ LevelOutcome RunCityLevel(bool checkpoint, int number, const DriverModel& driver
             pilot->map = map->HandleAs<CityMapInfo>();
             pilot->SetPace(driver.pace);
             pilot->byHand = driver.keys;
+            pilot->reaction = driver.reaction;
+            pilot->obeysLights = !checkpoint;
             KeyDriver keys(driver, [pilot] { pilot->Think(); });
             if (driver.keys) engine.AddSystem(&keys);
             const char* winPanel = checkpoint ? "finished" : "Levelfinish";
