@@ -1,6 +1,7 @@
 #include "app/probes.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 #include "ads/ad_manager.h"
@@ -124,6 +125,14 @@ void RegisterGameProbes() {
     Probes::Register("car.x", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().x; }); });
     Probes::Register("car.z", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().z; }); });
     Probes::Register("car.y", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().y; }); });
+    // Compass degrees as the level files give them: 0 along +z, 90 along +x.
+    Probes::Register("car.heading", [] {
+        return PlayerCarValue([](VehicleController& c) {
+            Vec3 f = c.transform().forward();
+            float d = std::atan2(f.x, f.z) * 57.29578f;
+            return d < 0 ? d + 360 : d;
+        });
+    });
 
     // The class-wide play state.
     auto value = [](const char* name, auto* field) {

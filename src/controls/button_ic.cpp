@@ -49,6 +49,10 @@ void button_ic::Start() {
     frenDurumu = false;
     pause_degeri = false;
     timer = 0;
+    // The arrows' flags outlive a scene; an arrow still bringing the wheel back when the last
+    // one ended must not hold it off-centre in this one.
+    ok_kontrol::sol_deger = ok_kontrol::sag_deger = false;
+    ok_kontrol::sol_deger2 = ok_kontrol::sag_deger2 = false;
 
     Scheme scheme = SchemeFor(Prefs::GetInt(Keys::control.name, Keys::control.def));
     Show(steer_left, scheme == Scheme::WheelLeft);
@@ -283,6 +287,8 @@ void button_ic::ResetCar() {
 // Pause and exits --------------------------------------------------------------------------
 
 bool button_ic::paused() const { return Shown(pauseObje); }
+
+bool button_ic::driving() const { return !paused() && (!control.get() || Shown(control)); }
 
 void button_ic::Pause() {
     // Hiding the panel takes the pressed buttons away with it, so their release would never

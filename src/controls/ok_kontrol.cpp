@@ -30,19 +30,11 @@ void ok_kontrol::Step(float dt) {
     }
 }
 
-void ok_kontrol::StepOncePerFrame() {
-    long long frame = Time::frameCount();
-    if (frame == lastStepFrame_) return;
-    lastStepFrame_ = frame;
-    Step(Time::deltaTime());
-}
-
 void ok_kontrol::Start() {
-    lastStepFrame_ = -1;  // frame numbers start again with a new clock
     sol_deger = false;
     sag_deger = false;
 }
 
-void ok_kontrol::Update() { StepOncePerFrame(); }
+void ok_kontrol::Update() { Step(Time::deltaTime()); }
 
 }  // namespace vd

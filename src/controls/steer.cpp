@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controls/keyboard_gamepad.h"
 #include "controls/ok_kontrol.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -64,8 +65,8 @@ void steer::Update() {
             touchId = t.fingerId;
         }
     }
-    // Keys or the stick are steering through the arrows' path: they bring the wheel back.
-    if (ok_kontrol::Steering()) return;
+    // The arrows bring the wheel back themselves; the keys leave it where they put it.
+    if (ok_kontrol::Steering() || keyboard_gamepad::KeysHoldWheel()) return;
     if (std::fabs(wheelAngle) < 1e-4f) return;
     float s = wheelFreeSpeed * Time::deltaTime();
     if (std::fabs(s) > std::fabs(wheelAngle)) wheelAngle = 0;
