@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/probes.h"
-#include "content/car_parts.h"
+#include "controls/player_car_parts.h"
 #include "content/player_car.h"
 #include "menu/menu.h"
 #include "platform/core/game_object.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <tuple>
 
-#include "content/car_parts.h"
+#include "controls/player_car_parts.h"
 #include "content/mesh_kit.h"
 #include "content/night_town.h"
 #include "content/player_car.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/car_parts.h"
+#include "controls/player_car_parts.h"
 #include "content/edge_walls.h"
 #include "content/level_data.h"
 #include "content/mesh_kit.h"

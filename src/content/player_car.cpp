@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/car_parts.h"
 #include "content/mesh_kit.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -344,11 +345,6 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     image->AddComponent<MirrorScreen>()->texture = TextureRef{nullptr, p.mirrorTexture};
     p.imageMirror = image->handle();
     return car;
-}
-
-PlayerCarParts* FindCarParts(GameObject* car) {
-    CarParts* c = car ? car->GetComponent<CarParts>() : nullptr;
-    return c ? &c->parts : nullptr;
 }
 
 }  // namespace vd

@@ -2,7 +2,7 @@
 // The player's car: a low-poly hatchback on the vehicle package, carrying every garage
 // alternative as a hidden child (the stock item shown), its lamps, wipers, gauges, plates,
 // mirror camera and driver's seat. Its CarParts component holds handles to all of them.
-#include "content/car_parts.h"
+#include "controls/player_car_parts.h"
 #include "platform/core/math.h"
 
 namespace vd {
@@ -14,8 +14,5 @@ class World;
 // Nothing is dressed from the stored selections yet: that is Modifiye's (level) or the
 // garage's job.
 GameObject* MakePlayerCar(World& world, const Vec3& position, float heading);
-
-// The parts of a car made by MakePlayerCar (nullptr for any other object).
-PlayerCarParts* FindCarParts(GameObject* car);
 
 }  // namespace vd

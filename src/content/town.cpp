@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/car_parts.h"
+#include "controls/player_car_parts.h"
 #include "content/mesh_kit.h"
 #include "content/props.h"
 #include "content/scenery.h"

@@ -5,18 +5,13 @@
 #include <vector>
 
 #include "content/city_plan.h"
+#include "levels/spawn_point.h"
 #include "platform/core/math.h"
 
 namespace vd {
 
 class World;
 class MeshRenderer;
-
-struct SpawnPoint {
-    Vec3 position{0.0f};
-    float heading = 0;          // degrees about the vertical
-    bool keepRotation = true;   // the car keeps the heading it already has
-};
 
 // The fittings a map dresses differently after dark: where the street lamps hang and what draws
 // the windows. The renderers are the scene's and valid while it is being built.

@@ -5,7 +5,7 @@
 // the drift score on the drift map. The tuning is the car's, set on the component.
 #include <string>
 
-#include "content/engine_sound_settings.h"
+#include "controls/engine_sound_settings.h"
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "content/player_car.h"
 #include "controls/button_ic.h"
 #include "controls/keyboard_gamepad.h"
 #include "controls/ok_kontrol.h"
 #include "controls/panel_sprites.h"
+#include "controls/player_car_parts.h"
 #include "controls/speed_readout.h"
 #include "controls/steer.h"
 #include "controls/tilt.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 
 namespace vd {
 namespace {

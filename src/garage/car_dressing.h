@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/car_parts.h"
+#include "controls/player_car_parts.h"
 
 namespace vd {
 

@@ -3,7 +3,7 @@
 // the car, with the level's lighter window tints.
 #include <string>
 
-#include "content/car_parts.h"
+#include "controls/player_car_parts.h"
 #include "platform/core/component.h"
 
 namespace vd {

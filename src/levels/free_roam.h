@@ -4,7 +4,7 @@
 // one of four places drawn at random.
 #include <array>
 
-#include "content/town.h"
+#include "levels/spawn_point.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/car_parts.h"
+#include "controls/player_car_parts.h"
 #include "garage/catalogue.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"

@@ -29,7 +29,7 @@
 #include "scenes/catalogue.h"
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 #include "track/checkpoint.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"

@@ -26,7 +26,7 @@
 #include "progress/keys.h"
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 #include "track/track_triggers.h"
 
 namespace vd {

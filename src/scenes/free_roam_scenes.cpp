@@ -23,7 +23,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/catalogue.h"
 #include "scenes/driving_rig.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 
 namespace vd {
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/ui/sprite_shapes.h"
 #include "platform/ui/sprites.h"
 #include "progress/utilities.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 
 namespace vd {
 namespace {

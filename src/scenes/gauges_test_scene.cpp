@@ -33,7 +33,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
 #include "scenes/driving_rig.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 #include "scenes/proving_scene.h"
 #include "track/world_floor.h"
 

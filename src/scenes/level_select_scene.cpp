@@ -15,7 +15,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 
 namespace vd {
 

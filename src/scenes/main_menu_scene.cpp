@@ -28,7 +28,7 @@
 #include "platform/ui/sprites.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/utilities.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 #include "scenes/promotion_panels.h"
 
 namespace vd {

@@ -30,7 +30,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
 

@@ -9,7 +9,7 @@
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 
 namespace vd {
 

@@ -23,6 +23,16 @@ struct ReachState {
     std::condition_variable wake;
     std::thread watcher;
     bool stopping = false;
+
+    // A program that never called Shutdown still ends cleanly: the watcher goes with its owner.
+    ~ReachState() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (watcher.joinable()) watcher.join();
+    }
 };
 
 ReachState& State() {

@@ -62,7 +62,7 @@ TEST_F(CarTest, EveryCategoryCarriesItsCatalogueWithOnlyTheStockItemShown) {
             GameObject* o = (*c.items)[i].get();
             ASSERT_NE(o, nullptr) << c.name << " " << i;
             EXPECT_TRUE(o->transform().IsChildOf(car->transform())) << c.name << " " << i;
-            if (i > 0 || c.stockHasLooks) EXPECT_TRUE(HasLooks(o)) << c.name << " " << i << " has nothing to show";
+            if (i > 0 || c.stockHasLooks) { EXPECT_TRUE(HasLooks(o)) << c.name << " " << i << " has nothing to show"; }
         }
     }
     for (int s = 0; s < CarCatalogue::kRimStyles; ++s) {
@@ -226,7 +226,7 @@ TEST_F(CarTest, WiperArmsSweepAcrossTheWindscreen) {
             EXPECT_LT(aboveGlass, 0.12f) << w.arm->name() << " at " << sweep << " floats off the glass";
             EXPECT_LT(std::abs(tip.x), 0.8f) << w.arm->name() << " at " << sweep;
             if (sweep == 0) restHeight = tip.y;
-            if (sweep == 80) EXPECT_GT(tip.y - restHeight, 0.2f) << w.arm->name() << " does not sweep up";
+            if (sweep == 80) { EXPECT_GT(tip.y - restHeight, 0.2f) << w.arm->name() << " does not sweep up"; }
         }
     }
 }

@@ -33,9 +33,9 @@ TEST(DesktopHostConfig, WrongTypesAreNamedAndSkipped) {
         EXPECT_EQ(LinesWith("host.json", c.where), 1) << c.text;
         EXPECT_EQ(Log::Captured().size(), 1u) << c.text;
         std::string json = c.text;
-        if (json.find("\"setPolicy\"") != std::string::npos) EXPECT_EQ(config.panelValues["setPolicy"], "https://p");
-        if (json.find("\"interstitial\": true") != std::string::npos) EXPECT_TRUE(config.interstitial);
-        if (json.find("[\"MoreGame\"") != std::string::npos) EXPECT_EQ(config.missingMethods.count("MoreGame"), 1u);
+        if (json.find("\"setPolicy\"") != std::string::npos) { EXPECT_EQ(config.panelValues["setPolicy"], "https://p"); }
+        if (json.find("\"interstitial\": true") != std::string::npos) { EXPECT_TRUE(config.interstitial); }
+        if (json.find("[\"MoreGame\"") != std::string::npos) { EXPECT_EQ(config.missingMethods.count("MoreGame"), 1u); }
     }
 }
 

@@ -165,7 +165,7 @@ TEST_F(LevelSelectTest, TheCityMapRunsTheChosenModesControllerAndContent) {
         s->gameManager_career = career->handle();
         s->cam = cam->HandleAs<Camera>();
         Frames(1);
-        if (c.content) EXPECT_NE(world.FindPath(c.content), nullptr) << c.content;
+        if (c.content) { EXPECT_NE(world.FindPath(c.content), nullptr) << c.content; }
         EXPECT_EQ(world.FindPath("checkpointLevel") != nullptr, c.checkpoint);
         EXPECT_EQ(world.FindPath("careerLevel") != nullptr, c.career);
         EXPECT_EQ(world.FindPath("cp") != nullptr, c.cpIcon);

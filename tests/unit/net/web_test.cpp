@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -71,6 +72,17 @@ TEST(WebReachability, ADefaultRouteThroughARealInterfaceMeansOnline) {
         {"garbage", "x\ny z\n", "1 2 3\n", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Reachability::HasDefaultRoute(c.v4, c.v6), c.online) << c.what;
+}
+
+TEST(WebReachabilityDeathTest, AProgramThatLeavesTheWatcherRunningStillExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Reachability::SetMode(NetworkMode::Auto);
+            Reachability::IsReachable();  // starts the watcher thread
+            std::exit(0);                 // no Shutdown: the benchmarks and tools end like this
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WebReachability, TheHostConfigFixesTheAnswer) {

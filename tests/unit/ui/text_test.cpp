@@ -58,7 +58,7 @@ TEST(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsLineBreaks) {
     // Each line starts with a whole word: the letter before every line start is a space.
     std::vector<char32_t> cps = utf8::ToCodepoints("şoför çok iyi sürücü");
     for (std::size_t i = 1; i < cps.size(); ++i) {
-        if (lineOf(words, i) != lineOf(words, i - 1)) EXPECT_EQ(cps[i - 1], U' ') << i;
+        if (lineOf(words, i) != lineOf(words, i - 1)) { EXPECT_EQ(cps[i - 1], U' ') << i; }
     }
 
     TextLayout longWord = LayoutText(font, utf8::ToCodepoints("ÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇ"), s);

@@ -1,4 +1,4 @@
-#include "scenes/level_ui.h"
+#include "localization/ui_kit.h"
 
 #include <algorithm>
 

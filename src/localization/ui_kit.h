@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the level scenes share: localized labels, panels, buttons bound to handlers, the
-// loading overlay.
+// The interface pieces every screen and the in-car panel share: localized labels, panels,
+// buttons bound to handlers, the loading overlay.
 #include <functional>
 #include <string>
 
