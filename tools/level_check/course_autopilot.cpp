@@ -7,6 +7,7 @@
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace vd {
@@ -108,6 +109,20 @@ void CourseAutopilot::Think() {
     float v = c->speed();
 
     Vec2 rear = Flat(t.position()) + fwd * c->wheels[2].position.z;
+    // A driver who acts a moment late steers for where the car will be by then: on along its
+    // heading, turned as far as it is turning now.
+    const float heading = std::atan2(fwd.x, fwd.y);
+    const double now = Time::time();
+    if (reaction > 0 && now > lastThought_) {
+        float yawRate = std::remainder(heading - lastHeading_, 6.2831853f) / static_cast<float>(now - lastThought_);
+        Vec2 ahead = fwd * v * reaction;
+        float turned = yawRate * reaction;
+        fwd = Vec2(fwd.x * std::cos(turned) + fwd.y * std::sin(turned), -fwd.x * std::sin(turned) + fwd.y * std::cos(turned));
+        right = Vec2(fwd.y, -fwd.x);
+        rear += ahead;
+    }
+    lastHeading_ = heading;
+    lastThought_ = now;
     float before = progress_;
     progress_ = Project(Flat(t.position()));
     // Passing a take-off: note the speed the car flies at, for the report.
@@ -121,7 +136,7 @@ void CourseAutopilot::Think() {
 
     // Steering: pure pursuit from the rear axle.
     float lookAhead = std::clamp(3.5f + 0.45f * std::max(v, 0.0f), 4.0f, 18.0f);
-    Vec2 target = PointAt(progress_ + lookAhead);
+    Vec2 target = PointAt(progress_ + lookAhead + v * reaction);
     Vec2 d = target - rear;
     float lx = glm::dot(d, right), lz = glm::dot(d, fwd);
     float l2 = std::max(lx * lx + lz * lz, 1.0f);

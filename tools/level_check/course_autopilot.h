@@ -25,6 +25,7 @@ public:
     float speedBand = 0.25f;          // m/s: the pedal goes on below target - band, the brake above target + 3 band
     float pace = 1;                   // share of the planned speeds it drives at; a take-off's speed stays
     bool byHand = false;              // a driver model runs Think itself and presses the keys
+    float reaction = 0;               // s its driver acts late: it steers for where the car will be
 
     void Think();  // one step of steering and pedals, written to the shared values
 
@@ -45,12 +46,14 @@ private:
     float SpeedAt(float s) const;
     bool HoldAt(float s) const;
     bool TakeOffNear(float s) const;
-    static constexpr float kSignAhead = 60;  // metres before a take-off its speed sign is read
+    static constexpr float kSignAhead = 150;  // metres before a take-off its speed sign is read
     float Project(Vec2 p) const;
     std::vector<float> along_;  // distance of each route point from the first
     float progress_ = 0;
     std::vector<TakeOff> takeOffs_;
     float footSpeed_ = 0;
+    float lastHeading_ = 0;
+    double lastThought_ = -1;
 };
 
 }  // namespace vd

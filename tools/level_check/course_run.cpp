@@ -66,6 +66,7 @@ LevelOutcome RunCourseLevel(const CourseLevel& level, const DriverModel& driver)
             pilot->car = car->GetComponent<VehicleController>()->HandleAs<VehicleController>();
             pilot->pace = driver.pace;
             pilot->byHand = driver.keys;
+            pilot->reaction = driver.reaction;
             KeyDriver keys(driver, [pilot] { pilot->Think(); });
             if (driver.keys) engine.AddSystem(&keys);
             const double limit = lap ? level.time + 5 : 240;

@@ -42,20 +42,16 @@ bool KeyDriver::Press(int key, bool held, float shortest) {
 }
 
 void KeyDriver::Steer(const DriveIntent& want) {
-    // Held, the arrow turns the wheel on towards lock; let go, it springs back: to hold a
-    // part turn the driver keeps tapping.
+    // A held key moves the wheel, let go it stays: the driver holds a key until the wheel is
+    // where it should be. Coming back through the middle the wheel rests there until the key
+    // is pressed anew, so a driver who wants it further lifts the finger and presses again.
     const float wheel = steer::wheelAngle;
-    bool left = false, right = false;
-    if (std::fabs(want.wheel) > kSteerBand) {
-        left = want.wheel > 0 && wheel < want.wheel;
-        right = want.wheel < 0 && wheel > want.wheel;
-    } else {
-        // Near straight ahead: only a wheel far off the middle gets a push back.
-        left = wheel < -kSteerBand * 2;
-        right = wheel > kSteerBand * 2;
-    }
-    Press(kLeft, left && !right, kShortestSteerPress);
-    Press(kRight, right && !left, kShortestSteerPress);
+    bool left = wheel < want.wheel - kSteerBand;
+    bool right = wheel > want.wheel + kSteerBand;
+    const bool restingAtCentre = std::fabs(wheel) < 0.5f;
+    if (restingAtCentre && ((left && held_[kLeft]) || (right && held_[kRight]))) left = right = false;
+    Press(kLeft, left, kShortestSteerPress);
+    Press(kRight, right, kShortestSteerPress);
 }
 
 void KeyDriver::Pedals(const DriveIntent& want) {

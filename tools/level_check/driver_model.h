@@ -2,7 +2,7 @@
 // Who drives a level in the check. The autopilot writes the shared pedal flags and the steering
 // angle straight, with perfect timing. A person model drives through the keyboard instead: it
 // sees what the autopilot would do, acts on it a reaction time later, presses whole keys for
-// whole frames (the wheel turns at the arrow keys' rate and springs back when let go), has its
+// whole frames (a held key moves the wheel, which stays where it is let go), has its
 // pedals only on or off, and drives at a share of the autopilot's planned pace.
 #include <deque>
 #include <functional>
@@ -40,7 +40,7 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr float kShortestSteerPress = 0.05f;  // a quick tap, not a frame's flicker
     static constexpr float kShortestPedalPress = 0.1f;
-    static constexpr float kSteerBand = 30.0f;           // wheel degrees it lets be
+    static constexpr float kSteerBand = 8.0f;            // wheel degrees it lets be
 
 private:
     DriveIntent Sense();

@@ -4,6 +4,8 @@
 //   level-check parking              one mode (parking-upset: the same levels driven off their stride)
 //   level-check parking 3 17 20-25   some levels of one mode
 //   level-check --people career      the autopilot, then the person models, on each level
+//   level-check --driver human lap   one person model alone
+// A run over all of a mode's levels also prints how difficulty climbs with the level number.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,7 @@ int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only, const std
     if (levels.empty()) {
         for (int n = 1; n <= mode.levelCount; ++n) levels.push_back(n);
     }
+    std::vector<std::vector<vd::LevelOutcome>> results(drivers.size());
     int failed = 0;
     for (int n : levels) {
         if (n < 1 || n > mode.levelCount) {
@@ -40,6 +43,7 @@ int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only, const std
         bool levelFailed = false;
         for (const vd::DriverModel& driver : drivers) {
             vd::LevelOutcome r = mode.run(n, driver);
+            results[static_cast<std::size_t>(&driver - drivers.data())].push_back(r);
             std::string why = vd::OutOfBand(mode.name, driver, r);
             // The autopilot's line keeps the form the level generators read back.
             std::string who = drivers.size() > 1 ? std::string(" ") + driver.name : "";
@@ -49,6 +53,12 @@ int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only, const std
             std::fflush(stdout);
         }
         if (levelFailed) ++failed;
+    }
+    if (only.empty()) {
+        for (std::size_t d = 0; d < drivers.size(); ++d) {
+            std::string why = vd::ClimbFault(mode.name, drivers[d], results[d]);
+            if (!why.empty()) ++failed;
+        }
     }
     std::printf("%s: %zu level(s) checked, %d failed\n", mode.name, levels.size(), failed);
     return failed;
@@ -79,6 +89,18 @@ int main(int argc, char** argv) {
     if (arg < argc && std::strcmp(argv[arg], "--people") == 0) {
         drivers = {vd::kAutopilot, vd::kHumanDriver, vd::kSlowDriver};
         ++arg;
+    } else if (arg + 1 < argc && std::strcmp(argv[arg], "--driver") == 0) {
+        const char* name = argv[arg + 1];
+        const vd::DriverModel* pick = std::strcmp(name, "human") == 0  ? &vd::kHumanDriver
+                                      : std::strcmp(name, "slow") == 0 ? &vd::kSlowDriver
+                                      : std::strcmp(name, "autopilot") == 0 ? &vd::kAutopilot
+                                                                            : nullptr;
+        if (!pick) {
+            std::fprintf(stderr, "level-check: unknown driver '%s' (autopilot, human, slow)\n", name);
+            return 2;
+        }
+        drivers = {*pick};
+        arg += 2;
     }
     const char* modeName = arg < argc ? argv[arg++] : nullptr;
     std::vector<int> only;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "driver_model.h"
 
@@ -34,5 +35,12 @@ LevelOutcome CheckParkingLevelUpset(int levelNumber, const DriverModel& driver);
 
 // Why a driver's result lies outside what the mode's levels are tuned to, or "" when inside.
 std::string OutOfBand(const std::string& mode, const DriverModel& driver, const LevelOutcome& r);
+
+// Over a whole mode in level order: prints how the drive time and the share of the clock left
+// follow the level number, and returns why that is not the steady climb the mode wants, or "".
+std::string ClimbFault(const std::string& mode, const DriverModel& driver, const std::vector<LevelOutcome>& levels);
+
+// Spearman's rank correlation of two equally long series (ties share their mean rank).
+double RankCorrelation(const std::vector<double>& a, const std::vector<double>& b);
 
 }  // namespace vd
