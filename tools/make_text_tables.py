@@ -165,6 +165,7 @@ ROWS = [
     ("level_lap_done", "Lap complete!", "Tur tamamlandı!"),
     ("level_off_track", "Off the track!", "Pistten çıktın!"),
     ("level_fell", "Into the water!", "Suya düştün!"),
+    ("level_stuck", "Stuck short of the finish!", "Bitişe varmadan takılıp kaldın!"),
 
     # In-car controls and the pause menu
     ("car_drive", "D", "D"),

@@ -8,7 +8,9 @@
 #include "levels/level_flow.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/net/reachability.h"
 #include "platform/log/log.h"
 #include "platform/store/settings_store.h"
@@ -56,6 +58,7 @@ void Ramps_Menu::Update() {
     if (boolCheck) {
         FinishControl();
         LevelFinish();
+        StuckControl();
         GameOver();
     }
 }
@@ -85,13 +88,25 @@ void Ramps_Menu::LevelFinish() {
     ShowLevelMoney(giveMoney, levelMoney);
 }
 
+void Ramps_Menu::StuckControl() {
+    GameObject* c = car.get();
+    Rigidbody* body = c ? c->GetComponent<Rigidbody>() : nullptr;
+    if (ended_ || !body) return;
+    const float speed = glm::length(body->velocity());
+    // A car waiting at the start for its driver is not stuck.
+    moved_ = moved_ || speed > kMoving;
+    stillFor_ = moved_ && speed < kAtRest ? stillFor_ + Time::deltaTime() : 0;
+    if (stillFor_ >= kStuckSeconds) stuck_ = true;
+}
+
 void Ramps_Menu::GameOver() {
-    if (ended_ || !mission_failed::m_failed) return;
+    if (ended_ || !(mission_failed::m_failed || stuck_)) return;
     ended_ = true;
     Log::Info("胜利失败YS");
     ADManager::ShowAD(ADManager::ADName::ShowWinAndLose);
     Reset();
     Show(Gameover, true);
+    Show(stuck_ && !mission_failed::m_failed ? reasonStuck : reasonFell, true);
     boolCheck = false;
 }
 

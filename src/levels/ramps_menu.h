@@ -1,6 +1,8 @@
 #pragma once
 // Runs one ramp level: reaching the finish spot wins, at any speed; falling into a fail zone
-// (the water under the course) loses. There is no time limit.
+// (the water under the course) loses, and so does a car that comes to rest anywhere but the
+// finish (against the end wall, hung on a kicker's edge) and stays so a few seconds: with no
+// clock, a player would otherwise sit there until they found Restart.
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -29,6 +31,13 @@ public:
     Handle<GameObject> image_Mirror;
     int levelMoney = 100;
     bool boolCheck = false;
+    Handle<GameObject> reasonFell;   // the lose panel's reasons
+    Handle<GameObject> reasonStuck;
+
+    static constexpr float kStuckSeconds = 3;
+    static constexpr float kAtRest = 0.3f;  // m/s
+    static constexpr float kMoving = 1.0f;  // m/s: the car has left the start
+    bool stuck() const { return stuck_; }
 
     void Start() override;
     void Update() override;
@@ -47,12 +56,17 @@ public:
     void LevelFinish();
     void GameOver();
     void Reset();
+    // Counts the time the car has stood still; after kStuckSeconds the level is lost.
+    void StuckControl();
 
 private:
     bool ended_ = false;
     bool bonusPaid_ = false;
     bool skipPaid_ = false;
     bool hasLast_ = false;
+    bool stuck_ = false;
+    bool moved_ = false;
+    float stillFor_ = 0;
     Vec2 last_{0.0f};  // the car's ground position at the previous finish test
 };
 

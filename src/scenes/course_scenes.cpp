@@ -199,7 +199,8 @@ void BuildRampScene(World& w) {
     gm->cam_Mirror = ui.camMirror;
     gm->image_Mirror = ui.imageMirror;
     GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_complete);
-    Reason(lp, "FellHint", TextKeys::level_fell).get()->SetActive(true);
+    gm->reasonFell = Reason(lp, "FellHint", TextKeys::level_fell);
+    gm->reasonStuck = Reason(lp, "reasonStuck", TextKeys::level_stuck);
 }
 
 }  // namespace vd

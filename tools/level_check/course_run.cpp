@@ -95,6 +95,7 @@ LevelOutcome RunCourseLevel(const CourseLevel& level, const DriverModel& driver)
                 const char* why = !Shown(world, "Gameover") ? "no result"
                                   : CollisionDetect::gameOver  ? "crashed"
                                   : mission_failed::m_failed   ? (lap ? "left the track" : "fell into the water")
+                                  : !lap && Shown(world, "reasonStuck") ? "stuck short of the finish"
                                                                : "time ran out";
                 std::snprintf(buf, sizeof buf, "%s after %.1f s, %.0f m along, car at (%.1f, %.1f, %.1f) at %.1f m/s", why,
                               seconds, pilot->progress(), c.x, c.y, c.z,

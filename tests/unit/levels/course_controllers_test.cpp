@@ -7,6 +7,7 @@
 #include "levels/level_buttons.h"
 #include "levels/manager_lap.h"
 #include "levels/ramps_menu.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/host/desktop_host.h"
 #include "platform/net/reachability.h"
 #include "platform/log/log.h"
@@ -208,13 +209,57 @@ TEST_F(CourseControllerTest, ARampIsWonWhereverThePathCrossesTheSpotAtAnySpeed) 
 }
 
 TEST_F(CourseControllerTest, ARampIsLostInAFailZoneWithItsAdvert) {
-    Ramp();
+    Ramps_Menu* r = Ramp();
+    r->reasonFell = Panel("reasonFell");
+    r->reasonStuck = Panel("reasonStuck");
     mission_failed::m_failed = true;
     Frames(1);
     EXPECT_TRUE(Active("Gameover"));
+    EXPECT_TRUE(Active("reasonFell"));
+    EXPECT_FALSE(Active("reasonStuck"));
     EXPECT_FALSE(Active("Control"));
     EXPECT_TRUE(Logged("胜利失败YS"));
     EXPECT_EQ(ADManager::currentAD, ADManager::ADName::ShowWinAndLose);
+}
+
+TEST_F(CourseControllerTest, ACarAtRestOffTheFinishForThreeSecondsLosesTheRampAsStuck) {
+    // Against the end wall past the spot, or hung on a kicker's edge: with no clock the level
+    // would otherwise never end. A car still waiting at the start is not stuck, nor is one
+    // that stops a moment and drives on.
+    struct Case {
+        const char* what;
+        bool leftTheStart;
+        double stillFor;
+        bool lost;
+    } cases[] = {
+        {"at rest 3.1 s after driving", true, 3.1, true},
+        {"at rest 2.8 s after driving", true, 2.8, false},
+        {"never left the start", false, 6.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ramps_Menu* r = Ramp();
+        r->reasonFell = Panel("reasonFell");
+        r->reasonStuck = Panel("reasonStuck");
+        auto* body = car->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        Frames(1);
+        if (c.leftTheStart) {
+            body->SetVelocity({0, 0, 5});
+            Frames(5);
+        }
+        body->SetVelocity({0, 0, 0});
+        Seconds(c.stillFor);
+        EXPECT_EQ(Active("Gameover"), c.lost);
+        EXPECT_EQ(Active("reasonStuck"), c.lost);
+        EXPECT_FALSE(Active("reasonFell"));
+        EXPECT_FALSE(Active("Levelfinish"));
+        if (c.lost) {
+            EXPECT_EQ(ADManager::currentAD, ADManager::ADName::ShowWinAndLose);
+        }
+        world.ClearScene();
+        ADManager::ResetShared();
+    }
 }
 
 TEST_F(CourseControllerTest, OfflineTheRampSkipTurnsOffYetStillRequestsItsVideo) {
