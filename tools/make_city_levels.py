@@ -8,15 +8,25 @@ stretch to an end part-way along its last. The levels climb: from one straight s
 a single junction, to long routes with many turns; traffic thickens; checkpoint clocks tighten
 from a relaxed pace to a brisk one. Every level is proven by the level check (build/tools/
 level-check career|checkpoint), so a change here is checked by running it.
+
+A checkpoint clock comes from the drive of the player the levels are made for (the level check's
+person model: quarter-second reactions, keys, 85 % of the autopilot's pace), kept per level in
+tools/checkpoint_drive_times.json: enough to win with a little to spare, so a slow player runs
+out. On every third level a time pickup gives back part of the clock, and that clock is set
+tighter: the pickup is the reward for the line through it. Re-measure with
+    build/tools/level-check --people checkpoint > /tmp/cp.txt ; python3 tools/make_city_levels.py --tune /tmp/cp.txt
 Run from the repository root: python3 tools/make_city_levels.py
 """
 import json
 import math
 import os
 import random
+import re
+import sys
 
 MAPS = os.path.join("resources", "maps")
 OUT = os.path.join("resources", "levels")
+TIMES = os.path.join("tools", "checkpoint_drive_times.json")
 DIRS = [(0, 1), (1, 0), (0, -1), (-1, 0)]  # north, east, south, west in (avenue, street) steps
 
 
@@ -109,7 +119,19 @@ def career(number, plan, rng, used):
     }
 
 
-def checkpoint(number, plan, rng, used):
+def has_pickup(number):
+    return number % 3 == 0
+
+
+def clock(number, estimate, times):
+    """Seconds on a checkpoint level's clock from the person model's measured drive."""
+    drive = times.get(str(number), {}).get("human", estimate)
+    if has_pickup(number):
+        return int(math.ceil(drive * 1.05 + 3))
+    return int(math.ceil(drive * 1.15 + 5))
+
+
+def checkpoint(number, plan, rng, used, times):
     k = number
     turns = 1 if k <= 6 else 2 if k <= 16 else 3 if k <= 28 else 4
     max_run = 2 if k <= 20 else 3
@@ -127,9 +149,9 @@ def checkpoint(number, plan, rng, used):
     # a short one by the last level.
     pace = 6.5 + 1.5 * (k - 1) / 39
     wait = 28.0 - 13.0 * (k - 1) / 39
-    time = int(math.ceil((length / pace + crossed * wait + 30) / 5.0) * 5)
+    time = clock(number, length / pace + crossed * wait + 30, times)
     # The pickup's places lie along the route, a quarter, half and three quarters of the way.
-    pickups = [round(stretches * f, 2) for f in (0.2, 0.45, 0.65, 0.85)]
+    pickups = [round(stretches * f, 2) for f in (0.2, 0.45, 0.65, 0.85)] if has_pickup(number) else []
     return {
         "kind": "checkpoint",
         "map": map_of(number),
@@ -144,7 +166,32 @@ def checkpoint(number, plan, rng, used):
     }
 
 
+def load_times():
+    if os.path.exists(TIMES):
+        with open(TIMES, encoding="utf-8") as f:
+            return json.load(f)
+    return {}
+
+
+def tune(path):
+    """Keeps each checkpoint level's drive time of the person models from a level check's lines
+    (a driver that ran out keeps its earlier time)."""
+    times = load_times()
+    pattern = re.compile(r"checkpoint (\d+) (human|70 %): won, .*?, ([0-9.]+) s driven")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = pattern.match(line)
+            if m:
+                who = "human" if m.group(2) == "human" else "slow"
+                times.setdefault(str(int(m.group(1))), {})[who] = float(m.group(3))
+    with open(TIMES, "w", encoding="utf-8") as f:
+        json.dump(dict(sorted(times.items(), key=lambda kv: int(kv[0]))), f, indent=1)
+        f.write("\n")
+    return times
+
+
 def main():
+    times = tune(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[1] == "--tune" else load_times()
     plans = {name: load_plan(name) for name in ("Free_0", "Free_1")}
     for mode, make in (("career", career), ("checkpoint", checkpoint)):
         out = os.path.join(OUT, mode)
@@ -152,7 +199,7 @@ def main():
         used = set()
         for n in range(1, 41):
             rng = random.Random(f"{mode}-{n}")
-            level = make(n, plans[map_of(n)], rng, used)
+            level = make(n, plans[map_of(n)], rng, used, times) if mode == "checkpoint" else make(n, plans[map_of(n)], rng, used)
             with open(os.path.join(out, f"{n:02d}.json"), "w", encoding="utf-8") as f:
                 json.dump(level, f, indent=1)
                 f.write("\n")

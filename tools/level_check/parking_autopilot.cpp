@@ -7,6 +7,7 @@
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace vd {
@@ -95,6 +96,18 @@ void ParkingAutopilot::Drive() {
     // The route is the rear axle's: the point whose path the steering sets exactly, both ways.
     Vec2 rear = Flat(t.position()) + fwd * c->wheels[2].position.z;
     progress_ = Project(r, rear, progress_);
+    // A driver who acts a moment late steers from where the car will be by then.
+    const float heading = std::atan2(fwd.x, fwd.y);
+    const double now = Time::time();
+    if (reaction > 0 && now > lastThought_) {
+        const float turned =
+            std::remainder(heading - lastHeading_, 6.2831853f) / static_cast<float>(now - lastThought_) * reaction;
+        rear += fwd * v * reaction;
+        fwd = Vec2(fwd.x * std::cos(turned) + fwd.y * std::sin(turned), -fwd.x * std::sin(turned) + fwd.y * std::cos(turned));
+        right = Vec2(fwd.y, -fwd.x);
+    }
+    lastHeading_ = std::atan2(glm::normalize(Flat(t.forward())).x, glm::normalize(Flat(t.forward())).y);
+    lastThought_ = now;
     float length = Length(r);
     // Near the end, what is left is measured along the last stretch, so an overshoot reads as
     // negative and is driven back.

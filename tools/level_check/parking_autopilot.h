@@ -25,6 +25,7 @@ public:
     float lookAhead = 3.0f;           // m along the path
     float reverseLookAhead = 2.5f;
     bool byHand = false;  // a driver model runs Think itself and presses the keys
+    float reaction = 0;   // s its driver acts late: it steers from where the car will be
 
     void Think();  // one step of steering and pedals, written to the shared values
 
@@ -49,6 +50,8 @@ private:
     int run_ = 0;
     float progress_ = 0;  // metres along the current run
     bool done_ = false;
+    float lastHeading_ = 0;
+    double lastThought_ = -1;
 };
 
 }  // namespace vd

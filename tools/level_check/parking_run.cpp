@@ -80,6 +80,7 @@ ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& up
             pilot->cruiseSpeed *= upset.speedScale * driver.pace;
             pilot->reverseSpeed *= upset.speedScale * driver.pace;
             pilot->byHand = driver.keys;
+            pilot->reaction = driver.reaction;
             KeyDriver keys(driver, [pilot] { pilot->Think(); });
             if (driver.keys) engine.AddSystem(&keys);
             if (upset.startShift != 0 || upset.startTurn != 0) {
