@@ -141,7 +141,10 @@ void ParkingAutopilot::Drive() {
         return;
     }
 
-    Vec2 target = PointAt(r, progress_ + (r.reverse ? reverseLookAhead : lookAhead));
+    // On keys the wheel takes most of a second from lock to lock, so such a driver aims further
+    // down the path and starts each turn sooner.
+    const float keyLead = reaction > 0 ? kKeyWheelLead : 0.0f;
+    Vec2 target = PointAt(r, progress_ + (r.reverse ? reverseLookAhead : lookAhead) + std::fabs(v) * keyLead);
     Vec2 d = target - rear;
     float lx = glm::dot(d, right);
     float lz = glm::dot(d, fwd);

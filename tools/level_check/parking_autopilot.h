@@ -26,6 +26,7 @@ public:
     float reverseLookAhead = 2.5f;
     bool byHand = false;  // a driver model runs Think itself and presses the keys
     float reaction = 0;   // s its driver acts late: it steers from where the car will be
+    static constexpr float kKeyWheelLead = 0.4f;  // s further ahead a driver on keys aims
 
     void Think();  // one step of steering and pedals, written to the shared values
 
