@@ -127,7 +127,7 @@ def clock(number, estimate, times):
     """Seconds on a checkpoint level's clock from the person model's measured drive."""
     drive = times.get(str(number), {}).get("human", estimate)
     if has_pickup(number):
-        return int(math.ceil(drive * 1.05 + 3))
+        return int(math.ceil(drive * 0.95 + 3))
     return int(math.ceil(drive * 1.15 + 5))
 
 

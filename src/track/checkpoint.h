@@ -60,7 +60,7 @@ public:
 
     // The share of the clock a pickup gives back: a reward for the line through it, not a
     // fresh start. The bar never fills past full.
-    static constexpr float kRefill = 0.3f;
+    static constexpr float kRefill = 0.2f;
 
     // The pickup taken with `drawn` as the new draw: the bar gains its share and the pickup
     // stands at its next place.

@@ -101,7 +101,8 @@ LevelOutcome RunCityLevel(bool checkpoint, int number, const DriverModel& driver
             if (driver.keys) engine.AddSystem(&keys);
             const char* winPanel = checkpoint ? "finished" : "Levelfinish";
             const char* losePanel = checkpoint ? "timeUp" : "Gameover";
-            const double limit = checkpoint ? level->time + 5.0 : 900.0;
+            // Pickups give time back, so a checkpoint run may outlast the level's clock.
+            const double limit = checkpoint ? level->time * 2.0 + 5.0 : 900.0;
             const int maxFrames = static_cast<int>(limit / dt);
             int frames = 0;
             for (; frames < maxFrames; ++frames) {
