@@ -204,8 +204,8 @@ def level(n):
     jumps = 1 + int(t * 2.99)
     window = 3.0 - 1.8 * t        # m/s either side of the planned take-off speed
     base_speed = 11.0 + 8.0 * t
-    has_bridge = n >= 5
-    has_bank = n >= 9
+    has_bridge = n >= 3
+    has_bank = n >= 5
 
     sections = []
     for j in range(jumps):
