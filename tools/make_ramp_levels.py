@@ -27,7 +27,7 @@ MAX_PIECE = 20.0    # longest deck box
 KICK_PIECE = 3.0    # length of each of a kicker's three pieces
 KICK_LOSS = 0.4     # m/s a coasting car loses up a kicker beyond the climb (the level check's figure)
 CAR_HALF = 2.2      # half the car's length: its centre lands this far after its rear wheels touch
-CHUTE = 1.96        # the finish chute's inner width; the car is 1.8 wide
+CHUTE = 1.92        # the finish chute's inner width; the car is 1.8 wide, so it runs within 0.06 of the middle
 
 
 def r2(v):

@@ -36,6 +36,7 @@ bool ClimbChecked(const std::string& mode) {
 constexpr float kSlowCheckpointShare = 0.15f;
 
 std::string OutOfBand(const std::string& mode, const DriverModel& driver, const LevelOutcome& r) {
+    if (driver.flatOut) return r.stuck ? "left standing short of the finish" : "";
     const bool slow = Is(driver, kSlowDriver);
     if (mode == "checkpoint" && slow) {
         if (!r.won || r.margin <= kSlowCheckpointShare * r.clock) return "";
@@ -79,6 +80,7 @@ double RankCorrelation(const std::vector<double>& a, const std::vector<double>& 
 }
 
 std::string ClimbFault(const std::string& mode, const DriverModel& driver, const std::vector<LevelOutcome>& levels) {
+    if (driver.flatOut) return "";  // says nothing of how hard a level is
     std::vector<double> number, seconds, numberWithClock, share;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelOutcome& r = levels[i];

@@ -92,6 +92,7 @@ LevelOutcome RunCourseLevel(const CourseLevel& level, const DriverModel& driver)
                 if (lap) std::snprintf(buf, sizeof buf, "lap in %.1f s of %.0f", seconds, level.time);
                 else std::snprintf(buf, sizeof buf, "finish reached in %.1f s", seconds);
             } else {
+                r.stuck = !lap && Shown(world, "reasonStuck");
                 const char* why = !Shown(world, "Gameover") ? "no result"
                                   : CollisionDetect::gameOver  ? "crashed"
                                   : mission_failed::m_failed   ? (lap ? "left the track" : "fell into the water")

@@ -73,6 +73,10 @@ void KeyDriver::BeginFrame() {
     while (seen_.size() > delay + 1) seen_.pop_front();
     // Until the first reaction time has passed the driver has not yet begun.
     if (seen_.size() <= delay) return;
+    if (model_.flatOut) {
+        Press(kUp, true, kFrame);
+        return;
+    }
     const DriveIntent& want = seen_.front();
     Steer(want);
     Pedals(want);

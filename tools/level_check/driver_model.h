@@ -16,12 +16,16 @@ struct DriverModel {
     bool keys = false;     // through the keyboard, not the shared values
     float reaction = 0;    // seconds from seeing to pressing
     float pace = 1;        // share of the autopilot's planned speeds
+    bool flatOut = false;  // only holds the pedal down: no steering, no brake
 };
 
 inline constexpr DriverModel kAutopilot{};
 // The player the levels are tuned for, and a slow one who should still win but not shine.
 inline constexpr DriverModel kHumanDriver{"human", true, 0.25f, 0.85f};
 inline constexpr DriverModel kSlowDriver{"70 %", true, 0.25f, 0.70f};
+// A player who only holds the pedal: a course may throw them in the water, never leave them
+// standing with no result.
+inline constexpr DriverModel kFlatOut{"flat out", true, 0, 1, true};
 
 // What the autopilot would press this frame.
 struct DriveIntent {

@@ -4,7 +4,7 @@
 //   level-check parking              one mode (parking-upset: the same levels driven off their stride)
 //   level-check parking 3 17 20-25   some levels of one mode
 //   level-check --people career      the autopilot, then the person models, on each level
-//   level-check --driver human lap   one person model alone
+//   level-check --driver human lap   one person model alone (human, slow, flat-out)
 // A run over all of a mode's levels also prints how difficulty climbs with the level number.
 #include <cstdio>
 #include <cstdlib>
@@ -93,10 +93,11 @@ int main(int argc, char** argv) {
         const char* name = argv[arg + 1];
         const vd::DriverModel* pick = std::strcmp(name, "human") == 0  ? &vd::kHumanDriver
                                       : std::strcmp(name, "slow") == 0 ? &vd::kSlowDriver
+                                      : std::strcmp(name, "flat-out") == 0 ? &vd::kFlatOut
                                       : std::strcmp(name, "autopilot") == 0 ? &vd::kAutopilot
                                                                             : nullptr;
         if (!pick) {
-            std::fprintf(stderr, "level-check: unknown driver '%s' (autopilot, human, slow)\n", name);
+            std::fprintf(stderr, "level-check: unknown driver '%s' (autopilot, human, slow, flat-out)\n", name);
             return 2;
         }
         drivers = {*pick};

@@ -15,6 +15,7 @@ struct LevelOutcome {
     float clock = 0;     // the level's time limit, 0 where there is none
     float margin = NAN;  // seconds left on the clock at the win, where there is a clock
     int stars = -1;      // where the mode gives stars
+    bool stuck = false;  // lost standing still short of the finish
 };
 
 // One mode's set of levels: its name as printed ("parking 07: ..."), how many levels it has,
