@@ -101,4 +101,18 @@ bool ADManager::OnMessage(std::string_view method, const std::string& arg) {
     return true;
 }
 
+HostMethods GameHostMethods() {
+    HostMethods m;
+    for (int i = 1; i < ADManager::kADNameCount; ++i) {
+        auto name = static_cast<ADManager::ADName>(i);
+        bool rewarded = name <= ADManager::ADName::ShowVideo_DoubleReward;
+        (rewarded ? m.rewarded : m.plain).emplace_back(ADNameToString(name));
+    }
+    for (const char* button : {"MoreGame", "Policy", "Zhuxiao"}) m.plain.emplace_back(button);
+    m.panelRequests = {"SetEmail", "SetMoreGame", "SetPolicy", "SetZhuxiao"};
+    m.rewardObject = "ADManager";
+    m.rewardMethod = "Video_CallBack";
+    return m;
+}
+
 }  // namespace vd

@@ -11,6 +11,7 @@
 #include "platform/core/callback.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/host/desktop_host.h"
 
 namespace vd {
 
@@ -65,6 +66,9 @@ public:
 };
 
 std::string_view ADNameToString(ADManager::ADName name);
+// Every host method the game calls, for a host that stands in for the phone's: the placements
+// above, the host-configured panels' requests and buttons, and the watched-video message.
+HostMethods GameHostMethods();
 std::optional<ADManager::ADName> ADNameFromString(std::string_view name);
 
 }  // namespace vd

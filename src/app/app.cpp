@@ -9,9 +9,11 @@
 #include "app/probes.h"
 #include "app/script.h"
 #include "app/script_ui.h"
+#include "platform/core/app_identity.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "app/windowed.h"
+#include "ads/ad_manager.h"
 #include "localization/ad_overlay_captions.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
@@ -74,7 +76,16 @@ int RunHeadless(Engine& engine, const CommandLine& o) {
 
 }  // namespace
 
+void NameTheGame() {
+    AppIdentity::Set({.title = "Velmora Drive",
+                      .organisation = "Velmora Games",
+                      .application = "Velmora Drive",
+                      .installName = "velmora-drive",
+                      .userAgent = "VelmoraDrive/" VELMORA_VERSION});
+}
+
 int RunApp(const CommandLine& o) {
+    NameTheGame();
     RegisterScenes();
     RegisterGameProbes();
     // Checked before anything is opened: a mistyped scene ends the run at once.
@@ -91,7 +102,7 @@ int RunApp(const CommandLine& o) {
     SettingsStore store(SettingsPath(folder));
     Prefs::Use(&store);
 
-    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(o.hostConfig));
+    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(o.hostConfig), GameHostMethods());
     DesktopHost* host = hostOwned.get();
     HostBridge::Install(std::move(hostOwned));
     Reachability::SetMode(host->config().network);

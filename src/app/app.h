@@ -7,4 +7,7 @@ namespace vd {
 // probes, and runs the frame loop: scripted, headless for a while, or in a window.
 int RunApp(const CommandLine& options);
 
+// Tells the platform the game's names (window, data folder, installed resources, user agent).
+void NameTheGame();
+
 }  // namespace vd

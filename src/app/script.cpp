@@ -243,6 +243,14 @@ int ScriptRunner::RunFile(const std::string& path) {
 }
 
 void ScriptRunner::AddCoreCommands() {
+    AddClockCommands();
+    AddInputCommands();
+    AddHostAndPrefCommands();
+    AddExpectCommands();
+}
+
+// Time passing: seconds, frames, and until the web is quiet.
+void ScriptRunner::AddClockCommands() {
     AddCommand("wait", {1, 1, [](Context& c) -> Outcome {
         double s = 0;
         if (!ParseDouble(c.args[0], s) || s < 0 || s > kMaxWaitSeconds) {
@@ -276,6 +284,10 @@ void ScriptRunner::AddCoreCommands() {
         c.runner.RunFrames(n);
         return {};
     }});
+}
+
+// The keyboard and the gamepad, as a player presses them.
+void ScriptRunner::AddInputCommands() {
     AddCommand("key", {2, 2, [](Context& c) -> Outcome {
         auto key = KeyFromName(c.args[1]);
         if (!key) return Fail("unknown key " + c.args[1]);
@@ -334,6 +346,10 @@ void ScriptRunner::AddCoreCommands() {
         }
         return {};
     }});
+}
+
+// What the host sends, and stored values set directly.
+void ScriptRunner::AddHostAndPrefCommands() {
     AddCommand("host", {1, 4, [](Context& c) -> Outcome {
         if (c.args[0] == "video-done" && c.args.size() == 1) {
             if (!c.runner.host()) return Fail("no desktop host");
@@ -364,6 +380,10 @@ void ScriptRunner::AddCoreCommands() {
         }
         return {};
     }});
+}
+
+// The checks: stored values, the scene, probes and the log.
+void ScriptRunner::AddExpectCommands() {
     AddCommand("expect pref", {4, 5, [](Context& c) -> Outcome {
         const std::string &type = c.args[0], &key = c.args[1];
         if (!IsOp(c.args[2])) return Fail("unknown comparison " + c.args[2]);

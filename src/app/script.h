@@ -61,6 +61,10 @@ public:
 
 private:
     void AddCoreCommands();
+    void AddClockCommands();
+    void AddInputCommands();
+    void AddHostAndPrefCommands();
+    void AddExpectCommands();
     const Command* Lookup(const std::vector<std::string>& words, std::size_t& argStart) const;
 
     Engine& engine_;

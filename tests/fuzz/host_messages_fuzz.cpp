@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         world.MakeCurrent();
         world.CreateObject("ADManager")->AddComponent<vd::ADManager>();
         world.FlushCreated();
-        vd::HostBridge::Install(std::make_unique<vd::DesktopHost>());
+        vd::HostBridge::Install(std::make_unique<vd::DesktopHost>(vd::DesktopHostConfig{}, vd::GameHostMethods()));
         return true;
     }();
     (void)ready;

@@ -11,21 +11,8 @@
 namespace vd {
 namespace {
 
-constexpr std::string_view kRewarded[] = {
-    "ShowVideo_GetGift", "ShowVideo_UnlockMode1", "ShowVideo_UnlockMode2", "ShowVideo_UnlockMode3",
-    "ShowVideo_UnlockMode4", "ShowVideo_BuyMoney", "ShowVideo_SkipLevel", "ShowVideo_DoubleReward",
-};
-constexpr std::string_view kPlain[] = {
-    "ShowGift", "ShowStore", "ShowQuitBtn", "ShowSettingBtn", "ShowGarage", "ShowPlayBtn", "ShowBack",
-    "ShowSelectMode", "ShowRestart", "ShowPause", "Show30sYS", "ShowCameraChange", "ShowWinAndLose",
-    "ShowHome", "ShowItemBtn", "MoreGame", "Policy", "Zhuxiao",
-};
-// Panel requests carry (object, reply method, test value) and are answered with a message.
-constexpr std::string_view kPanelRequests[] = {"SetEmail", "SetMoreGame", "SetPolicy", "SetZhuxiao"};
-
-template <std::size_t N>
-bool In(const std::string_view (&list)[N], std::string_view s) {
-    for (std::string_view x : list) {
+bool In(const std::vector<std::string>& list, std::string_view s) {
+    for (const std::string& x : list) {
         if (x == s) return true;
     }
     return false;
@@ -112,9 +99,9 @@ std::optional<std::string> DesktopHost::Setting(std::string_view key) const {
     return std::nullopt;
 }
 
-bool DesktopHost::IsRewarded(std::string_view method) { return In(kRewarded, method); }
-bool DesktopHost::IsKnownMethod(std::string_view method) {
-    return In(kRewarded, method) || In(kPlain, method) || In(kPanelRequests, method);
+bool DesktopHost::IsRewarded(std::string_view method) const { return In(methods_.rewarded, method); }
+bool DesktopHost::IsKnownMethod(std::string_view method) const {
+    return In(methods_.rewarded, method) || In(methods_.plain, method) || In(methods_.panelRequests, method);
 }
 
 HostCallResult DesktopHost::Call(std::string_view method, const std::vector<std::string>& args) {
@@ -123,7 +110,7 @@ HostCallResult DesktopHost::Call(std::string_view method, const std::vector<std:
     if (!IsKnownMethod(method) || config_.missingMethods.count(name)) {
         return {false, "the host has no method " + name};
     }
-    if (In(kPanelRequests, method)) {
+    if (In(methods_.panelRequests, method)) {
         if (args.size() != 3) return {false, name + " takes 3 arguments"};
         auto it = config_.panelValues.find(args[1]);
         HostBridge::SendMessage(args[0], args[1], it != config_.panelValues.end() ? it->second : "-1");
@@ -138,7 +125,7 @@ HostCallResult DesktopHost::Call(std::string_view method, const std::vector<std:
 void DesktopHost::FinishRewardedVideo() {
     Log::Info("host: rewarded video watched" + (pendingRewarded_ ? ": " + *pendingRewarded_ : std::string()));
     pendingRewarded_.reset();
-    HostBridge::SendMessage("ADManager", "Video_CallBack", "");
+    HostBridge::SendMessage(methods_.rewardObject, methods_.rewardMethod, "");
 }
 
 void DesktopHost::AbandonRewardedVideo() {

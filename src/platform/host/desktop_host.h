@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/host.h"
 #include "platform/net/reachability.h"
@@ -30,15 +31,25 @@ struct DesktopHostConfig {
     static constexpr std::uintmax_t kMaxBytes = 64 * 1024;
 };
 
+// The host methods a program calls, as it names them: the desktop host knows these and no
+// others, as a phone's host would.
+struct HostMethods {
+    std::vector<std::string> rewarded;       // videos that grant something once watched
+    std::vector<std::string> plain;          // adverts and buttons the host may show
+    std::vector<std::string> panelRequests;  // (object, reply method, test value), answered by message
+    std::string rewardObject, rewardMethod;  // the message that reports a watched video
+};
+
 class DesktopHost : public Host {
 public:
-    explicit DesktopHost(DesktopHostConfig config = {}) : config_(std::move(config)) {}
+    explicit DesktopHost(DesktopHostConfig config = {}, HostMethods methods = {})
+        : config_(std::move(config)), methods_(std::move(methods)) {}
     HostCallResult Call(std::string_view method, const std::vector<std::string>& args) override;
     // "promotionUrl" when the config names one.
     std::optional<std::string> Setting(std::string_view key) const override;
 
-    static bool IsRewarded(std::string_view method);
-    static bool IsKnownMethod(std::string_view method);
+    bool IsRewarded(std::string_view method) const;
+    bool IsKnownMethod(std::string_view method) const;
 
     // The player watched the rewarded video to its end.
     void FinishRewardedVideo();
@@ -52,6 +63,7 @@ public:
 
 private:
     DesktopHostConfig config_;
+    HostMethods methods_;
     std::optional<std::string> pendingRewarded_;
 };
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/app_identity.h"
 #include "platform/net/url.h"
 
 namespace vd {
@@ -37,6 +38,17 @@ struct WebState {
     std::vector<std::thread> workers;
     std::size_t running = 0;
     std::atomic<bool> stopping{false};
+
+    // A program that never called Shutdown still ends cleanly: the workers go with their owner,
+    // a transfer under way giving up at its next progress check.
+    ~WebState() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : workers) t.join();
+    }
 };
 
 WebState& State() {
@@ -90,7 +102,7 @@ WebAnswer Fetch(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.options.maxBytes));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals for DNS timeouts
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "VelmoraDrive/" VELMORA_VERSION);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, AppIdentity::Get().userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/app_identity.h"
 #include "platform/resources/image.h"
 
 union SDL_Event;
@@ -12,7 +13,7 @@ struct SDL_Window;
 namespace vd {
 
 struct WindowOptions {
-    std::string title = "Velmora Drive";
+    std::string title = AppIdentity::Get().title;
     int width = 1280;   // window size in screen points
     int height = 720;
     bool vsync = true;  // off to measure how fast frames can go

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/app_identity.h"
 #include "platform/log/log.h"
 
 namespace vd {
@@ -18,7 +19,7 @@ std::string& Root() {
             // A build runs beside its resources; an installed game keeps them in the data
             // folder of the prefix it was installed to (bin/ and share/ side by side).
             for (auto candidate : {exe.parent_path() / "resources",
-                                   exe.parent_path().parent_path() / "share" / "velmora-drive" / "resources"}) {
+                                   exe.parent_path().parent_path() / "share" / AppIdentity::Get().installName / "resources"}) {
                 if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Text resources by path ("Localization/English", "levels/parking/07"), read from the game's
 // resources folder: next to the program first, then the data folder of the prefix it is
-// installed in (PREFIX/share/velmora-drive/resources), then the source tree it was built from.
+// installed in (PREFIX/share/NAME/resources, NAME as the program names itself), then the source tree it was built from.
 #include <cstdint>
 #include <optional>
 #include <string>

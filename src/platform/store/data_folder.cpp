@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/app_identity.h"
 #include "platform/log/log.h"
 
 namespace vd {
@@ -32,14 +33,15 @@ std::string DataFolder(const std::string& overrideDir) {
         MakeFolder(overrideDir);
         return WithSlash(overrideDir);
     }
-    if (char* pref = SDL_GetPrefPath("Velmora Games", "Velmora Drive")) {
+    const AppIdentity& id = AppIdentity::Get();
+    if (char* pref = SDL_GetPrefPath(id.organisation.c_str(), id.application.c_str())) {
         std::string folder = WithSlash(pref);
         SDL_free(pref);
         return folder;
     }
     std::string sdlError = SDL_GetError();
     if (const char* home = std::getenv("HOME"); home && *home) {
-        std::string folder = std::string(home) + "/.local/share/Velmora Games/Velmora Drive/";
+        std::string folder = std::string(home) + "/.local/share/" + id.organisation + "/" + id.application + "/";
         if (MakeFolder(folder)) {
             Log::Warning("data folder: SDL has none (" + sdlError + "); using " + folder);
             return folder;

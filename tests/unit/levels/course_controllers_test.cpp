@@ -35,7 +35,7 @@ protected:
         Level_Ramps::selectedLeveL_ramps = 3;
         Finish_Collision::Finish = CollisionDetect::gameOver = mission_failed::m_failed = false;
         Manager_Lap::EndGameState = Ramps_Menu::EndGameState = false;
-        HostBridge::Install(std::make_unique<DesktopHost>());
+        HostBridge::Install(std::make_unique<DesktopHost>(DesktopHostConfig{}, GameHostMethods()));
         Online(true);
         engine.AddSystem(&messages);
         Log::ClearCaptured();

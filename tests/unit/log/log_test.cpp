@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "ads/ad_manager.h"
 #include "platform/host/desktop_host.h"
 #include "platform/log/log.h"
 
@@ -77,7 +78,7 @@ TEST(Log, ControlCharactersAreEscapedSoNoMessageForgesALine) {
     // A host's call and a message it sends both reach the file as one line each.
     const std::string path = TempLogPath();
     ASSERT_TRUE(Log::OpenFile(path));
-    DesktopHost host;
+    DesktopHost host(DesktopHostConfig{}, GameHostMethods());
     host.Call("ShowGift", {"video\n0.000 [info] ShowAD:ShowVideo_GetGift"});
     Log::Warning("Host message setEmail for 'a\nb': no such object");
     Log::OpenFile("");

@@ -74,15 +74,24 @@ TEST(WebReachability, ADefaultRouteThroughARealInterfaceMeansOnline) {
     for (const Case& c : cases) EXPECT_EQ(Reachability::HasDefaultRoute(c.v4, c.v6), c.online) << c.what;
 }
 
-TEST(WebReachabilityDeathTest, AProgramThatLeavesTheWatcherRunningStillExitsCleanly) {
+// The benchmarks and tools end without shutting the network down: its threads must go quietly.
+TEST(WebDeathTest, AProgramThatLeavesItsNetworkThreadsRunningStillExitsCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             Reachability::SetMode(NetworkMode::Auto);
-            Reachability::IsReachable();  // starts the watcher thread
-            std::exit(0);                 // no Shutdown: the benchmarks and tools end like this
+            Reachability::IsReachable();  // starts the route watcher
+            std::exit(0);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "")
+        << "the route watcher";
+    EXPECT_EXIT(
+        {
+            auto request = Web::Get("http://127.0.0.1:9/");  // starts the request workers
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "the request workers";
 }
 
 TEST(WebReachability, TheHostConfigFixesTheAnswer) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../physics/physics_fixture.h"
+#include "ads/ad_manager.h"
 #include "levels/level_buttons.h"
 #include "localization/ad_overlay_captions.h"
 #include "localization/localization_service.h"
@@ -104,7 +105,7 @@ TEST_F(CaptionsFitTest, EveryCaptionOfTheMenuAndParkingScreensFitsItsButtonInBot
 }
 
 TEST_F(CaptionsFitTest, TheAdvertCardSpeaksTheGamesLanguageAndItsButtonFits) {
-    DesktopHost host{DesktopHostConfig{}};
+    DesktopHost host{DesktopHostConfig{}, GameHostMethods()};
     DesktopOverlay* overlay = DesktopOverlay::Install(world, host);
     FollowLanguage(*overlay);
     auto* service = Localization::LocalizationService::Instance();

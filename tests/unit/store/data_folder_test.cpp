@@ -1,3 +1,4 @@
+#include "platform/core/app_identity.h"
 #include "platform/store/data_folder.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,18 @@ TEST(DataFolder, OverrideIsCreatedAndEndsWithOneSlash) {
     }
 }
 
-TEST(DataFolder, DefaultIsThePerUserFolderUnderHome) {
+TEST(DataFolder, DefaultIsThePerUserFolderTheProgramNamed) {
     TempFolder home;
     ScopedEnv setHome("HOME", home.path().c_str());
     ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
+    const AppIdentity before = AppIdentity::Get();
+    AppIdentity named = before;
+    named.organisation = "Test Works";
+    named.application = "Test Drive";
+    AppIdentity::Set(named);
     std::string folder = DataFolder("");
-    EXPECT_EQ(folder, home / ".local/share/Velmora Games/Velmora Drive/");
+    AppIdentity::Set(before);
+    EXPECT_EQ(folder, home / ".local/share/Test Works/Test Drive/");
     EXPECT_TRUE(fs::is_directory(folder));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ads/ad_manager.h"
 #include "platform/core/time.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/desktop_overlay.h"
@@ -34,7 +35,7 @@ protected:
         UiTest::TearDown();
     }
     void Install(DesktopHostConfig config) {
-        auto owned = std::make_unique<DesktopHost>(std::move(config));
+        auto owned = std::make_unique<DesktopHost>(std::move(config), GameHostMethods());
         host = owned.get();
         HostBridge::Install(std::move(owned));
         if (!receiver) {
