@@ -7,7 +7,9 @@ Each level's route becomes a line on the ground, resampled every 2 m:
     lane's width of the other, whichever way it is driven;
   - lap, ramp and parking routes are compared by shape: the two lines are laid over each other
     as well as they go (turned, and for a circuit started anywhere along it, either way round),
-    and are one course when they stay within a few metres of each other all along.
+    and are one course when they stay within a few metres of each other all along; two routes
+    that never turn are one straight whatever their lengths. Ramp courses that meet their
+    kickers, bridges and banked turns in another order count as other courses.
 Parking courses must also start differently: no two may open with the same first stretch.
 Run from the repository root: python3 tools/check_courses.py  (prints each near-copy found).
 """
@@ -108,6 +110,34 @@ def route_points(level):
     return [(p["x"], p["z"]) for p in level["route"]]
 
 
+def turning(points):
+    """Degrees the route turns in all, either way."""
+    total = 0.0
+    for a, b, c in zip(points, points[1:], points[2:]):
+        h1 = math.atan2(b[0] - a[0], b[1] - a[1])
+        h2 = math.atan2(c[0] - b[0], c[1] - b[1])
+        total += abs(math.degrees(math.remainder(h2 - h1, 2 * math.pi)))
+    return total
+
+
+def features(level):
+    """A ramp course's pieces in order (kicker, bridge, banked turn), each run of one kind once."""
+    kinds = []
+    for s in level.get("surfaces", []):
+        k = s["type"]
+        if k in ("ramp", "bridge", "bank") and (not kinds or kinds[-1] != k):
+            kinds.append(k)
+    return tuple(kinds)
+
+
+def one_course(a, b, closed):
+    """Two routes are one course when they lie over each other, or when neither turns at all:
+    one straight is another, whatever its length."""
+    if not closed and turning(a) < 20 and turning(b) < 20:
+        return 0.0
+    return shape_distance(a, b, closed)
+
+
 def main():
     plans = {}
     for name in ("Free_0", "Free_1"):
@@ -120,10 +150,15 @@ def main():
             if map1 == map2 and same_streets(l1, l2):
                 faults.append("%s %02d and %s %02d drive the same streets" % (m1, n1, m2, n2))
     for mode, closed in (("lap", True), ("ramp", False), ("parking", False)):
-        lines = [route_points(load(mode, n)) for n in range(1, 41)]
+        levels = [load(mode, n) for n in range(1, 41)]
+        lines = [route_points(level) for level in levels]
         for i in range(40):
             for j in range(i + 1, 40):
-                d = shape_distance(lines[i], lines[j], closed)
+                # Ramp courses that lie alike but meet their kickers, bridges and turns in
+                # another order are other courses.
+                if mode == "ramp" and features(levels[i]) != features(levels[j]):
+                    continue
+                d = one_course(lines[i], lines[j], closed)
                 if d < SHAPE_NEAR:
                     faults.append("%s %02d and %02d are one course (%.1f m apart laid over)" % (mode, i + 1, j + 1, d))
     openings = [resample(route_points(load("parking", n)))[: int(OPENING / STEP)] for n in range(1, 41)]
