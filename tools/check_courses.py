@@ -11,7 +11,8 @@ Each level's route becomes a line on the ground, resampled every 2 m:
     that never turn are one straight whatever their lengths. Ramp courses that meet their
     kickers, bridges and banked turns in another order count as other courses.
 Parking courses must also start differently: no two may open with the same first stretch.
-Run from the repository root: python3 tools/check_courses.py  (prints each near-copy found).
+Run from the repository root: python3 tools/check_courses.py [MODE...]  (prints each near-copy
+found; the modes default to all: city (career and checkpoint together), lap, ramp, parking).
 """
 import json
 import math
@@ -139,17 +140,21 @@ def one_course(a, b, closed):
 
 
 def main():
+    modes = sys.argv[1:] or ["city", "lap", "ramp", "parking"]
     plans = {}
     for name in ("Free_0", "Free_1"):
         with open(os.path.join(MAPS, name + ".json"), encoding="utf-8") as f:
             plans[name] = json.load(f)
     faults = []
-    city = [(m, n, city_line(load(m, n), plans), load(m, n)["map"]) for m in ("career", "checkpoint") for n in range(1, 41)]
+    city = [(m, n, city_line(load(m, n), plans), load(m, n)["map"]) for m in ("career", "checkpoint") for n in range(1, 41)
+            if "city" in modes]
     for i, (m1, n1, l1, map1) in enumerate(city):
         for m2, n2, l2, map2 in city[i + 1:]:
             if map1 == map2 and same_streets(l1, l2):
                 faults.append("%s %02d and %s %02d drive the same streets" % (m1, n1, m2, n2))
     for mode, closed in (("lap", True), ("ramp", False), ("parking", False)):
+        if mode not in modes:
+            continue
         levels = [load(mode, n) for n in range(1, 41)]
         lines = [route_points(level) for level in levels]
         for i in range(40):
@@ -162,7 +167,7 @@ def main():
                 if d < SHAPE_NEAR:
                     faults.append("%s %02d and %02d are one course (%.1f m apart laid over)" % (mode, i + 1, j + 1, d))
     openings = [resample(route_points(load("parking", n)))[: int(OPENING / STEP)] for n in range(1, 41)]
-    for i in range(40):
+    for i in range(40 if "parking" in modes else 0):
         for j in range(i + 1, 40):
             a, b = openings[i], openings[j]
             k = min(len(a), len(b))

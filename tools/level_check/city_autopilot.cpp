@@ -18,6 +18,8 @@ namespace {
 constexpr float kRadToDeg = 57.2957795f;
 constexpr float kHalfLength = 2.2f;  // the car's centre to its front bumper
 constexpr float kFollowGap = 4.0f;   // bumper to bumper behind traffic
+constexpr float kLateRoomPerSecond = 24.0f;  // m more room past a junction per second of reaction
+constexpr float kLateStopPerSecond = 10.0f;   // m short of a stop per second of reaction
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 }  // namespace
 
@@ -131,6 +133,8 @@ void CityAutopilot::Think() {
     float target = cruiseSpeed;
     auto limitTo = [&](float speedThere, float metres, const char* why) {
         metres -= std::fabs(v) * reaction;
+        // And stops a little short: its pedals, on or off, overshoot what they aim at.
+        if (speedThere <= 0) metres -= reaction * kLateStopPerSecond;
         float v2 = speedThere * speedThere + 2 * comfortableBraking * std::max(0.0f, metres);
         float allowed = std::sqrt(v2);
         if (allowed < target) {
@@ -178,7 +182,9 @@ void CityAutopilot::Think() {
         if (light && light->phase() == LightPhase::Yellow) stop = v * v / (2 * 3.0f) + v * reaction < toLine + 0.5f;
         // Never into the junction without room for the whole car beyond it: stuck in its mouth
         // the car would be standing in the red-light zone when the light changes.
-        if (!stop && traffic < j.s + CrossWidth(j) + 2 * kStopLineBack + 2 * kHalfLength + kFollowGap + 2.0f) {
+        // A driver who reacts late wants a few metres more: the queue may stop again meanwhile.
+        const float lateRoom = reaction * kLateRoomPerSecond;
+        if (!stop && traffic < j.s + CrossWidth(j) + 2 * kStopLineBack + 2 * kHalfLength + kFollowGap + 2.0f + lateRoom) {
             stop = true;
             why = "room past the junction";
         }

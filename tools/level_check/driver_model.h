@@ -20,6 +20,7 @@ struct DriverModel {
 };
 
 inline constexpr DriverModel kAutopilot{};
+inline bool IsAutopilot(const DriverModel& d) { return !d.keys; }
 // The player the levels are tuned for, and a slow one who should still win but not shine.
 inline constexpr DriverModel kHumanDriver{"human", true, 0.25f, 0.85f};
 inline constexpr DriverModel kSlowDriver{"70 %", true, 0.25f, 0.70f};

@@ -46,7 +46,7 @@ int CheckMode(const vd::ModeCheck& mode, const std::vector<int>& only, const std
             results[static_cast<std::size_t>(&driver - drivers.data())].push_back(r);
             std::string why = vd::OutOfBand(mode.name, driver, r);
             // The autopilot's line keeps the form the level generators read back.
-            std::string who = drivers.size() > 1 ? std::string(" ") + driver.name : "";
+            std::string who = drivers.size() > 1 || !vd::IsAutopilot(driver) ? std::string(" ") + driver.name : "";
             std::printf("%s %02d%s: %s %s%s%s\n", mode.name, n, who.c_str(), r.won ? "won," : "lost,", r.detail.c_str(),
                         why.empty() ? "" : "; FAIL ", why.c_str());
             levelFailed = levelFailed || !why.empty();
