@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "ads/ad_manager.h"
+#include "controls/speed_readout.h"
 #include "levels/level_buttons.h"
 #include "levels/level_flow.h"
+#include "localization/localization_service.h"
+#include "localization/text_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
@@ -60,6 +63,7 @@ void Ramps_Menu::Update() {
         LevelFinish();
         StuckControl();
         GameOver();
+        TakeOffHint();
     }
 }
 
@@ -99,6 +103,40 @@ void Ramps_Menu::StuckControl() {
     if (stillFor_ >= kStuckSeconds) stuck_ = true;
 }
 
+const Ramps_Menu::TakeOff* Ramps_Menu::NextTakeOff(Vec2 at, Vec2 heading) const {
+    const TakeOff* next = nullptr;
+    float nearest = kSignAhead;
+    for (const TakeOff& k : takeOffs) {
+        const Vec2 to = k.at - at;
+        const float d = glm::length(to);
+        // Ahead of the car and driven the way the car goes: a kicker already passed, or one on
+        // the far side of a turn coming the other way, is not the next.
+        if (d < nearest && glm::dot(to, heading) > 0 && glm::dot(k.direction, heading) > 0.5f) {
+            nearest = d;
+            next = &k;
+        }
+    }
+    return next;
+}
+
+void Ramps_Menu::TakeOffHint() {
+    GameObject* c = car.get();
+    if (!c || ended_) return;
+    const Vec3 f = c->transform().forward();
+    const Vec2 heading = glm::length(Vec2(f.x, f.z)) > 1e-3f ? glm::normalize(Vec2(f.x, f.z)) : Vec2(0, 1);
+    const TakeOff* next = NextTakeOff(Ground(*c), heading);
+    if (SpeedReadout* r = readout.get()) r->wantedSpeed = next ? next->speed : 0;
+    if (Text* sign = jumpSign.get()) {
+        sign->gameObject().SetActive(next != nullptr);
+        if (next) {
+            std::string text = StringExtension::Translate(TextKeys::level_jump_speed);
+            const std::size_t at = text.find("{0}");
+            if (at != std::string::npos) text.replace(at, 3, SpeedReadout::Speed(next->speed));
+            sign->SetText(text);
+        }
+    }
+}
+
 void Ramps_Menu::GameOver() {
     if (ended_ || !(mission_failed::m_failed || stuck_)) return;
     ended_ = true;
@@ -110,7 +148,10 @@ void Ramps_Menu::GameOver() {
     boolCheck = false;
 }
 
-void Ramps_Menu::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
+void Ramps_Menu::Reset() {
+    ReleaseDrivingControls(Control, cam_Mirror, image_Mirror);
+    if (Text* sign = jumpSign.get()) sign->gameObject().SetActive(false);
+}
 
 void Ramps_Menu::Menu() { HomeWithAdvert(); }
 void Ramps_Menu::LevelSelect() { LevelSelectWithAdvert(4); }

@@ -7,11 +7,14 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 
+#include <vector>
+
 namespace vd {
 
 class GameObject;
 class Text;
 class Button;
+class SpeedReadout;
 
 class Ramps_Menu : public Component {
 public:
@@ -33,6 +36,19 @@ public:
     bool boolCheck = false;
     Handle<GameObject> reasonFell;   // the lose panel's reasons
     Handle<GameObject> reasonStuck;
+
+    // The course's take-offs: where a kicker's run-up begins to count, the way it is driven, and
+    // the speed the jump wants. Coming up to one, the sign shows that speed and the speed
+    // readout's colour says whether the car has it.
+    struct TakeOff {
+        Vec2 at;
+        Vec2 direction;
+        float speed;
+    };
+    std::vector<TakeOff> takeOffs;
+    Handle<SpeedReadout> readout;
+    Handle<Text> jumpSign;
+    static constexpr float kSignAhead = 150;  // metres before a take-off its speed is shown
 
     static constexpr float kStuckSeconds = 3;
     static constexpr float kAtRest = 0.3f;  // m/s
@@ -58,6 +74,10 @@ public:
     void Reset();
     // Counts the time the car has stood still; after kStuckSeconds the level is lost.
     void StuckControl();
+    // Shows the speed of the next take-off ahead, if one is near, on the sign and the readout.
+    void TakeOffHint();
+    // The next take-off within kSignAhead ahead of a car at `at` heading along `heading`, or null.
+    const TakeOff* NextTakeOff(Vec2 at, Vec2 heading) const;
 
 private:
     bool ended_ = false;

@@ -5,6 +5,7 @@
 #include "content/course_content.h"
 #include "content/course_levels.h"
 #include "content/player_car.h"
+#include "controls/speed_readout.h"
 #include "controls/vehicle_input_bridge.h"
 #include "garage/driver_instantiate.h"
 #include "garage/modifiye.h"
@@ -136,6 +137,24 @@ Handle<GameObject> Reason(GameObject* panel, const char* name, const char* key) 
     return H(&t->gameObject());
 }
 
+// The take-offs of a ramp course, for the sign that shows each one's speed as it comes up and
+// the readout's colour: the foot of each kicker's run, the way it is driven, its planned speed.
+void RampTakeOffSigns(Ramps_Menu& gm, const CourseLevel& level, GameObject* canvas) {
+    const std::vector<CoursePoint>& r = level.route;
+    for (std::size_t i = 1; i < r.size(); ++i) {
+        if (!r[i].hold || r[i - 1].hold) continue;
+        const Vec2 d(r[i].x - r[i - 1].x, r[i].z - r[i - 1].z);
+        if (glm::length(d) < 1e-3f) continue;
+        gm.takeOffs.push_back({{r[i].x, r[i].z}, glm::normalize(d), r[i].speed});
+    }
+    if (SpeedReadout* readout = World::Current()->FindObjectOfType<SpeedReadout>()) gm.readout = readout->HandleAs<SpeedReadout>();
+    Text* sign = CreateText(canvas, "JumpSign", {{0.5f, 1}, {0, -260}, {760, 70}}, "", 52);
+    sign->color = SpeedReadout::kTooSlow;
+    sign->raycastTarget = false;
+    sign->gameObject().SetActive(false);
+    gm.jumpSign = sign->HandleAs<Text>();
+}
+
 }  // namespace
 
 void BuildSelectLapScene(World& w) {
@@ -201,6 +220,7 @@ void BuildRampScene(World& w) {
     GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_complete);
     gm->reasonFell = Reason(lp, "FellHint", TextKeys::level_fell);
     gm->reasonStuck = Reason(lp, "reasonStuck", TextKeys::level_stuck);
+    if (level) RampTakeOffSigns(*gm, *level, ui.canvas);
 }
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 
 #include "../physics/physics_fixture.h"
 #include "ads/ad_manager.h"
+#include "controls/speed_readout.h"
 #include "levels/level_buttons.h"
 #include "levels/manager_lap.h"
 #include "levels/ramps_menu.h"
@@ -260,6 +261,35 @@ TEST_F(CourseControllerTest, ACarAtRestOffTheFinishForThreeSecondsLosesTheRampAs
         world.ClearScene();
         ADManager::ResetShared();
     }
+}
+
+TEST_F(CourseControllerTest, ComingUpToAKickerTheSignAndTheReadoutShowTheSpeedItWants) {
+    Ramps_Menu* r = Ramp();
+    r->takeOffs = {{{0, 50}, {0, 1}, 12.0f}, {{0, 400}, {0, 1}, 16.0f}, {{8, 20}, {0, -1}, 14.0f}};
+    auto* readout = world.CreateObject("SpeedReadout")->AddComponent<SpeedReadout>();
+    r->readout = readout->HandleAs<SpeedReadout>();
+    Text* sign = world.CreateObject("JumpSign")->AddComponent<Text>();
+    sign->gameObject().SetActive(false);
+    r->jumpSign = sign->HandleAs<Text>();
+    struct Case {
+        const char* what;
+        float z;
+        float wanted;  // 0: none shown
+    } cases[] = {
+        {"50 m before the first, with one behind a turn coming the other way", 0, 12.0f},
+        {"past the first, the next 340 m off: too far to show", 60, 0},
+        {"within reach of the second", 300, 16.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car->transform().SetPosition({0, 1, c.z});
+        Frames(1);
+        EXPECT_FLOAT_EQ(readout->wantedSpeed, c.wanted);
+        EXPECT_EQ(sign->gameObject().activeSelf(), c.wanted > 0);
+    }
+    mission_failed::m_failed = true;
+    Frames(1);
+    EXPECT_FALSE(sign->gameObject().activeSelf()) << "the result panel takes the sign away";
 }
 
 TEST_F(CourseControllerTest, OfflineTheRampSkipTurnsOffYetStillRequestsItsVideo) {
