@@ -696,6 +696,32 @@ def level_time(drives, estimate):
     return int(math.ceil(max(a + LEFT_AUTOPILOT, h + LEFT_HUMAN, s + LEFT_SLOW)))
 
 
+def turned(level, degrees):
+    """The level laid out turned about the lot's middle: every position and heading in it."""
+    a = math.radians(degrees)
+    c, s_ = math.cos(a), math.sin(a)
+
+    def turn(item):
+        if "x" in item and "z" in item:
+            x, z = item["x"], item["z"]
+            item["x"], item["z"] = rnd(x * c + z * s_), rnd(-x * s_ + z * c)
+        if "heading" in item:
+            item["heading"] = rnd((item["heading"] + degrees) % 360)
+
+    for key in ("start", "finish"):
+        turn(level[key])
+    for key in ("obstacles", "pins", "signs", "marks", "route"):
+        for item in level[key]:
+            turn(item)
+    return level
+
+
+# Each level starts facing its own side of the lot (a quarter turn each), so no two open on the
+# same stretch of ground; the first level starts as the lot's entrance does.
+def start_turn(n):
+    return 90 * ((n - 1) % 4)
+
+
 def tune(path):
     """Reads the level check's lines and keeps each level's drive time per driver (a driver
     that did not park keeps its earlier time)."""
@@ -726,7 +752,7 @@ def main():
     used = {"ways": set(), "cells": []}  # no two levels share a way or most of their ground
     for n in range(1, 41):
         with open(os.path.join(OUT, "%02d.json" % n), "w", encoding="utf-8") as f:
-            json.dump(level(n, times, used), f, indent=1, ensure_ascii=False)
+            json.dump(turned(level(n, times, used), start_turn(n)), f, indent=1, ensure_ascii=False)
             f.write("\n")
 
 
