@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "controls/speed_readout.h"
 #include "levels/level_buttons.h"
+#include "localization/localization_service.h"
+#include "localization/text_keys.h"
 #include "platform/core/probes.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/graphics.h"
 #include "track/track_triggers.h"
 
 namespace vd {
@@ -44,7 +51,9 @@ Ramps_Menu::Ramps_Menu()
 void Ramps_Menu::Poll() {
     FinishControl();
     LevelFinish();
+    StuckControl();
     GameOver();
+    TakeOffHint();
 }
 
 void Ramps_Menu::FinishControl() {
@@ -60,11 +69,66 @@ void Ramps_Menu::FinishControl() {
 }
 
 void Ramps_Menu::LevelFinish() {
-    if (EndGameState && EndLevel()) ShowWin(1);
+    if (EndGameState && EndRamp()) ShowWin(1);
+}
+
+void Ramps_Menu::StuckControl() {
+    GameObject* c = car.get();
+    Rigidbody* body = c ? c->GetComponent<Rigidbody>() : nullptr;
+    // Once the level has its result the car may stand where it likes.
+    if (!body || !boolCheck) return;
+    const float speed = glm::length(body->velocity());
+    // A car waiting at the start for its driver is not stuck.
+    moved_ = moved_ || speed > kMoving;
+    stillFor_ = moved_ && speed < kAtRest ? stillFor_ + Time::deltaTime() : 0;
+    if (stillFor_ >= kStuckSeconds) stuck_ = true;
+}
+
+const Ramps_Menu::TakeOff* Ramps_Menu::NextTakeOff(Vec2 at, Vec2 heading) const {
+    const TakeOff* next = nullptr;
+    float nearest = kSignAhead;
+    for (const TakeOff& k : takeOffs) {
+        const Vec2 to = k.at - at;
+        const float d = glm::length(to);
+        // Ahead of the car and driven the way the car goes: a kicker already passed, or one on
+        // the far side of a turn coming the other way, is not the next.
+        if (d < nearest && glm::dot(to, heading) > 0 && glm::dot(k.direction, heading) > 0.5f) {
+            nearest = d;
+            next = &k;
+        }
+    }
+    return next;
+}
+
+void Ramps_Menu::TakeOffHint() {
+    GameObject* c = car.get();
+    // The result panel has taken the sign away: a hint shown again behind it would be stale.
+    if (!c || !boolCheck) return;
+    const Vec3 f = c->transform().forward();
+    const Vec2 heading = glm::length(Vec2(f.x, f.z)) > 1e-3f ? glm::normalize(Vec2(f.x, f.z)) : Vec2(0, 1);
+    const TakeOff* next = NextTakeOff(Ground(*c), heading);
+    if (SpeedReadout* r = readout.get()) r->wantedSpeed = next ? next->speed : 0;
+    if (Text* sign = jumpSign.get()) {
+        sign->gameObject().SetActive(next != nullptr);
+        if (next) {
+            std::string text = StringExtension::Translate(TextKeys::level_jump_speed);
+            const std::size_t at = text.find("{0}");
+            if (at != std::string::npos) text.replace(at, 3, SpeedReadout::Speed(next->speed));
+            sign->SetText(text);
+        }
+    }
 }
 
 void Ramps_Menu::GameOver() {
-    if (mission_failed::m_failed && EndLevel()) ShowLoss({});
+    if (!(mission_failed::m_failed || stuck_) || !EndRamp()) return;
+    // Both in one frame: the fall is what happened, the standing still only its result.
+    ShowLoss(mission_failed::m_failed ? reasonFell : reasonStuck);
+}
+
+bool Ramps_Menu::EndRamp() {
+    if (!EndLevel()) return false;
+    if (Text* sign = jumpSign.get()) sign->gameObject().SetActive(false);
+    return true;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "track/checkpoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -23,10 +24,12 @@ void MoveMarker(const Handle<GameObject>& marker, const Handle<GameObject>& to) 
     if (m && t) m->transform().SetPosition(t->transform().position());
 }
 
-int DrawPlace() {
+std::mt19937& PlaceDraws() {
     static std::mt19937 rng{std::random_device{}()};
-    return std::uniform_int_distribution<int>(0, 3)(rng);
+    return rng;
 }
+
+int DrawPlace() { return std::uniform_int_distribution<int>(0, 3)(PlaceDraws()); }
 
 }  // namespace
 
@@ -100,8 +103,10 @@ void AddTime::MoveTo(int place) {
     if (GameObject* t = pos[static_cast<std::size_t>(place)].get()) transform().SetPosition(t->transform().position());
 }
 
+void AddTime::SeedPlaces(unsigned seed) { PlaceDraws().seed(seed); }
+
 void AddTime::Take(int drawn) {
-    if (UiImage* bar = timeBar.get()) bar->fillAmount = 1;
+    if (UiImage* bar = timeBar.get()) bar->fillAmount = std::min(1.0f, bar->fillAmount + kRefill);
     rnd2 = drawn;
     MoveTo(PlaceFor(rnd, rnd2));
     next = false;

@@ -18,10 +18,13 @@ namespace {
 constexpr float kRadToDeg = 57.2957795f;
 constexpr float kHalfLength = 2.2f;  // the car's centre to its front bumper
 constexpr float kFollowGap = 4.0f;   // bumper to bumper behind traffic
+constexpr float kLateRoomPerSecond = 24.0f;  // m more room past a junction per second of reaction
+constexpr float kLateStopPerSecond = 10.0f;   // m short of a stop per second of reaction
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 }  // namespace
 
 void CityAutopilot::Start() {
+    started_ = true;
     if (VehicleController* c = car.get()) {
         last_ = c->transform().position();
         s_ = route.Project(last_, 0, 30);
@@ -94,11 +97,11 @@ bool CityAutopilot::OncomingTraffic(const RouteJunction& j) const {
     return false;
 }
 
-void CityAutopilot::Update() {
+void CityAutopilot::Think() {
     VehicleController* c = car.get();
     VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = 0;
     VehicleInputBridge::brake = 0;
-    if (!c) {
+    if (!c || !started_) {
         VehicleInputBridge::brake = 1;
         button_ic::frenDurumu = true;
         return;
@@ -129,6 +132,9 @@ void CityAutopilot::Update() {
     waiting_.clear();
     float target = cruiseSpeed;
     auto limitTo = [&](float speedThere, float metres, const char* why) {
+        metres -= std::fabs(v) * reaction;
+        // And stops a little short: its pedals, on or off, overshoot what they aim at.
+        if (speedThere <= 0) metres -= reaction * kLateStopPerSecond;
         float v2 = speedThere * speedThere + 2 * comfortableBraking * std::max(0.0f, metres);
         float allowed = std::sqrt(v2);
         if (allowed < target) {
@@ -168,15 +174,17 @@ void CityAutopilot::Update() {
             continue;
         }
         if (toLine > 80) break;
-        TrafficLightGroup* light = m ? m->Light(j.avenue, j.street, j.alongAvenue) : nullptr;
+        TrafficLightGroup* light = m && obeysLights ? m->Light(j.avenue, j.street, j.alongAvenue) : nullptr;
         bool stop = false;
         const char* why = "a red light";
         if (light && light->phase() == LightPhase::Red) stop = true;
         // At yellow it stops when it can do so comfortably, else goes on before the red.
-        if (light && light->phase() == LightPhase::Yellow) stop = v * v / (2 * 3.0f) < toLine + 0.5f;
+        if (light && light->phase() == LightPhase::Yellow) stop = v * v / (2 * 3.0f) + v * reaction < toLine + 0.5f;
         // Never into the junction without room for the whole car beyond it: stuck in its mouth
         // the car would be standing in the red-light zone when the light changes.
-        if (!stop && traffic < j.s + CrossWidth(j) + 2 * kStopLineBack + 2 * kHalfLength + kFollowGap + 2.0f) {
+        // A driver who reacts late wants a few metres more: the queue may stop again meanwhile.
+        const float lateRoom = reaction * kLateRoomPerSecond;
+        if (!stop && traffic < j.s + CrossWidth(j) + 2 * kStopLineBack + 2 * kHalfLength + kFollowGap + 2.0f + lateRoom) {
             stop = true;
             why = "room past the junction";
         }

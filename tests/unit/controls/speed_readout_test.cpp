@@ -171,4 +171,22 @@ TEST_F(OneGearTest, ManualLeverShiftsTheDrivetrainItself) {
     GearBox::manuelGear = 0;
 }
 
+TEST(SpeedReadoutColour, TheDigitsSayWhetherTheCarHasTheSpeedAJumpWants) {
+    const Vec4 plain{1, 1, 1, 1};
+    struct Case {
+        float speed, wanted;
+        Vec4 colour;
+    } cases[] = {
+        {12.0f, 0, plain},                           // no jump coming: the plain digits
+        {10.5f, 12.0f, SpeedReadout::kTooSlow},      // more than the band short
+        {11.2f, 12.0f, SpeedReadout::kOnSpeed},      // within the band either side
+        {-12.8f, 12.0f, SpeedReadout::kOnSpeed},     // the digits show no sign, nor does the colour
+        {13.5f, 12.0f, SpeedReadout::kTooFast},
+    };
+    for (const Case& c : cases) {
+        Vec4 got = SpeedReadout::SpeedColour(c.speed, c.wanted, 1.0f, plain);
+        EXPECT_EQ(got, c.colour) << c.speed << " for " << c.wanted;
+    }
+}
+
 }  // namespace
