@@ -53,3 +53,27 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-clang build-fuzz
+
+# The browser build (WebAssembly + WebGL 2): build-web/site is the whole site, for any static
+# server. web-deps installs emscripten, Chromium and the libraries built for the browser.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+.PHONY: web web-deps web-run web-test
+web-deps:
+	@bash scripts/install-web-deps
+
+$(WEB_BUILD)/CMakeCache.txt:
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+
+web: web-deps $(WEB_BUILD)/CMakeCache.txt
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target velmora-drive velmora-drive-node
+
+web-run: web
+	@echo "Velmora Drive in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# Every scenario script against the WebAssembly build under node, then the checks in headless
+# Chromium at phone size with touch.
+web-test: web
+	bash tests/web/run-scenarios $(WEB_BUILD) $(JOBS)
+	cd tests/web && node --test checks.test.mjs

@@ -8,15 +8,28 @@ stretch to an end part-way along its last. The levels climb: from one straight s
 a single junction, to long routes with many turns; traffic thickens; checkpoint clocks tighten
 from a relaxed pace to a brisk one. Every level is proven by the level check (build/tools/
 level-check career|checkpoint), so a change here is checked by running it.
+
+A checkpoint clock comes from the drive of the player the levels are made for (the level check's
+person model: quarter-second reactions, keys, 85 % of the autopilot's pace), kept per level in
+tools/city_drive_times.json (by route): enough to win with a little to spare, so a slow player
+runs out. The same drives put each map's routes in order, so the levels take longer as they go
+(a plain run orders them; --tune keeps each route at its number and sets only the clocks). On every third level a time pickup gives back part of the clock, and that clock is set
+tighter: the pickup is the reward for the line through it. Re-measure with
+    build/tools/level-check --driver human career > /tmp/human-career.txt
+    build/tools/level-check --people checkpoint > /tmp/cp.txt
+    python3 tools/make_city_levels.py --tune /tmp/human-career.txt /tmp/cp.txt
 Run from the repository root: python3 tools/make_city_levels.py
 """
 import json
 import math
 import os
 import random
+import re
+import sys
 
 MAPS = os.path.join("resources", "maps")
 OUT = os.path.join("resources", "levels")
+TIMES = os.path.join("tools", "city_drive_times.json")
 DIRS = [(0, 1), (1, 0), (0, -1), (-1, 0)]  # north, east, south, west in (avenue, street) steps
 
 
@@ -62,8 +75,39 @@ def junctions_crossed(route):
     return count - 1
 
 
+class Used:
+    """The streets of the routes made so far, on each map: a new route may share a few blocks
+    with one of them, never most of its way (either way round, in either mode)."""
+
+    def __init__(self):
+        self.routes = {}
+
+    @staticmethod
+    def blocks(route):
+        out = set()
+        for a, b in zip(route, route[1:]):
+            node = tuple(a)
+            while node != tuple(b):
+                nxt = (step(node[0], b[0]), step(node[1], b[1]))
+                out.add(frozenset((node, nxt)))
+                node = nxt
+        return out
+
+    def copies(self, route, map_name=None):
+        mine = self.blocks(route)
+        for other in self.routes.get(map_name or self.map, []):
+            shared = len(mine & other)
+            if shared >= 2 and shared * 5 >= 3 * min(len(mine), len(other)):
+                return True
+        return False
+
+    def add(self, route):
+        self.routes.setdefault(self.map, []).append(self.blocks(route))
+
+
 def walk(plan, rng, turns, max_run, avoid, min_run=1):
-    """A route with `turns` turns, no junction visited twice, not one of `avoid`."""
+    """A route with `turns` turns, no junction visited twice, sharing most of its way with none
+    of the routes in `avoid`."""
     na, ns = len(plan["avenues"]), len(plan["streets"])
     for _ in range(2000):
         node = (rng.randrange(na), rng.randrange(ns))
@@ -86,7 +130,7 @@ def walk(plan, rng, turns, max_run, avoid, min_run=1):
             if t < turns:
                 # Right turns outnumber left ones: those wait for the oncoming traffic.
                 d = (d + (1 if rng.random() < 0.6 else 3)) % 4
-        if ok and len(route) == turns + 2 and tuple(map(tuple, route)) not in avoid:
+        if ok and len(route) == turns + 2 and not avoid.copies(route):
             return [list(n) for n in route]
     raise SystemExit("no route found")
 
@@ -97,7 +141,7 @@ def career(number, plan, rng, used):
     max_run = 2 if k <= 16 else 3
     # The first levels go straight through a junction or two; turns come after.
     route = walk(plan, rng, turns, max_run, used, min_run=2 if k <= 4 else 1)
-    used.add(tuple(map(tuple, route)))
+    used.add(route)
     return {
         "kind": "career",
         "map": map_of(number),
@@ -109,52 +153,150 @@ def career(number, plan, rng, used):
     }
 
 
+def has_pickup(number):
+    return number % 3 == 0
+
+
+def route_key(mode, route):
+    return mode + " " + " ".join("%d,%d" % tuple(n) for n in route)
+
+
+def clock(number, estimate, drive):
+    """Seconds on a checkpoint level's clock from the person model's measured drive."""
+    drive = drive or estimate
+    if has_pickup(number):
+        return int(math.ceil(drive * 0.95 + 3))
+    return int(math.ceil(drive * 1.15 + 3))
+
+
 def checkpoint(number, plan, rng, used):
     k = number
     turns = 1 if k <= 6 else 2 if k <= 16 else 3 if k <= 28 else 4
     max_run = 2 if k <= 20 else 3
     route = walk(plan, rng, turns, max_run, used)
-    used.add(tuple(map(tuple, route)))
-    stretches = len(route) - 1
-    start_at, end_at = 0.3, 0.6
-    # A checkpoint halfway along each stretch but the first, and one at the end.
-    points = [s + 0.5 for s in range(1, stretches)] + [float(stretches)]
-    if k > 10:
-        points = [0.75] + points
-    length = route_length(plan, route, start_at, end_at)
-    crossed = junctions_crossed(route)
-    # A relaxed pace of 6.5 m/s with a long wait at every junction at first, a brisk 8 m/s with
-    # a short one by the last level.
-    pace = 6.5 + 1.5 * (k - 1) / 39
-    wait = 28.0 - 13.0 * (k - 1) / 39
-    time = int(math.ceil((length / pace + crossed * wait + 30) / 5.0) * 5)
-    # The pickup's places lie along the route, a quarter, half and three quarters of the way.
-    pickups = [round(stretches * f, 2) for f in (0.2, 0.45, 0.65, 0.85)]
+    used.add(route)
     return {
         "kind": "checkpoint",
         "map": map_of(number),
         "reward": 150 + 25 * (number - 1),
         "traffic": min(4 + number, 36),
-        "time": time,
+        "time": 0,
         "route": route,
-        "startAt": start_at,
-        "endAt": end_at,
-        "checkpoints": points,
-        "pickups": pickups,
+        "startAt": 0.3,
+        "endAt": 0.6,
+        "checkpoints": [],
+        "pickups": [],
     }
 
 
+def finish_checkpoint(level, plan, times):
+    """The checkpoints, clock and pickup of a checkpoint level once its route is settled."""
+    k = int(level["reward"] - 150) // 25 + 1
+    route = level["route"]
+    stretches = len(route) - 1
+    # A checkpoint halfway along each stretch but the first, and one at the end.
+    points = [s + 0.5 for s in range(1, stretches)] + [float(stretches)]
+    if k > 10:
+        points = [0.75] + points
+    length = route_length(plan, route, level["startAt"], level["endAt"])
+    crossed = junctions_crossed(route)
+    # Until the person model has driven it: a relaxed pace of 6.5 m/s with a long wait at every
+    # junction at first, a brisk 8 m/s with a short one by the last level.
+    pace = 6.5 + 1.5 * (k - 1) / 39
+    wait = 28.0 - 13.0 * (k - 1) / 39
+    # The player it is made for; the autopilot, caught in traffic now and then, must win too.
+    measured = times.get(route_key("checkpoint", route), {})
+    drive = max(measured.get("human", 0), measured.get("autopilot", 0)) or None
+    level["time"] = clock(k, length / pace + crossed * wait + 30, drive)
+    level["checkpoints"] = points
+    # The pickup's places lie along the route, a quarter, half and three quarters of the way.
+    level["pickups"] = [round(stretches * f, 2) for f in (0.2, 0.45, 0.65, 0.85)] if has_pickup(k) else []
+
+
+def load_times():
+    if os.path.exists(TIMES):
+        with open(TIMES, encoding="utf-8") as f:
+            return json.load(f)
+    return {}
+
+
+def tune(paths):
+    """Keeps each route's drive time of the person models from level check lines of the levels
+    as they are now (a driver that did not finish keeps its earlier time)."""
+    times = load_times()
+    pattern = re.compile(r"(career|checkpoint) (\d+)( human| 70 %)?: won, (?:.*? in ([0-9.]+) s,|.*?, ([0-9.]+) s driven)")
+    lost = re.compile(r"checkpoint (\d+)( human| 70 %)?: lost, time ran out .*? after ([0-9.]+) s, .*?, ([0-9.]+) of ([0-9.]+) m")
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                m = pattern.match(line)
+                if m:
+                    mode, n = m.group(1), int(m.group(2))
+                    who = {" human": "human", " 70 %": "slow"}.get(m.group(3), "autopilot")
+                    with open(os.path.join(OUT, mode, "%02d.json" % n), encoding="utf-8") as lf:
+                        route = json.load(lf)["route"]
+                    times.setdefault(route_key(mode, route), {})[who] = float(m.group(4) or m.group(5))
+                ran_out = lost.match(line)
+                if ran_out:
+                    # Out of time part-way: the whole drive at the pace it had, to clock it anew.
+                    n, who = int(ran_out.group(1)), {" human": "human", " 70 %": "slow"}.get(ran_out.group(2), "autopilot")
+                    seconds, along, total = (float(ran_out.group(k)) for k in (3, 4, 5))
+                    with open(os.path.join(OUT, "checkpoint", "%02d.json" % n), encoding="utf-8") as lf:
+                        route = json.load(lf)["route"]
+                    times.setdefault(route_key("checkpoint", route), {})[who] = seconds * total / max(along, 1.0)
+    with open(TIMES, "w", encoding="utf-8") as f:
+        json.dump(dict(sorted(times.items())), f, indent=1)
+        f.write("\n")
+    return times
+
+
+def effort(plan, route):
+    """Roughly the seconds a route takes: its length at a town pace, and a wait and a slowing
+    for every junction and turn."""
+    start_at, end_at = 0.3, 0.6
+    return route_length(plan, route, start_at, end_at) / 8.0 + junctions_crossed(route) * 6 + (len(route) - 2) * 4
+
+
+def in_order(mode, levels, plans, times):
+    """The routes of each map's levels shuffled so that they take longer as the number rises (by
+    the person model's drive where it has driven them); everything else a level carries stays
+    with its number."""
+    def seconds(route, plan):
+        return times.get(route_key(mode, route), {}).get("human") or effort(plan, route)
+
+    for parity in (0, 1):
+        numbers = [n for n in range(1, 41) if n % 2 == parity]
+        plan = plans[map_of(numbers[0])]
+        routes = sorted((levels[n]["route"] for n in numbers), key=lambda r: seconds(r, plan))
+        for n, r in zip(numbers, routes):
+            levels[n]["route"] = r
+
+
 def main():
+    tuning = len(sys.argv) > 2 and sys.argv[1] == "--tune"
+    times = tune(sys.argv[2:]) if tuning else load_times()
     plans = {name: load_plan(name) for name in ("Free_0", "Free_1")}
+    used = Used()  # career and checkpoint share the maps: no route may be another's
     for mode, make in (("career", career), ("checkpoint", checkpoint)):
         out = os.path.join(OUT, mode)
         os.makedirs(out, exist_ok=True)
-        used = set()
+        levels = {}
         for n in range(1, 41):
             rng = random.Random(f"{mode}-{n}")
-            level = make(n, plans[map_of(n)], rng, used)
+            used.map = map_of(n)
+            levels[n] = make(n, plans[map_of(n)], rng, used)
+        if tuning:
+            # Re-measured where they stand: the routes keep their numbers, only the clocks move.
+            for n in range(1, 41):
+                with open(os.path.join(out, f"{n:02d}.json"), encoding="utf-8") as f:
+                    levels[n]["route"] = json.load(f)["route"]
+        else:
+            in_order(mode, levels, plans, times)
+        for n in range(1, 41):
+            if mode == "checkpoint":
+                finish_checkpoint(levels[n], plans[map_of(n)], times)
             with open(os.path.join(out, f"{n:02d}.json"), "w", encoding="utf-8") as f:
-                json.dump(level, f, indent=1)
+                json.dump(levels[n], f, indent=1)
                 f.write("\n")
 
 

@@ -13,6 +13,10 @@ import json
 import math
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_courses  # noqa: E402  the same test of two courses being one
 
 OUT = os.path.join("resources", "levels", "lap")
 STEP = 3.0          # metres between centre-line points
@@ -132,8 +136,8 @@ def box(kind, x, z, heading, sx, sz, y=0.0, sy=1.0):
             "sz": r2(sz)}
 
 
-def level(n):
-    rng = random.Random(1000 + n)
+def level(n, attempt=0):
+    rng = random.Random(1000 + n + 7919 * attempt)
     t = (n - 1) / 39.0
     width = r2(12.0 - 3.5 * t)
     runoff = r2(4.0 - 1.5 * t)
@@ -279,8 +283,17 @@ def level(n):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    made = []
     for n in range(1, 41):
-        data = level(n)
+        # No circuit may be another one turned or started elsewhere: draw again until it differs.
+        for attempt in range(60):
+            data = level(n, attempt)
+            line = check_courses.route_points(data)
+            if all(check_courses.shape_distance(line, other, True) >= check_courses.SHAPE_NEAR * 1.2 for other in made):
+                break
+        else:
+            raise SystemExit("lap %02d: every circuit drawn is a copy of an earlier one" % n)
+        made.append(line)
         with open(os.path.join(OUT, "%02d.json" % n), "w", encoding="utf-8") as f:
             json.dump(data, f, separators=(",", ":"))
             f.write("\n")

@@ -12,10 +12,12 @@ car can turn), sweeping the car's outline along it, and placing cones, barriers 
 beside the sweep: anything that would stand in the car's way is pushed clear or left out. Each
 file carries the route (the way the car's rear axle goes), which the level check drives.
 
-Time limits come from the autopilot's own run: tools/parking_drive_times.json holds the seconds
-the level check's autopilot needs for each level, and a level's time is that plus a margin the
-check accepts (22 to 40 s left). After the car or a course changes:
-    build/tools/level-check parking > /tmp/lc.txt ; python3 tools/make_parking_levels.py --tune /tmp/lc.txt
+Time limits scale with the course: tools/parking_drive_times.json holds the seconds the level
+check's drivers need for each level (the autopilot, the person model the levels are made for and
+a slow one), and a level's time is set so that three stars (over 20 s left) take the autopilot's
+pace, the person model keeps two or three, and the slow driver still parks with one or two.
+After the car or a course changes:
+    build/tools/level-check --people parking > /tmp/lc.txt ; python3 tools/make_parking_levels.py --tune /tmp/lc.txt
 Run from the repository root: python3 tools/make_parking_levels.py
 """
 import json
@@ -34,7 +36,9 @@ CAR_W, CAR_L, REAR_AXLE = 1.8, 4.35, 1.3
 SHAPES = [(1.86, 4.45), (1.76, 3.95), (1.92, 4.75), (2.0, 5.1)]
 CONE_R = 0.25
 BARRIER_T, BARRIER_L = 0.35, 2.0
-MARGIN_S = 31  # seconds left for the autopilot: the middle of the accepted 22-40
+# Seconds left, at least, for each driver: the autopilot above the three-star line (20), the
+# person model above the two-star line (6), the slow driver inside the clock.
+LEFT_AUTOPILOT, LEFT_HUMAN, LEFT_SLOW = 22.5, 9.0, 2.0
 LOT = 68.0     # the courses stay inside +-LOT; the lot's parked rows and fence lie beyond
 STEP = 0.25
 
@@ -464,9 +468,9 @@ THREE_POINT = {18, 21, 24, 27, 29, 31, 33, 35, 37, 39, 40}
 def difficulty(n):
     t = (n - 1) / 39.0
     return {
-        "w": round(5.2 - 2.0 * t, 2),          # lane width: 3.4x the car's width down to 1.8x
+        "w": round(5.6 - 1.2 * t, 2),          # lane width: 3.1x the car's width down to 2.4x, room for keys
         "radius": round(8.5 - 2.7 * t, 2),     # the bends tighten
-        "clear": round(0.85 - 0.45 * t, 2),    # room round bays, gates and parked cars
+        "clear": round(0.9 - 0.3 * t, 2),      # room round bays, gates and parked cars
         "pieces": 1 + int(round(5 * t)),       # manoeuvres before the finish
         "spacing": round(3.6 - 1.0 * t, 2),    # cones closer together
     }
@@ -668,10 +672,9 @@ def level(n, times, used):
     if any(math.hypot(s["x"] - first["x"], s["z"] - first["z"]) < 12 for s in c.signs[1:]):
         c.signs = c.signs[1:]
     bw, bl = finish_width_length(finish, d["clear"])
-    drive = times.get(str(n)) or drive_estimate(c)
     return {
         "kind": "parking",
-        "time": int(math.ceil(drive + MARGIN_S)),
+        "time": level_time(times.get(str(n)), drive_estimate(c)),
         "reward": 100 + 25 * (n - 1),
         "start": {"x": 0, "z": 0, "heading": 0},
         "finish": {"x": rnd(bay[0]), "z": rnd(bay[1]), "heading": rnd(bay[2]), "width": rnd(bw), "length": rnd(bl)},
@@ -683,15 +686,53 @@ def level(n, times, used):
     }
 
 
+def level_time(drives, estimate):
+    """The clock from the drivers' measured drives (the estimate where none is measured)."""
+    if not isinstance(drives, dict):
+        drives = {"autopilot": drives or estimate}
+    a = drives["autopilot"]
+    h = drives.get("human", a / 0.8)
+    s = drives.get("slow", a / 0.65)
+    return int(math.ceil(max(a + LEFT_AUTOPILOT, h + LEFT_HUMAN, s + LEFT_SLOW)))
+
+
+def turned(level, degrees):
+    """The level laid out turned about the lot's middle: every position and heading in it."""
+    a = math.radians(degrees)
+    c, s_ = math.cos(a), math.sin(a)
+
+    def turn(item):
+        if "x" in item and "z" in item:
+            x, z = item["x"], item["z"]
+            item["x"], item["z"] = rnd(x * c + z * s_), rnd(-x * s_ + z * c)
+        if "heading" in item:
+            item["heading"] = rnd((item["heading"] + degrees) % 360)
+
+    for key in ("start", "finish"):
+        turn(level[key])
+    for key in ("obstacles", "pins", "signs", "marks", "route"):
+        for item in level[key]:
+            turn(item)
+    return level
+
+
+# Each level starts facing its own side of the lot (a quarter turn each), so no two open on the
+# same stretch of ground; the first level starts as the lot's entrance does.
+def start_turn(n):
+    return 90 * ((n - 1) % 4)
+
+
 def tune(path):
-    """Reads the level check's lines and keeps each level's autopilot drive time."""
-    times = load_times()
-    pattern = re.compile(r"parking (\d+): (?:won,|FAIL) .*drove ([0-9.]+) s")
+    """Reads the level check's lines and keeps each level's drive time per driver (a driver
+    that did not park keeps its earlier time)."""
+    times = {k: v if isinstance(v, dict) else {"autopilot": v} for k, v in load_times().items()}
+    pattern = re.compile(r"parking (\d+)( autopilot| human| 70 %)?: won, .*drove ([0-9.]+) s")
+    who = {None: "autopilot", " autopilot": "autopilot", " human": "human", " 70 %": "slow"}
     with open(path, encoding="utf-8") as f:
         for line in f:
-            m = pattern.search(line)
+            m = pattern.match(line)
             if m:
-                times[str(int(m.group(1)))] = float(m.group(2))
+                times.setdefault(str(int(m.group(1))), {})[who[m.group(2)]] = float(m.group(3))
     with open(TIMES, "w", encoding="utf-8") as f:
         json.dump(dict(sorted(times.items(), key=lambda kv: int(kv[0]))), f, indent=1)
         f.write("\n")
@@ -711,7 +752,7 @@ def main():
     used = {"ways": set(), "cells": []}  # no two levels share a way or most of their ground
     for n in range(1, 41):
         with open(os.path.join(OUT, "%02d.json" % n), "w", encoding="utf-8") as f:
-            json.dump(level(n, times, used), f, indent=1, ensure_ascii=False)
+            json.dump(turned(level(n, times, used), start_turn(n)), f, indent=1, ensure_ascii=False)
             f.write("\n")
 
 

@@ -3,9 +3,11 @@
 
 A course is a chain of decks on piers over a lake: run-ups, kicker ramps with a gap to a landing
 deck, narrow bridges and banked turns, ending in a finish pad whose chute guides the car onto
-the finish spot. The water under it all is the fail zone. The levels climb: more and longer
-jumps that need more speed, landing decks so short that too much speed is as bad as too little,
-narrower bridges, tighter turns.
+the finish spot, even for a car held flat out. The water under it all is the fail zone. From level 2 every course turns and from
+level 3 crosses bridges; no course lies over another with the same pieces (tools/
+check_courses.py). The levels climb: more and longer jumps that need more speed, narrower
+bridges, tighter turns. (A landing deck runs on into the next run-up, so a car that flies too far
+still lands: only too little speed ends in the water.)
 
 Each jump is worked out from the flight of a car leaving the kicker's lip: the gap and the
 landing deck are placed so that a window of speeds round the planned one lands on the deck.
@@ -18,6 +20,10 @@ import json
 import math
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_courses  # noqa: E402  the same test of two courses being one
 
 OUT = os.path.join("resources", "levels", "ramp")
 G = 9.81
@@ -27,7 +33,7 @@ MAX_PIECE = 20.0    # longest deck box
 KICK_PIECE = 3.0    # length of each of a kicker's three pieces
 KICK_LOSS = 0.4     # m/s a coasting car loses up a kicker beyond the climb (the level check's figure)
 CAR_HALF = 2.2      # half the car's length: its centre lands this far after its rear wheels touch
-CHUTE = 1.96        # the finish chute's inner width; the car is 1.8 wide
+CHUTE = 1.92        # the finish chute's inner width; the car is 1.8 wide, so it runs within 0.06 of the middle
 
 
 def r2(v):
@@ -195,8 +201,8 @@ class Course:
         self.heading_end = self.h
 
 
-def level(n):
-    rng = random.Random(500 + n)
+def level(n, attempt=0):
+    rng = random.Random(500 + n + 7919 * attempt)
     t = (n - 1) / 39.0
     c = Course(rng)
     deck_w = 10.0 - 3.0 * t
@@ -204,15 +210,15 @@ def level(n):
     jumps = 1 + int(t * 2.99)
     window = 3.0 - 1.8 * t        # m/s either side of the planned take-off speed
     base_speed = 11.0 + 8.0 * t
-    has_bridge = n >= 5
-    has_bank = n >= 9
+    has_bridge = n >= 3
+    has_bank = n >= 2
 
     sections = []
     for j in range(jumps):
         sections.append(("jump", base_speed + rng.uniform(-1.0, 1.0) * (1 + 2 * t)))
         if has_bridge and (j == 0 or rng.random() < 0.5):
             sections.append(("bridge", 9.0 + 3 * t))
-        if has_bank and (j < jumps - 1 or n >= 20):
+        if has_bank:
             radius = 40 - 15 * t
             sections.append(("bank", math.sqrt(4.5 * radius)))
     sections.append(("finish", 6.0))
@@ -284,10 +290,24 @@ def level(n):
     }
 
 
+def copies(data, made):
+    line, kinds = check_courses.route_points(data), check_courses.features(data)
+    return any(kinds == other_kinds and check_courses.one_course(line, other, False) < check_courses.SHAPE_NEAR * 1.2
+               for other, other_kinds in made)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    made = []
     for n in range(1, 41):
-        data = level(n)
+        # No course may lie over an earlier one with the same pieces: draw again until it differs.
+        for attempt in range(60):
+            data = level(n, attempt)
+            if not copies(data, made):
+                break
+        else:
+            raise SystemExit("ramp %02d: every course drawn is a copy of an earlier one" % n)
+        made.append((check_courses.route_points(data), check_courses.features(data)))
         with open(os.path.join(OUT, "%02d.json" % n), "w", encoding="utf-8") as f:
             json.dump(data, f, separators=(",", ":"))
             f.write("\n")

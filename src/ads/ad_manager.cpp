@@ -1,5 +1,6 @@
 #include "ads/ad_manager.h"
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/host/host.h"
 #include "platform/log/log.h"
@@ -114,5 +115,13 @@ HostMethods GameHostMethods() {
     m.rewardMethod = "Video_CallBack";
     return m;
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"ADManager.currentAD", [] { return std::optional<std::string>(ADNameToString(ADManager::currentAD)); }},
+    {"ADManager.instance", [] { return std::optional<std::string>(ProbeText(static_cast<bool>(ADManager::instance))); }},
+};
+}  // namespace
 
 }  // namespace vd

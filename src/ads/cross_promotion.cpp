@@ -1,21 +1,20 @@
 #include "ads/cross_promotion.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/host/device.h"
 #include "platform/host/host.h"
 #include "platform/log/log.h"
 #include "platform/net/reachability.h"
 #include "platform/net/web.h"
-#include "platform/resources/image_codec.h"
+#include "platform/resources/outside_picture.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphics.h"
@@ -67,30 +66,6 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> data;
-    char buf[8192];
-    while (in && data.size() <= limit) {
-        in.read(buf, sizeof buf);
-        data.insert(data.end(), buf, buf + in.gcount());
-    }
-    if (data.size() > limit) data.clear();
-    return data;
-}
-
-// Only a picture of a sensible size is decoded: a tiny file can claim to be 60000 pixels square.
-bool DecodePicture(const std::uint8_t* data, std::size_t size, Image& out, std::string* error) {
-    Image image;
-    if (!DecodeImage(data, size, image, error)) return false;
-    if (image.width > CrossPromotion::kMaxPictureSide || image.height > CrossPromotion::kMaxPictureSide) {
-        if (error) *error = "the picture is larger than " + std::to_string(CrossPromotion::kMaxPictureSide) + " pixels";
-        return false;
-    }
-    out = std::move(image);
-    return true;
-}
-
 }  // namespace
 
 std::optional<CrossPromotion_Game> ParseJSON_ToGame(std::string_view json, std::string* error) {
@@ -137,14 +112,26 @@ bool CrossPromotion::ShouldShow(int storedChoice) {
     return true;
 }
 
+int CrossPromotion::StoredChoice(std::string_view id) {
+    const std::string key = ChoiceKey(id);
+    if (!Prefs::HasKey(key)) {
+        int earlier = Prefs::GetInt(id, 0);
+        if (earlier != 1 && earlier != 2) return 0;
+        Prefs::SetInt(key, earlier);
+    }
+    return Prefs::GetInt(key, 0);
+}
+
 void CrossPromotion::Start() {
     if (std::optional<std::string> url = HostBridge::Setting("promotionUrl")) jsonRawURL = *url;
+    if (HostBridge::Setting("allowHttp") == "true") allowHttp = true;
     if (Reachability::IsReachable()) StartRoutine(Load_CrossPromotion());
 }
 
 Routine CrossPromotion::Load_CrossPromotion() {
     WebOptions options;
     options.maxBytes = kMaxRecordBytes;
+    options.allowHttp = allowHttp;
     std::shared_ptr<WebRequest> request = Web::Get(jsonRawURL, options);
     // The wait holds a plain pointer: the request itself lives in this routine's frame.
     co_await WaitUntil{[r = request.get()] { return r->done(); }};
@@ -167,44 +154,47 @@ Routine CrossPromotion::Load_CrossPromotion() {
     rewardAmount = game->rewardAmount;
     isReward = game->isReward;
 
-    if (!ShouldShow(Prefs::GetInt(gameId, 0))) co_return;
+    if (!ShouldShow(StoredChoice(gameId))) co_return;
     StartRoutine(DisplayCrossPromotion(std::move(*game)));
 }
 
 Routine CrossPromotion::DisplayCrossPromotion(CrossPromotion_Game game) {
     const std::string path = GetImagePath(game.name);
-    if (!FileExists(path)) {
+    const bool cached = FileExists(path);
+    std::shared_ptr<PictureJob> job;
+    if (!cached) {
         WebOptions options;
         options.maxBytes = kMaxPictureBytes;
+        options.allowHttp = allowHttp;
         std::shared_ptr<WebRequest> request = Web::Get(game.image, options);
         // The wait holds a plain pointer: the request itself lives in this routine's frame.
-    co_await WaitUntil{[r = request.get()] { return r->done(); }};
-        Image image;
-        std::string fault;
+        co_await WaitUntil{[r = request.get()] { return r->done(); }};
         if (!request->answer().ok) {
             Log::Warning("Promotion picture " + game.image + " did not arrive: " + request->answer().error);
-        } else if (!DecodePicture(reinterpret_cast<const std::uint8_t*>(request->answer().body.data()),
-                                  request->answer().body.size(), image, &fault)) {
-            // Nothing is shown or kept of an answer that is not a picture.
-            Log::Warning("Promotion picture " + game.image + " is not a picture: " + fault);
         } else {
             std::error_code ec;
             std::filesystem::create_directories(GetImageDirectory(), ec);
-            std::string writeFault;
-            if (!WriteImageFile(path, image, &writeFault)) Log::Warning("Promotion picture not cached: " + writeFault);
-            ShowPicture(std::move(image));
+            const std::string& body = request->answer().body;
+            job = DecodeInBackground(std::vector<std::uint8_t>(body.begin(), body.end()), {}, kMaxPictureBytes,
+                                     kMaxPictureSide, path, kShownSide);
         }
     } else {
-        std::vector<std::uint8_t> data = ReadFile(path, kMaxPictureBytes);
-        Image image;
-        std::string fault;
-        if (DecodePicture(data.data(), data.size(), image, &fault)) {
-            ShowPicture(std::move(image));
-        } else {
+        job = DecodeInBackground({}, path, kMaxPictureBytes, kMaxPictureSide, {}, kShownSide);
+    }
+    if (job) {
+        // Decoded on a thread of its own: no frame waits for a picture, however large.
+        co_await WaitUntil{[j = job.get()] { return j->done(); }};
+        if (job->ok) {
+            if (!job->cacheError.empty()) Log::Warning("Promotion picture not cached: " + job->cacheError);
+            ShowPicture(std::move(job->image));
+        } else if (cached) {
             // A damaged cache file is dropped so the next display fetches the picture again.
-            Log::Warning("Cached promotion picture " + path + " is unreadable (" + fault + "); removed");
+            Log::Warning("Cached promotion picture " + path + " is unreadable (" + job->error + "); removed");
             std::error_code ec;
             std::filesystem::remove(path, ec);
+        } else {
+            // Nothing is shown or kept of an answer that is not a picture.
+            Log::Warning("Promotion picture " + game.image + " is not a picture: " + job->error);
         }
     }
     if (!isFirstOpen) {
@@ -230,14 +220,21 @@ Routine CrossPromotion::WaitAndGivePrize() {
 
 void CrossPromotion::OpenPlatformStore() {
     Device::OpenURL(global_playStoreID);
-    Prefs::SetInt(gameId, 1);
+    Prefs::SetInt(ChoiceKey(gameId), 1);
     if (GameObject* panel = Panel_CrossPromotion.get()) panel->SetActive(false);
     if (isReward) StartRoutine(WaitAndGivePrize());
 }
 
 void CrossPromotion::CloseCrossPromotion() {
     if (GameObject* panel = Panel_CrossPromotion.get()) panel->SetActive(false);
-    Prefs::SetInt(gameId, 2);
+    Prefs::SetInt(ChoiceKey(gameId), 2);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"CrossPromotion.isFirstOpen", ValueProbe(&CrossPromotion::isFirstOpen)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -1,8 +1,9 @@
 #pragma once
 // Advertises one of the maker's other games on the main menu. The record comes from a web
 // address; its picture is fetched once and kept in a cache folder; the player's answer is kept
-// under the promoted game's id: 1 opened the store (never promoted again), 2 closed the panel
-// (promoted again now and then).
+// under "promo_" and the promoted game's id: 1 opened the store (never promoted again), 2 closed
+// the panel (promoted again now and then). The prefix keeps a record's id from ever naming a key
+// of the game's own ("money", "LockFree", ...).
 #include <optional>
 #include <random>
 #include <string>
@@ -40,6 +41,9 @@ public:
     static constexpr std::size_t kMaxRecordBytes = 64u << 10;
     static constexpr std::size_t kMaxPictureBytes = 4u << 20;
     static constexpr int kMaxPictureSide = 4096;
+    // The panel shows the picture at about 900 x 560: a larger one is shrunk to this before it
+    // reaches the renderer, whose upload would otherwise cost a frame.
+    static constexpr int kShownSide = 1024;
 
     // Keeps the panel shut the first time a promotion would show in a run.
     inline static bool isFirstOpen = true;
@@ -53,6 +57,8 @@ public:
     bool isReward = false;
     int rewardAmount = 0;
     std::string imageDirectory;
+    // Record and picture over plain http too; only a host config for tests on the loopback says so.
+    bool allowHttp = false;
 
     // The one-in-three draw for a dismissed game; tests seed it.
     std::mt19937 random{std::random_device{}()};
@@ -77,6 +83,13 @@ public:
     // The answer kept for this promoted game decides whether it is shown: 1 never, 2 on one draw
     // in three, anything else always.
     bool ShouldShow(int storedChoice);
+
+    static constexpr std::string_view kChoicePrefix = "promo_";
+    static std::string ChoiceKey(std::string_view id) { return std::string(kChoicePrefix) + std::string(id); }
+    // The stored answer for a game. Earlier versions kept it under the bare id; a 1 or a 2 found
+    // there is copied under the prefix once, and the bare key is left as it is (it may be one of
+    // the game's own keys, which are never touched from here).
+    static int StoredChoice(std::string_view id);
 
     const Image& picture() const { return picture_; }
 

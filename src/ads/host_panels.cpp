@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/host/host.h"
 #include "platform/log/log.h"
 #include "platform/ui/controls.h"
@@ -27,6 +28,20 @@ void HostConfiguredPanel::OnEnable() {
     // A failed request ends this enabling: the rest waits for the next one.
     if (!ShowAD(requestMethod_, gameObject().name(), answerMethod_, TestValue)) return;
     AfterRequest();
+    waiting_ = true;
+    waited_ = 0;
+    Reveal(false);
+}
+
+void HostConfiguredPanel::Update() {
+    if (!waiting_) return;
+    waited_ += Time::unscaledDeltaTime();
+    if (waited_ >= kAnswerWait) Reveal(true);
+}
+
+void HostConfiguredPanel::Reveal(bool shown) {
+    if (shown) waiting_ = false;
+    for (Graphic* g : gameObject().GetComponentsInChildren<Graphic>(true)) g->SetEnabled(shown);
 }
 
 bool HostConfiguredPanel::OnMessage(std::string_view method, const std::string& arg) {
@@ -36,6 +51,7 @@ bool HostConfiguredPanel::OnMessage(std::string_view method, const std::string& 
 }
 
 void HostConfiguredPanel::Answer(const std::string& value) {
+    if (waiting_) Reveal(true);
     if (value == "-1") {
         Log::Info("隐藏" + gameObject().name());
         gameObject().SetActive(false);

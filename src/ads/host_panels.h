@@ -17,8 +17,14 @@ class HostConfiguredPanel : public Component {
 public:
     std::string TestValue = "-1";
 
+    // How long an element the host may hide stays out of sight waiting for the answer; with
+    // none by then it shows as placed.
+    static constexpr float kAnswerWait = 1.0f;
+
     void OnEnable() override;
+    void Update() override;
     bool OnMessage(std::string_view method, const std::string& arg) override;
+    bool waiting() const { return waiting_; }
 
 protected:
     HostConfiguredPanel(const char* requestMethod, const char* answerMethod)
@@ -37,6 +43,12 @@ protected:
 
     const char* requestMethod_;
     const char* answerMethod_;
+
+private:
+    // Shows or hides what the element draws, so it does not flash up before a "-1" answer.
+    void Reveal(bool shown);
+    bool waiting_ = false;
+    float waited_ = 0;
 };
 
 class EmailManager : public HostConfiguredPanel {

@@ -1,6 +1,7 @@
 #include "ads/reward_free.h"
 
 #include "ads/ad_manager.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
@@ -110,6 +111,7 @@ void Reward_Free::MapBuy(int price, const char* key, bool& flag, const char* sce
         return;
     }
     flag = true;
+    Prefs::Batch purchase;  // the map and its price are saved in one commit
     Prefs::SetInt(key, 1);
     Utilities::RemoveMoney(price);
     UpdateMoneyText();
@@ -154,5 +156,16 @@ void Reward_Free::DestroyFreeLock() {
 void Reward_Free::ActiveFalse() {
     if (GameObject* o = Lock_free.get()) o->SetActive(false);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Reward_Free.izlendimi_free", ValueProbe(&Reward_Free::izlendimi_free)},
+    {"Reward_Free.izlendimi_drift", ValueProbe(&Reward_Free::izlendimi_drift)},
+    {"Reward_Free.izlendimi_stunt", ValueProbe(&Reward_Free::izlendimi_stunt)},
+    {"Reward_Free.izlendimi_race", ValueProbe(&Reward_Free::izlendimi_race)},
+    {"Reward_Free.izlendimi_night", ValueProbe(&Reward_Free::izlendimi_night)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -4,17 +4,19 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <cstdlib>
 #include <optional>
 
 #include "app/probes.h"
+#include "app/save_notice.h"
 #include "app/script.h"
 #include "app/script_ui.h"
-#include "platform/core/app_identity.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_system.h"
 #include "app/windowed.h"
 #include "ads/ad_manager.h"
 #include "localization/ad_overlay_captions.h"
+#include "platform/core/app_identity.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
@@ -74,6 +76,87 @@ int RunHeadless(Engine& engine, const CommandLine& o) {
     return 0;
 }
 
+// Everything a run uses. It lives on the heap: in the browser the frames go on after RunApp's
+// own stack frame is gone.
+struct AppRun {
+    CommandLine options;
+    std::unique_ptr<SettingsStore> store;
+    DesktopHost* host = nullptr;
+    World world;
+    Engine engine{world};
+    HostMessageSystem hostMessages{world};
+    WebAnswerSystem webAnswers;
+    TweenSystem tweens;
+    InputEdges inputEdges;
+    PhysicsWorld physics;
+    AudioSystem audio;
+    UiSystem ui;  // before the renderer: its Present adds the top canvases to the draw list
+    std::unique_ptr<WindowedSession> windowed;
+};
+
+void StartServices(AppRun& run) {
+    const CommandLine& o = run.options;
+    const std::string folder = DataFolder(o.dataDir);
+    SetPersistentDataPath(folder);
+    Log::OpenFile(o.logFile.empty() ? folder + "velmora-drive.log" : o.logFile);
+    Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder + ", resources in " + TextResources::root());
+
+    run.store = std::make_unique<SettingsStore>(SettingsPath(folder), Keys::AllStored());
+    Prefs::Use(run.store.get());
+
+    // A test harness (or a packager) gives every run a config without naming it on each command.
+    std::string hostConfig = o.hostConfig;
+    if (const char* fromEnv = std::getenv("VELMORA_HOST_CONFIG"); hostConfig.empty() && fromEnv) hostConfig = fromEnv;
+    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(hostConfig), GameHostMethods());
+    run.host = hostOwned.get();
+    HostBridge::Install(std::move(hostOwned));
+    Reachability::SetMode(run.host->config().network);
+
+    Device::SetHeadless(o.headless);
+    // Headless runs on the null device; so does a desktop without sound, with a log line.
+    RegisterSoundBank();
+    Audio::Init(o.headless);
+    Audio::SetListenerVolume(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
+}
+
+void StartWorld(AppRun& run) {
+    const CommandLine& o = run.options;
+    run.world.MakeCurrent();
+    run.physics.MakeCurrent();
+    run.ui.SetPainting(!o.headless);
+    Engine& engine = run.engine;
+    engine.AddSystem(&run.hostMessages);
+    engine.AddSystem(&run.webAnswers);
+    engine.AddSystem(&run.physics);
+    engine.AddSystem(&run.tweens);
+    engine.AddSystem(&run.audio);
+    engine.AddSystem(&run.ui);
+    engine.AddSystem(&run.inputEdges);
+    Input::SetScreenSize(o.width, o.height);
+    FollowLanguage(*DesktopOverlay::Install(run.world, *run.host));
+    SaveNotice::Install(run.world);
+
+    RequestFirstScene(o.scene);
+    if (!o.headless) run.windowed = WindowedSession::Open(engine, o);
+}
+
+// The end of a run: the screenshot asked for, then everything closed in order.
+int FinishRun(AppRun& run, int code) {
+    const CommandLine& o = run.options;
+    if (!o.screenshot.empty() && (o.headless || run.windowed)) {
+        if (!run.windowed) Log::Error("--screenshot: no renderer headless");
+        if (!run.windowed || !run.windowed->SaveScreenshot(o.screenshot)) code = code ? code : 1;
+    }
+    run.windowed.reset();
+
+    run.world.ClearScene();
+    Audio::Shutdown();
+    Prefs::Use(nullptr);
+    HostBridge::Install(nullptr);
+    Reachability::Shutdown();
+    return code;
+}
+
 }  // namespace
 
 void NameTheGame() {
@@ -94,77 +177,28 @@ int RunApp(const CommandLine& o) {
         return 2;
     }
 
-    const std::string folder = DataFolder(o.dataDir);
-    SetPersistentDataPath(folder);
-    Log::OpenFile(o.logFile.empty() ? folder + "velmora-drive.log" : o.logFile);
-    Log::Info("Velmora Drive " VELMORA_VERSION " starting; data in " + folder + ", resources in " + TextResources::root());
+    auto run = std::make_shared<AppRun>();
+    run->options = o;
+    StartServices(*run);
+    StartWorld(*run);
 
-    SettingsStore store(SettingsPath(folder));
-    Prefs::Use(&store);
-
-    auto hostOwned = std::make_unique<DesktopHost>(DesktopHostConfig::Load(o.hostConfig), GameHostMethods());
-    DesktopHost* host = hostOwned.get();
-    HostBridge::Install(std::move(hostOwned));
-    Reachability::SetMode(host->config().network);
-
-    Device::SetHeadless(o.headless);
-    // Headless runs on the null device; so does a desktop without sound, with a log line.
-    RegisterSoundBank();
-    Audio::Init(o.headless);
-    Audio::SetListenerVolume(Prefs::GetFloat(Keys::sound.name, Keys::sound.def));
-
-    World world;
-    world.MakeCurrent();
-    Engine engine(world);
-    HostMessageSystem hostMessages(world);
-    WebAnswerSystem webAnswers;
-    TweenSystem tweens;
-    InputEdges inputEdges;
-    PhysicsWorld physics;
-    physics.MakeCurrent();
-    AudioSystem audio;
-    UiSystem ui;  // before the renderer: its Present adds the top canvases to the draw list
-    ui.SetPainting(!o.headless);
-    engine.AddSystem(&hostMessages);
-    engine.AddSystem(&webAnswers);
-    engine.AddSystem(&physics);
-    engine.AddSystem(&tweens);
-    engine.AddSystem(&audio);
-    engine.AddSystem(&ui);
-    engine.AddSystem(&inputEdges);
-    Input::SetScreenSize(o.width, o.height);
-    FollowLanguage(*DesktopOverlay::Install(world, *host));
-
-    RequestFirstScene(o.scene);
-
-    std::unique_ptr<WindowedSession> windowed;
-    if (!o.headless) windowed = WindowedSession::Open(engine, o);
-
-    int code = 0;
-    if (!o.headless && !windowed) {
-        code = 1;
-    } else if (!o.script.empty()) {
-        ScriptRunner runner(engine, o.dt, host);
+    if (!o.headless && !run->windowed) return FinishRun(*run, 1);
+    if (!o.script.empty()) {
+        ScriptRunner runner(run->engine, o.dt, run->host);
         AddUiCommands(runner);
-        AddScreenshotCommand(runner, windowed.get());
-        code = runner.RunFile(o.script);
-    } else if (o.headless) {
-        code = RunHeadless(engine, o);
-    } else {
-        code = windowed->Run(o);
+        AddScreenshotCommand(runner, run->windowed.get());
+        int code = runner.RunFile(o.script);
+        return FinishRun(*run, code);
     }
-    if (!o.screenshot.empty() && (o.headless || windowed)) {
-        if (!windowed) Log::Error("--screenshot: no renderer headless");
-        if (!windowed || !windowed->SaveScreenshot(o.screenshot)) code = code ? code : 1;
-    }
-    windowed.reset();
-
-    world.ClearScene();
-    Audio::Shutdown();
-    Prefs::Use(nullptr);
-    HostBridge::Install(nullptr);
-    Reachability::Shutdown();
-    return code;
+    if (o.headless) return FinishRun(*run, RunHeadless(run->engine, o));
+    // The window's frames may outlive this call (the browser's do): the run goes with them.
+    auto result = std::make_shared<int>(0);
+    WindowedSession& windowed = *run->windowed;
+    windowed.Run(run->options, [result, run](int code) mutable {
+        *result = FinishRun(*run, code);
+        run.reset();
+    });
+    return *result;
 }
 
 }  // namespace vd

@@ -46,6 +46,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return false;
             }
             out = args[++i];
+            // An empty name is never what was meant: an empty --data-dir would save into the
+            // player's real folder, an empty --script would leave a headless run without end.
+            if (out.empty()) {
+                r.error = a + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;

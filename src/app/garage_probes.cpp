@@ -118,11 +118,11 @@ void RegisterGarageProbes() {
             return ProbeText(z > 180 ? z - 360 : z);
         });
         Car(w + "camber", [i](PlayerCarParts& p) -> std::optional<std::string> {
-            if (VehicleController* v = p.vehicle.get()) return ProbeText(v->wheels[static_cast<std::size_t>(i)].camber);
+            if (VehicleController* v = p.vehicle.get()) return ProbeText(v->wheelSettings[static_cast<std::size_t>(i)].camber);
             return std::nullopt;
         });
         Car(w + "suspension", [i](PlayerCarParts& p) -> std::optional<std::string> {
-            if (VehicleController* v = p.vehicle.get()) return ProbeText(v->wheels[static_cast<std::size_t>(i)].suspensionDistance);
+            if (VehicleController* v = p.vehicle.get()) return ProbeText(v->wheelSettings[static_cast<std::size_t>(i)].suspensionDistance);
             return std::nullopt;
         });
     }

@@ -19,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/net/web.h"
+#include "platform/resources/outside_picture.h"
 #include "platform/store/settings_store.h"
 
 namespace vd {
@@ -239,7 +240,10 @@ int ScriptRunner::RunFile(const std::string& path) {
         std::fprintf(stderr, "script %s cannot be read\n", path.c_str());
         return 2;
     }
-    return Run(Parse(ss.str()));
+    std::string text = ss.str();
+    // Editors on some desktops start a UTF-8 file with a byte-order mark; it is not part of line 1.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return Run(Parse(text));
 }
 
 void ScriptRunner::AddCoreCommands() {
@@ -265,9 +269,11 @@ void ScriptRunner::AddClockCommands() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         int quietFrames = 0;
         while (quietFrames < 3) {
-            if (std::chrono::steady_clock::now() > until) return Fail("web requests still on their way after 10 s");
+            if (std::chrono::steady_clock::now() > until) {
+                return Fail("web requests or pictures still on their way after 10 s");
+            }
             c.runner.RunFrames(1);
-            if (Web::pending() == 0) {
+            if (Web::pending() == 0 && PicturesInFlight() == 0) {
                 ++quietFrames;
             } else {
                 quietFrames = 0;

@@ -100,86 +100,185 @@ bool IsWithin(const GameObject* o, const GameObject& ancestor) {
     return false;
 }
 
-// Every text a player can see right now: where its letters are on screen.
-struct ShownText {
-    Text* text;
+// Something a player can see right now, and where it is on screen.
+struct Shown {
+    GameObject* object;
+    std::string where;
     Vec2 min, max;
 };
 
-// "expect layout fits": every text on screen fits its box, stays on the screen and keeps clear
-// of every other text. Texts parked off screen (panels slid away) and texts under something
-// drawn over them (a modal panel) are not seen and not checked.
+std::string Where(const GameObject& o) {
+    return (o.transform().parent() ? o.transform().parent()->gameObject().name() + "/" : "") + o.name();
+}
+
+Vec2 ScreenSize() { return {static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())}; }
+
+bool Apart(Vec2 amin, Vec2 amax, Vec2 bmin, Vec2 bmax) {
+    return amax.x <= bmin.x + 1 || bmax.x <= amin.x + 1 || amax.y <= bmin.y + 1 || bmax.y <= amin.y + 1;
+}
+
+void ScreenBox(const RectTransform& rt, Vec2& mn, Vec2& mx) {
+    const UiRect& r = rt.rect();
+    mn = Vec2(1e9f);
+    mx = Vec2(-1e9f);
+    for (Vec2 corner : {r.min, r.max, Vec2{r.min.x, r.max.y}, Vec2{r.max.x, r.min.y}}) {
+        Vec2 p = rt.localToScreen().Apply(corner);
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+}
+
+// Where a text's letters are on screen; false when it has none.
+bool LetterBox(Text& t, RectTransform& rt, Vec2& mn, Vec2& mx) {
+    const TextLayout& L = t.Layout(rt);
+    if (L.glyphs.empty()) return false;
+    const float inv = 1.0f / rt.canvasScale();
+    const UiRect& r = rt.rect();
+    mn = Vec2(1e9f);
+    mx = Vec2(-1e9f);
+    for (const LaidGlyph& g : L.glyphs) {
+        for (Vec2 local : {Vec2{r.min.x + (g.min.x - t.scrollX) * inv, r.max.y - g.max.y * inv},
+                           Vec2{r.min.x + (g.max.x - t.scrollX) * inv, r.max.y - g.min.y * inv}}) {
+            Vec2 p = rt.localToScreen().Apply(local);
+            mn = glm::min(mn, p);
+            mx = glm::max(mx, p);
+        }
+    }
+    return true;
+}
+
+bool Painted(const RectTransform& rt) {
+    Graphic* g = rt.graphic;
+    if (!g || !g->isActiveAndEnabled() || g->color.a * g->tint.a <= 0.01f) return false;
+    if (auto* t = dynamic_cast<Text*>(g)) return !t->text().empty();
+    return true;
+}
+
+// Everything painted, in drawing order, with its box.
+struct Paint {
+    GameObject* object;
+    Vec2 min, max;
+};
+
+// What lies over the box of element `order` (its own parts and the panels it sits on aside):
+// something drawn later that holds the whole of what the element sits in hides it on purpose
+// (a modal panel, a lock over a card, the advert overlay); anything else drawn over it hides
+// it by mistake, whichever canvas it is drawn from and whether or not it takes taps (the
+// mirror over the pause menu's title).
+struct Cover {
+    bool hidden = false;
+    std::string partly;
+};
+bool Holds(const Paint& p, Vec2 mn, Vec2 mx) {
+    return p.min.x <= mn.x + 1 && p.min.y <= mn.y + 1 && p.max.x >= mx.x - 1 && p.max.y >= mx.y - 1;
+}
+Cover CoverOver(const std::vector<Paint>& painted, std::size_t order, const GameObject& self, Vec2 mn, Vec2 mx) {
+    // The element's holder: its parent, unless that is the canvas itself.
+    Vec2 hmn = mn, hmx = mx;
+    if (Transform* up = self.transform().parent()) {
+        auto* holder = up->gameObject().GetComponent<RectTransform>();
+        if (holder && holder->laidOut() && !up->gameObject().GetComponent<Canvas>()) {
+            ScreenBox(*holder, hmn, hmx);
+            hmn = glm::min(hmn, mn);
+            hmx = glm::max(hmx, mx);
+        }
+    }
+    // The parts of one control (a field's caret over its text) are drawn over each other.
+    const GameObject* widget = &self;
+    while (widget && !widget->GetComponent<Selectable>()) {
+        widget = widget->transform().parent() ? &widget->transform().parent()->gameObject() : nullptr;
+    }
+    Cover c;
+    for (std::size_t j = order + 1; j < painted.size(); ++j) {
+        const Paint& p = painted[j];
+        if (!p.object || IsWithin(p.object, self) || IsWithin(&self, *p.object)) continue;
+        if (widget && IsWithin(p.object, *widget)) continue;
+        if (Apart(mn, mx, p.min, p.max)) continue;
+        if (Holds(p, hmn, hmx)) {
+            c.hidden = true;
+            return c;
+        }
+        if (c.partly.empty()) c.partly = p.object->name();
+    }
+    return c;
+}
+
+bool Parked(const RectTransform& rt, Vec2 screen) {
+    Vec2 centre = rt.ScreenCenter();
+    return centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y;
+}
+
+bool OffScreen(Vec2 mn, Vec2 mx, Vec2 screen) { return mn.x < -1 || mn.y < -1 || mx.x > screen.x + 1 || mx.y > screen.y + 1; }
+
+void OverlapFaults(const std::vector<Shown>& shown, bool nested, const char* kind, std::string& faults) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown& a = shown[i];
+            const Shown& b = shown[j];
+            if (nested && (IsWithin(a.object, *b.object) || IsWithin(b.object, *a.object))) continue;
+            if (!Apart(a.min, a.max, b.min, b.max)) faults += std::string(" ") + kind + "'" + a.where + "' overlaps '" + b.where + "';";
+        }
+    }
+}
+
+// "expect layout fits": every text on screen fits its box, and every text and every control
+// stays on the screen, keeps clear of the others of its kind and is not partly hidden under
+// anything drawn over it. Things parked off screen (panels slid away) and things wholly under
+// something drawn over them (a modal panel) are out of sight on purpose and not checked.
 Outcome CheckLayoutFits() {
     UiSystem* ui = UiSystem::Current();
     if (!ui) return Fail("no interface is running");
     ui->Layout();
-    const Vec2 screen(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
-    std::vector<ShownText> shown;
+    const Vec2 screen = ScreenSize();
+    const std::vector<RectTransform*>& elements = ui->elements();
+    std::vector<Paint> painted(elements.size(), Paint{nullptr, {}, {}});
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (!Painted(*elements[i])) continue;
+        painted[i].object = &elements[i]->gameObject();
+        ScreenBox(*elements[i], painted[i].min, painted[i].max);
+    }
+    std::vector<Shown> texts, controls;
     std::string faults;
-    for (RectTransform* rt : ui->elements()) {
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        RectTransform* rt = elements[i];
+        if (Parked(*rt, screen)) continue;
+        GameObject& o = rt->gameObject();
+        Vec2 mn, mx;
         auto* t = dynamic_cast<Text*>(rt->graphic);
-        if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->color.a <= 0.01f) continue;
-        const TextLayout& L = t->Layout(*rt);
-        if (L.glyphs.empty()) continue;
-        const float inv = 1.0f / rt->canvasScale();
-        const UiRect& r = rt->rect();
-        Vec2 mn{1e9f}, mx{-1e9f};
-        for (const LaidGlyph& g : L.glyphs) {
-            for (Vec2 local : {Vec2{r.min.x + (g.min.x - t->scrollX) * inv, r.max.y - g.max.y * inv},
-                               Vec2{r.min.x + (g.max.x - t->scrollX) * inv, r.max.y - g.min.y * inv}}) {
-                Vec2 p = rt->localToScreen().Apply(local);
-                mn = glm::min(mn, p);
-                mx = glm::max(mx, p);
+        if (t && painted[i].object && LetterBox(*t, *rt, mn, mx)) {
+            Cover c = CoverOver(painted, i, o, mn, mx);
+            if (!c.hidden) {
+                if (!c.partly.empty()) faults += " '" + Where(o) + "' is partly covered by '" + c.partly + "';";
+                if (!t->Layout(*rt).fits && !t->clipToRect) faults += " '" + Where(o) + "' (\"" + t->text() + "\") does not fit its box;";
+                if (OffScreen(mn, mx, screen)) faults += " '" + Where(o) + "' runs off the screen;";
+                texts.push_back({&o, Where(o), mn, mx});
             }
         }
-        Vec2 centre = rt->ScreenCenter();
-        if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) continue;  // parked
-        const std::string& name = t->gameObject().name();
-        const std::string where = (t->transform().parent() ? t->transform().parent()->gameObject().name() + "/" : "") + name;
-        // Looked at in five places (the middle and near each corner of its letters): a text
-        // wholly under something (a modal panel, a lock over a card, another canvas) is out of
-        // sight on purpose; a text partly under something is hidden by mistake.
-        bool hidden = false, clipped = false;
-        std::string coveredBy;
-        const Vec2 inset = (mx - mn) * 0.15f;
-        const Vec2 looks[] = {(mn + mx) * 0.5f, mn + inset, mx - inset, {mn.x + inset.x, mx.y - inset.y}, {mx.x - inset.x, mn.y + inset.y}};
-        for (Vec2 at : looks) {
-            GameObject* hit = ui->eventSystem().Raycast(at);
-            if (!hit || IsWithin(&t->gameObject(), *hit)) continue;
-            bool whole = false;
-            for (GameObject* o = hit; o && !whole && !IsWithin(&t->gameObject(), *o);
-                 o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
-                auto* cover = o->GetComponent<RectTransform>();
-                whole = cover && cover->laidOut() &&
-                        (cover->canvas() != rt->canvas() || (cover->ContainsScreenPoint(mn) && cover->ContainsScreenPoint(mx)));
-            }
-            if (whole) hidden = true;
-            else if (!clipped) {
-                clipped = true;
-                coveredBy = hit->name();
-            }
-        }
-        if (hidden) continue;
-        if (clipped) faults += " '" + where + "' is partly covered by '" + coveredBy + "';";
-        if (!L.fits && !t->clipToRect) faults += " '" + where + "' (\"" + t->text() + "\") does not fit its box;";
-        if (mn.x < -1 || mn.y < -1 || mx.x > screen.x + 1 || mx.y > screen.y + 1) {
-            faults += " '" + where + "' runs off the screen;";
-        }
-        shown.push_back({t, mn, mx});
-    }
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        for (std::size_t j = i + 1; j < shown.size(); ++j) {
-            const ShownText& a = shown[i];
-            const ShownText& b = shown[j];
-            bool apart = a.max.x <= b.min.x + 1 || b.max.x <= a.min.x + 1 || a.max.y <= b.min.y + 1 || b.max.y <= a.min.y + 1;
-            if (!apart) faults += " '" + a.text->gameObject().name() + "' overlaps '" + b.text->gameObject().name() + "';";
+        if (rt->selectable && rt->selectable->isActiveAndEnabled() && rt->graphic) {
+            ScreenBox(*rt, mn, mx);
+            Cover c = CoverOver(painted, i, o, mn, mx);
+            if (c.hidden) continue;
+            if (!c.partly.empty()) faults += " control '" + Where(o) + "' is partly covered by '" + c.partly + "';";
+            if (OffScreen(mn, mx, screen)) faults += " control '" + Where(o) + "' runs off the screen;";
+            controls.push_back({&o, Where(o), mn, mx});
         }
     }
+    OverlapFaults(texts, false, "", faults);
+    OverlapFaults(controls, true, "control ", faults);
     if (!faults.empty()) return Fail("at " + std::to_string(Input::screenWidth()) + "x" + std::to_string(Input::screenHeight()) + ":" + faults);
     return {};
 }
 
 }  // namespace
+
+bool AimAt(const std::string& path, float& x, float& y, std::string& why) {
+    Vec2 at;
+    GameObject* o = nullptr;
+    if (!Aim(path, at, why, &o)) return false;
+    x = at.x;
+    y = at.y;
+    return true;
+}
 
 void AddUiCommands(ScriptRunner& runner) {
     runner.AddCommand("expect layout", {1, 1, [](Context& c) -> Outcome {

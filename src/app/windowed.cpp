@@ -11,7 +11,9 @@
 #include "content/game_icon.h"
 #include "menu/render_scale_toggle.h"
 #include "platform/core/engine.h"
+#include "platform/core/main_loop.h"
 #include "platform/log/log.h"
+#include "platform/store/durable.h"
 #include "platform/store/settings_store.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/render/frame_pacer.h"
@@ -106,6 +108,9 @@ std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const Com
     });
     state->window->SetIcon(DrawGameIcon(64));
     InitSdlInput();
+    // The interface lays out for the pixels there are, not the size asked for: a window opened
+    // at its remembered size, a high-density screen or a browser's canvas differ from --size.
+    Input::SetScreenSize(state->window->drawableWidth(), state->window->drawableHeight());
     state->renderer = RenderSystem::Create(*state->window, &error);
     if (!state->renderer) {
         Log::Error("The renderer cannot start: " + error);
@@ -123,53 +128,82 @@ std::unique_ptr<WindowedSession> WindowedSession::Open(Engine& engine, const Com
     return std::unique_ptr<WindowedSession>(new WindowedSession(std::move(state)));
 }
 
-int WindowedSession::Run(const CommandLine& o) {
-    Engine& engine = *state_->engine;
-    const Clock::time_point start = Clock::now();
+namespace {
+
+// The frame loop's own state, shared with the loop's frames (which may outlive Run's caller).
+struct LoopState {
+    LoopState(Engine& e, Window& w, const CommandLine& o)
+        : engine(e), window(w), options(o), pacer(w.refreshPeriod(), w.vsync()) {}
+    Engine& engine;
+    Window& window;
+    CommandLine options;
+    Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     long frames = 0;
-    // --no-vsync is for measuring how fast frames can go: nothing holds them back then.
-    Window& window = *state_->window;
-    FramePacer pacer(window.refreshPeriod(), window.vsync());
+    FramePacer pacer;
     bool pacing = false;
     std::uint64_t activity = Input::activity();
     double lastInput = 0;
-    while (!Application::quitRequested()) {
-        if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && SecondsSince(start) >= *o.seconds) break;
-        Clock::time_point now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        engine.RunFrame(dt);
-        ++frames;
-        if (o.noVsync) continue;
-        double t = SecondsSince(start);
-        if (Input::activity() != activity) {
-            activity = Input::activity();
-            lastInput = t;
-        }
-        int interval = IdleFrames::Interval(t - lastInput);
-        if (interval != pacer.interval()) {
-            Log::Info(interval > 1 ? "Nothing pressed for a while: every " + std::to_string(interval) + " refreshes drawn"
-                                   : "Input: every refresh drawn");
-            pacer.SetInterval(interval);
-        }
-        double sleep = pacer.AfterSwap(t);
-        if (pacer.pacing() != pacing) {
-            pacing = pacer.pacing();
-            Log::Info(pacing ? "The swap does not wait for the display: frames held to " +
-                                   std::to_string(static_cast<int>(1.0 / window.refreshPeriod() + 0.5)) + " Hz"
-                             : "The swap waits for the display: frames no longer held");
-        }
-        if (sleep <= 0) continue;
-        if (interval > 1) window.WaitForEvent(sleep);
-        else std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+
+    bool Frame();
+    void Pace();
+};
+
+bool LoopState::Frame() {
+    if (Application::quitRequested()) return false;
+    if (options.frames && frames >= *options.frames) return false;
+    if (options.seconds && SecondsSince(start) >= *options.seconds) return false;
+    // A save still on its way to storage holds the game until it is kept.
+    if (SavePending()) return true;
+    Clock::time_point now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine.RunFrame(dt);
+    ++frames;
+    // --no-vsync is for measuring how fast frames can go: nothing holds them back then; a
+    // platform that paces the frames itself needs no help.
+    if (!options.noVsync && !MainLoopIsPaced()) Pace();
+    return true;
+}
+
+void LoopState::Pace() {
+    double t = SecondsSince(start);
+    if (Input::activity() != activity) {
+        activity = Input::activity();
+        lastInput = t;
     }
-    double seconds = SecondsSince(start);
-    char line[128];
-    std::snprintf(line, sizeof line, "Drew %ld frames in %.3f s (%.1f fps)", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
-    Log::Info(line);
-    return 0;
+    int interval = IdleFrames::Interval(t - lastInput);
+    if (interval != pacer.interval()) {
+        Log::Info(interval > 1 ? "Nothing pressed for a while: every " + std::to_string(interval) + " refreshes drawn"
+                               : "Input: every refresh drawn");
+        pacer.SetInterval(interval);
+    }
+    double sleep = pacer.AfterSwap(t);
+    if (pacer.pacing() != pacing) {
+        pacing = pacer.pacing();
+        Log::Info(pacing ? "The swap does not wait for the display: frames held to " +
+                               std::to_string(static_cast<int>(1.0 / window.refreshPeriod() + 0.5)) + " Hz"
+                         : "The swap waits for the display: frames no longer held");
+    }
+    if (sleep <= 0) return;
+    if (interval > 1) window.WaitForEvent(sleep);
+    else std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+}
+
+}  // namespace
+
+void WindowedSession::Run(const CommandLine& o, std::function<void(int)> finished) {
+    auto loop = std::make_shared<LoopState>(*state_->engine, *state_->window, o);
+    // Nothing of this session is touched once `finished` has run: it may close the session.
+    RunMainLoop([loop] { return loop->Frame(); },
+                [loop, finished = std::move(finished)] {
+                    double seconds = SecondsSince(loop->start);
+                    char line[128];
+                    std::snprintf(line, sizeof line, "Drew %ld frames in %.3f s (%.1f fps)", loop->frames, seconds,
+                                  seconds > 0 ? loop->frames / seconds : 0.0);
+                    Log::Info(line);
+                    finished(0);
+                });
 }
 
 bool WindowedSession::SaveScreenshot(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 // The program with a window: the window, the renderer, event pumping, real-time frames.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,10 @@ public:
     ~WindowedSession();
 
     // Frames at real time (unscaled dt from a steady clock) until the window closes, the game
-    // quits, or --frames / --seconds run out. Logs the frame rate it reached.
-    int Run(const CommandLine& options);
+    // quits, or --frames / --seconds run out; then logs the frame rate it reached and calls
+    // `finished` with the exit code. On the desktop that happens before Run returns; in the
+    // browser Run returns at once and the page's frames go on.
+    void Run(const CommandLine& options, std::function<void(int)> finished);
     bool SaveScreenshot(const std::string& path);
     RenderSystem& renderer();
     Window& window();

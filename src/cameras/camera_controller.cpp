@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cameras/mobile_drag.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -59,15 +60,15 @@ void CameraController::Reset() {
 void CameraController::LateUpdate() {
     int view = View();
     if (Camera* c = cam.get()) {
-        auto slot = static_cast<std::size_t>(std::clamp(view, 0, 2));
-        c->fieldOfView = fieldOfViews[slot];
+        // The parking view sees as far as the chase view.
+        auto slot = static_cast<std::size_t>(view == kParkingView ? 0 : std::clamp(view, 0, 2));
+        c->fieldOfView = view == kParkingView ? parkFieldOfView : fieldOfViews[slot];
         c->farClipPlane = farClipPlanes[slot];
     }
-    if (view == 2) {
-        Interior();
-    } else if (GameObject* car = playerCarTransform.get()) {
-        Follow(view, car->transform());
-    }
+    GameObject* car = playerCarTransform.get();
+    if (view == 2) Interior();
+    else if (car && view == kParkingView) Overhead(car->transform());
+    else if (car) Follow(view, car->transform());
 }
 
 void CameraController::Interior() {
@@ -167,5 +168,49 @@ void CameraController::KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, co
     transform().SetEulerAngles({look.x, look.y, roll});
     transform().SetRotation(glm::slerp(followed, transform().rotation(), lift));
 }
+
+void CameraController::Overhead(Transform& car) {
+    const Vec3 up(0, 1, 0);
+    const Vec3 carPos = car.position();
+    Vec3 ahead = car.forward();
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+    // Heading alone, damped as the chase view is, so a slide or a bump does not swing the view.
+    const float yaw = std::atan2(ahead.x, ahead.z) * 57.29578f + orbitX;
+    wantedRotation = AngleAxisDegrees(yaw, up);
+    currentRotation = Time::time() - startTime_ <= 1.0
+                          ? wantedRotation
+                          : LerpClamped(currentRotation, wantedRotation, TPSRotationDamping * Time::deltaTime());
+    const Vec3 facing = currentRotation * Vec3(0, 0, 1);
+    Vec3 placed = carPos - facing * parkDistance + up * parkHeight;
+
+    // Under a roof or beside a wall the view comes in along the line from the car.
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    Camera* c = cam.get();
+    if (playerCar && physics && c) {
+        const Vec3 origin = carPos + upVector;
+        const Vec3 boom = placed - origin;
+        const float length = glm::length(boom);
+        const float radius = c->nearClipPlane * std::tan(c->fieldOfView * 0.017453292f * 0.5f) + 0.1f;
+        RaycastHit hit;
+        if (physics->SphereCast(origin, radius, boom / length, length, hit, collisionMask, true, playerRigid.get())) {
+            placed = origin + boom / length * hit.distance;
+        }
+    }
+    transform().SetPosition(placed);
+    transform().LookAt(carPos + facing * parkLookAhead);
+    if (GameObject* p = pivot.get()) p->transform().SetLocalPose(Vec3(0.0f), QuatIdentity());
+
+    if (MobileDrag* drag = m_drag.get()) orbitX += drag->orbitX * orbitXSpeed * 0.02f;
+}
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"CameraController.orbitX", FieldProbe(&CameraController::orbitX)},
+    {"CameraController.orbitY", FieldProbe(&CameraController::orbitY)},
+    {"CameraController.TPSTiltAngle", FieldProbe(&CameraController::TPSTiltAngle)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -1,7 +1,8 @@
 #pragma once
 // The level's camera rig: a chase view the player orbits by dragging (0), a front view looking
-// back at the car (1) and the driver's-eye view (2). The follow views lean into slides, pull in
-// at speed and are kept out of walls by a sphere cast. The camera sits on a child of the rig.
+// back at the car (1), the driver's-eye view (2) and the parking view from high over the car's
+// tail (3). The follow views lean into slides, pull in at speed and are kept out of walls by a
+// sphere cast. The camera sits on a child of the rig.
 #include <array>
 #include <cstdint>
 
@@ -55,6 +56,14 @@ public:
     float liftSpan = 0.8f;
     float liftHeight = 3.0f;
     float liftLookBeyond = 2.5f;
+    // The parking view: parkHeight metres up and parkDistance behind, looking down at a point
+    // parkLookAhead past the car's centre, so the car and the bay it backs or noses into show
+    // together with the lines round them. It turns with the car's heading only, never its lean.
+    float parkHeight = 10.0f;
+    float parkDistance = 4.5f;
+    float parkLookAhead = 2.5f;
+    float parkFieldOfView = 58;
+    static constexpr int kParkingView = 3;
 
     // Back to a clean view after a switch: no lean, camera centred, orbit cleared, unparented.
     void Reset();
@@ -66,6 +75,7 @@ private:
     int View() const;
     void Interior();
     void Follow(int view, Transform& car);
+    void Overhead(Transform& car);
     // Moves the rig in from `origin` along `dir` to `distance`; over the car when that is short.
     void KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, const Vec3& dir, float distance, float reach, float radius,
                         const Rigidbody* body);

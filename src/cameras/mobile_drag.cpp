@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "cameras/camera_controller.h"
+#include "platform/core/probes.h"
 #include "platform/core/world.h"
 #include "platform/log/log.h"
 #include "platform/ui/event_system.h"
@@ -21,7 +22,8 @@ void MobileDrag::NextCam() {
     switch (nextCamIndex) {
         case 0: nextCamIndex = 1; break;
         case 1: nextCamIndex = 2; break;
-        case 2: nextCamIndex = 0; break;
+        case 2: nextCamIndex = CameraController::kParkingView; break;
+        case CameraController::kParkingView: nextCamIndex = 0; break;
         default: nextCamIndex = 1; break;
     }
 }
@@ -35,5 +37,14 @@ void MobileDrag::OnEndDrag(const PointerEventData& e) {
     (void)e;
     orbitX = orbitY = 0;
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"MobileDrag.nextCamIndex", FieldProbe(&MobileDrag::nextCamIndex)},
+    {"MobileDrag.orbitX", FieldProbe(&MobileDrag::orbitX)},
+    {"MobileDrag.orbitY", FieldProbe(&MobileDrag::orbitY)},
+};
+}  // namespace
 
 }  // namespace vd

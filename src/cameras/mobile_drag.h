@@ -11,7 +11,7 @@ class CameraController;
 class MobileDrag : public Component {
 public:
     float orbitX = 0, orbitY = 0;  // the latest drag movement, pixels; 0 with no drag going on
-    int nextCamIndex = 0;          // 0 chase, 1 front, 2 interior
+    int nextCamIndex = 0;          // 0 chase, 1 front, 2 interior, 3 parking (from above)
     Handle<CameraController> camController;
 
     // The camera button.

@@ -24,8 +24,8 @@ namespace {
 
 constexpr float kKerbHeight = 0.15f;
 constexpr float kCitySpeed = 11.0f;  // m/s, 40 km/h
-// The loops turn round this far short of the boundary wall.
-constexpr float kLoopEndGap = 4.0f;
+// A traffic car's length and the gap it keeps: the room one takes in a queue.
+constexpr float kQueueRoom = 7.0f;
 
 GameObject* Zone(GameObject* parent, const char* name, const Vec3& centre, const Vec3& size, float yaw) {
     GameObject* z = GameObject::Create(name, parent);
@@ -135,6 +135,8 @@ TrafficLane* RoadLoop(GameObject* root, bool avenue, float at, float from, float
     }
     lane->SetPoints(std::move(points), true);
     lane->speedLimit = kCitySpeed;
+    // Round what stands in the lane by the oncoming lane, or squeezed along the kerb.
+    lane->passOffsets = {2 * kLaneOffset, -2.0f};
     return lane;
 }
 
@@ -214,7 +216,12 @@ void AddCityTrafficNetwork(GameObject* root, const CityPlan& plan, float minX, f
                 // Traffic on this approach waits at the stop line.
                 TrafficLane* loop = alongAvenue ? avenueLoops[static_cast<std::size_t>(i)] : streetLoops[static_cast<std::size_t>(j)];
                 Vec3 line = node - in * (halfCross + kStopLineBack) + right * kLaneOffset;
-                loop->stopLines.push_back({loop->Project(line), group->HandleAs<TrafficLightGroup>()});
+                // A loop that turns round short of this junction has no line here.
+                const float at = loop->Project(line);
+                if (glm::distance(loop->PointAt(at), line) > 1.0f) continue;
+                // Past the line it needs the junction's depth and a car's room beyond it.
+                const float exitRoom = 2 * halfCross + kStopLineBack + kQueueRoom;
+                loop->stopLines.push_back({at, group->HandleAs<TrafficLightGroup>(), exitRoom});
             }
         }
     }
@@ -222,31 +229,40 @@ void AddCityTrafficNetwork(GameObject* root, const CityPlan& plan, float minX, f
     Draw(net, "signalHeads", heads.Build(), housing, Vec3(0.0f));
 }
 
-CityMapInfo* BuildCity(World& w, const CityPlan& plan) {
-    const Look look = LookOf(plan.look);
-    AddSun(w, plan.look);
-    GameObject* root = w.CreateObject(plan.name.empty() ? std::string("City") : plan.name);
-    auto* info = root->AddComponent<CityMapInfo>();
-    info->plan = plan;
-    Lcg rng{plan.seed * 2654435761u + 12345u};
-    const float minX = plan.minX(), maxX = plan.maxX(), minZ = plan.minZ(), maxZ = plan.maxZ();
+namespace {
 
-    auto asphalt = SceneryMaterial("CityAsphalt", look.asphalt, 0.15f);
-    auto pavement = SceneryMaterial("CityPavement", look.pavement);
-    auto kerbMat = SceneryMaterial("CityKerb", look.kerb);
-    auto grass = SceneryMaterial("CityGrass", look.grass);
-    auto paint = SceneryMaterial("CityPaint", {0.95f, 0.95f, 0.9f});
-    auto wallMat = SceneryMaterial("CityBoundary", look.wall);
-    auto unitPlane = Mesh::Plane(1, 1);
-    auto unitBox = Mesh::Box({1, 1, 1});
+// What the parts of a city map share while it is built.
+struct CityBuild {
+    const CityPlan& plan;
+    const Look look;
+    GameObject* root;
+    Lcg rng;
+    float minX, maxX, minZ, maxZ;
+    std::shared_ptr<Mesh> unitPlane = Mesh::Plane(1, 1), unitBox = Mesh::Box({1, 1, 1});
 
-    // Ground: the asphalt of the whole town (blocks stand on it), grass beyond the wall.
-    Draw(root, "asphalt", unitPlane, asphalt, {(minX + maxX) * 0.5f, 0, (minZ + maxZ) * 0.5f}, {maxX - minX, 1, maxZ - minZ}, 0, false);
+    // Whether a point along a road lies near one of the roads crossing it.
+    bool NearJunction(bool avenue, float along) const {
+        for (const CityRoad& r : avenue ? plan.streets : plan.avenues) {
+            if (std::fabs(along - r.at) < r.width * 0.5f + 5.0f) return true;
+        }
+        return false;
+    }
+};
+
+// The asphalt of the whole town (blocks stand on it), grass beyond the wall; and the wall all
+// round that no car gets past.
+void AddCityGround(CityBuild& b) {
+    auto asphalt = SceneryMaterial("CityAsphalt", b.look.asphalt, 0.15f);
+    auto grass = SceneryMaterial("CityGrass", b.look.grass);
+    auto wallMat = SceneryMaterial("CityBoundary", b.look.wall);
+    const float minX = b.minX, maxX = b.maxX, minZ = b.minZ, maxZ = b.maxZ;
+    GameObject* root = b.root;
+    Draw(root, "asphalt", b.unitPlane, asphalt, {(minX + maxX) * 0.5f, 0, (minZ + maxZ) * 0.5f}, {maxX - minX, 1, maxZ - minZ}, 0, false);
     const float far = 600;
-    Draw(root, "grassWest", unitPlane, grass, {minX - far * 0.5f, -0.01f, (minZ + maxZ) * 0.5f}, {far, 1, maxZ - minZ + 2 * far}, 0, false);
-    Draw(root, "grassEast", unitPlane, grass, {maxX + far * 0.5f, -0.01f, (minZ + maxZ) * 0.5f}, {far, 1, maxZ - minZ + 2 * far}, 0, false);
-    Draw(root, "grassSouth", unitPlane, grass, {(minX + maxX) * 0.5f, -0.01f, minZ - far * 0.5f}, {maxX - minX, 1, far}, 0, false);
-    Draw(root, "grassNorth", unitPlane, grass, {(minX + maxX) * 0.5f, -0.01f, maxZ + far * 0.5f}, {maxX - minX, 1, far}, 0, false);
+    Draw(root, "grassWest", b.unitPlane, grass, {minX - far * 0.5f, -0.01f, (minZ + maxZ) * 0.5f}, {far, 1, maxZ - minZ + 2 * far}, 0, false);
+    Draw(root, "grassEast", b.unitPlane, grass, {maxX + far * 0.5f, -0.01f, (minZ + maxZ) * 0.5f}, {far, 1, maxZ - minZ + 2 * far}, 0, false);
+    Draw(root, "grassSouth", b.unitPlane, grass, {(minX + maxX) * 0.5f, -0.01f, minZ - far * 0.5f}, {maxX - minX, 1, far}, 0, false);
+    Draw(root, "grassNorth", b.unitPlane, grass, {(minX + maxX) * 0.5f, -0.01f, maxZ + far * 0.5f}, {maxX - minX, 1, far}, 0, false);
     {
         GameObject* g = GameObject::Create("ground", root);
         auto* c = g->AddComponent<MeshCollider>();
@@ -255,35 +271,32 @@ CityMapInfo* BuildCity(World& w, const CityPlan& plan) {
         c->indices = {0, 2, 1, 0, 3, 2};
         c->groundKind = GroundKind::Asphalt;
     }
-    // The boundary: a wall all round that no car gets past.
     for (int side = 0; side < 4; ++side) {
         const bool alongX = side < 2;
         const float len = alongX ? maxX - minX + 2 : maxZ - minZ + 2;
         Vec3 c = alongX ? Vec3((minX + maxX) * 0.5f, 1.5f, side == 0 ? minZ - 0.5f : maxZ + 0.5f)
                         : Vec3(side == 2 ? minX - 0.5f : maxX + 0.5f, 1.5f, (minZ + maxZ) * 0.5f);
         Vec3 size = alongX ? Vec3(len, 3, 1) : Vec3(1, 3, len);
-        GameObject* wall = Draw(root, "boundary", unitBox, wallMat, c, size);
+        GameObject* wall = Draw(root, "boundary", b.unitBox, wallMat, c, size);
         wall->SetTag("engel");
         wall->AddComponent<BoxCollider>();  // a unit box, scaled with the wall
     }
+}
 
-    // Markings: centre dashes, stop lines and zebra crossings, one mesh for the whole town.
+// Markings: centre dashes, stop lines and zebra crossings, one mesh for the whole town.
+void AddMarkings(CityBuild& b) {
+    const CityPlan& plan = b.plan;
+    auto paint = SceneryMaterial("CityPaint", {0.95f, 0.95f, 0.9f});
     MeshKit marks;
     auto dash = Mesh::Box({0.15f, 0.01f, 3.0f});
-    auto nearJunction = [&](bool avenue, float along) {
-        for (const CityRoad& r : avenue ? plan.streets : plan.avenues) {
-            if (std::fabs(along - r.at) < r.width * 0.5f + 5.0f) return true;
-        }
-        return false;
-    };
     for (const CityRoad& a : plan.avenues) {
-        for (float z = minZ + 4; z < maxZ - 4; z += 8) {
-            if (!nearJunction(true, z)) marks.Add(*dash, Pose({a.at, 0.006f, z}));
+        for (float z = b.minZ + 4; z < b.maxZ - 4; z += 8) {
+            if (!b.NearJunction(true, z)) marks.Add(*dash, Pose({a.at, 0.006f, z}));
         }
     }
     for (const CityRoad& s : plan.streets) {
-        for (float x = minX + 4; x < maxX - 4; x += 8) {
-            if (!nearJunction(false, x)) marks.Add(*dash, Pose({x, 0.006f, s.at}, {0, 90, 0}));
+        for (float x = b.minX + 4; x < b.maxX - 4; x += 8) {
+            if (!b.NearJunction(false, x)) marks.Add(*dash, Pose({x, 0.006f, s.at}, {0, 90, 0}));
         }
     }
     auto stripe = Mesh::Box({0.5f, 0.01f, 2.4f});
@@ -306,101 +319,117 @@ CityMapInfo* BuildCity(World& w, const CityPlan& plan) {
             }
         }
     }
-    Draw(root, "markings", marks.Build(), paint, Vec3(0.0f), Vec3(1.0f), 0, false);
+    Draw(b.root, "markings", marks.Build(), paint, Vec3(0.0f), Vec3(1.0f), 0, false);
+}
 
-    // Blocks: a raised pavement inside its kerb, a fail zone over it, buildings set back.
-    const std::vector<BuildingKind> kinds = Kinds(look);
-    std::vector<std::shared_ptr<Material>> wallMats;
-    for (std::size_t k = 0; k < look.walls.size(); ++k) {
-        wallMats.push_back(SceneryMaterial(("CityWall" + std::to_string(k)).c_str(), look.walls[k]));
-    }
-    auto windowMat = SceneryMaterial("CityWindows", {0.15f, 0.2f, 0.28f}, 0.9f);
-    auto trunk = Mesh::Cylinder(0.18f, 2.4f, 6);
-    auto crown = Mesh::Cone(1.6f, 4.2f, 7);
-    auto trunkMat = SceneryMaterial("CityTrunk", {0.38f, 0.27f, 0.18f});
-    auto crownMat = SceneryMaterial("CityCrown", plan.look == "oldtown" ? Vec3(0.28f, 0.5f, 0.2f) : Vec3(0.2f, 0.42f, 0.24f));
-    auto lawn = SceneryMaterial("CityLawn", look.grass);
-    GameObject* blocks = GameObject::Create("blocks", root);
-    const auto xs = Cells(plan.avenues, minX, maxX), zs = Cells(plan.streets, minZ, maxZ);
-    for (std::size_t ci = 0; ci < xs.size(); ++ci) {
-        for (std::size_t cj = 0; cj < zs.size(); ++cj) {
-            const float x0 = xs[ci].first, x1 = xs[ci].second, z0 = zs[cj].first, z1 = zs[cj].second;
-            const Vec3 centre((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f);
-            const Vec3 size(x1 - x0, kKerbHeight, z1 - z0);
-            const bool park = std::find(plan.parks.begin(), plan.parks.end(),
-                                        std::make_pair(static_cast<int>(ci), static_cast<int>(cj))) != plan.parks.end();
-            GameObject* block = GameObject::Create("block", blocks);
-            GameObject* slab = Draw(block, "pavement", unitBox, park ? lawn : pavement, centre + Vec3(0, kKerbHeight * 0.5f, 0), size);
-            slab->AddComponent<BoxCollider>();
-            slab->SetTag("engel");
-            const float k = 0.3f, kh = kKerbHeight + 0.02f;
-            for (float side : {-1.0f, 1.0f}) {
-                Draw(block, "kerb", unitBox, kerbMat, centre + Vec3(0, kh * 0.5f, side * (size.z + k) * 0.5f), {size.x + 2 * k, kh, k});
-                Draw(block, "kerb", unitBox, kerbMat, centre + Vec3(side * (size.x + k) * 0.5f, kh * 0.5f, 0), {k, kh, size.z});
-            }
-            Zone(block, "pavementZone", centre + Vec3(0, 1.2f, 0), {size.x - 0.4f, 2.0f, size.z - 0.4f}, 0)->SetTag("fail");
+struct CityLooks {
+    std::shared_ptr<Material> pavement, kerb, windows, trunkMat, crownMat, lawn;
+    std::vector<std::shared_ptr<Material>> walls;
+    std::vector<BuildingKind> kinds;
+    std::shared_ptr<Mesh> trunk = Mesh::Cylinder(0.18f, 2.4f, 6), crown = Mesh::Cone(1.6f, 4.2f, 7);
+};
 
-            if (park) {
-                const int trees = static_cast<int>(size.x * size.z / 90.0f);
-                for (int n = 0; n < trees; ++n) {
-                    Vec3 p(rng.Range(x0 + 4, x1 - 4), kKerbHeight, rng.Range(z0 + 4, z1 - 4));
-                    Draw(block, "trunk", trunk, trunkMat, p + Vec3(0, 1.2f, 0));
-                    Draw(block, "crown", crown, crownMat, p + Vec3(0, 1.8f, 0), Vec3(rng.Range(0.8f, 1.4f)));
-                }
-                continue;
-            }
-            // Buildings along each side, facing the street.
-            for (int side = 0; side < 4; ++side) {
-                const bool alongX = side % 2 == 0;
-                const float span = alongX ? size.x : size.z;
-                float t = alongX ? 2.0f : 2.0f + 18.0f;
-                const float end = alongX ? span - 2.0f : span - 20.0f;
-                while (true) {
-                    const BuildingKind& bk = kinds[static_cast<std::size_t>(rng.Next() * kinds.size()) % kinds.size()];
-                    float wdt = alongX ? bk.size.x : bk.size.z, dep = alongX ? bk.size.z : bk.size.x;
-                    if (t + wdt > end) break;
-                    if (dep + look.setback > (alongX ? size.z : size.x) * 0.5f) break;
-                    float along = (alongX ? x0 : z0) + t + wdt * 0.5f;
-                    float off = look.setback + dep * 0.5f;
-                    Vec3 p = side == 0 ? Vec3(along, kKerbHeight, z0 + off)
-                           : side == 2 ? Vec3(along, kKerbHeight, z1 - off)
-                           : side == 1 ? Vec3(x0 + off, kKerbHeight, along)
-                                       : Vec3(x1 - off, kKerbHeight, along);
-                    GameObject* b = Draw(block, "building", bk.walls, wallMats[static_cast<std::size_t>(rng.Next() * wallMats.size()) % wallMats.size()],
-                                         p, Vec3(1.0f), alongX ? 0.0f : 90.0f);
-                    Draw(b, "windows", bk.windows, windowMat, Vec3(0.0f), Vec3(1.0f), 0, false);
-                    b->SetTag("engel");
-                    auto* c = b->AddComponent<BoxCollider>();
-                    c->size = bk.size;
-                    c->center = {0, bk.size.y * 0.5f, 0};
-                    t += wdt + rng.Range(1.0f, 4.0f);
-                }
-            }
-            // Street trees along the kerbs.
-            for (float x = x0 + 6; x < x1 - 6; x += look.treeEvery) {
-                for (float z : {z0 + 1.2f, z1 - 1.2f}) {
-                    Draw(block, "trunk", trunk, trunkMat, {x, kKerbHeight + 1.2f, z});
-                    Draw(block, "crown", crown, crownMat, {x, kKerbHeight + 1.8f, z}, Vec3(0.8f));
-                }
-            }
+// Buildings along each side of a block, facing the street.
+void AddCityBuildings(CityBuild& b, const CityLooks& looks, GameObject* block, float x0, float z0, const Vec3& size) {
+    const float x1 = x0 + size.x, z1 = z0 + size.z;
+    for (int side = 0; side < 4; ++side) {
+        const bool alongX = side % 2 == 0;
+        const float span = alongX ? size.x : size.z;
+        float t = alongX ? 2.0f : 2.0f + 18.0f;
+        const float end = alongX ? span - 2.0f : span - 20.0f;
+        while (true) {
+            const BuildingKind& bk = looks.kinds[static_cast<std::size_t>(b.rng.Next() * looks.kinds.size()) % looks.kinds.size()];
+            float wdt = alongX ? bk.size.x : bk.size.z, dep = alongX ? bk.size.z : bk.size.x;
+            if (t + wdt > end) break;
+            if (dep + b.look.setback > (alongX ? size.z : size.x) * 0.5f) break;
+            float along = (alongX ? x0 : z0) + t + wdt * 0.5f;
+            float off = b.look.setback + dep * 0.5f;
+            Vec3 p = side == 0 ? Vec3(along, kKerbHeight, z0 + off)
+                   : side == 2 ? Vec3(along, kKerbHeight, z1 - off)
+                   : side == 1 ? Vec3(x0 + off, kKerbHeight, along)
+                               : Vec3(x1 - off, kKerbHeight, along);
+            GameObject* o = Draw(block, "building", bk.walls, looks.walls[static_cast<std::size_t>(b.rng.Next() * looks.walls.size()) % looks.walls.size()],
+                                 p, Vec3(1.0f), alongX ? 0.0f : 90.0f);
+            Draw(o, "windows", bk.windows, looks.windows, Vec3(0.0f), Vec3(1.0f), 0, false);
+            o->SetTag("engel");
+            auto* c = o->AddComponent<BoxCollider>();
+            c->size = bk.size;
+            c->center = {0, bk.size.y * 0.5f, 0};
+            t += wdt + b.rng.Range(1.0f, 4.0f);
         }
     }
+}
 
-    // Parked rows along the wide roads, clear of the junctions and their crossings.
-    GameObject* parked = GameObject::Create("parked", root);
+// One block: a raised pavement inside its kerb, a fail zone over it, buildings set back and
+// street trees, or a park of trees.
+void AddCityBlock(CityBuild& b, const CityLooks& looks, GameObject* blocks, std::size_t ci, std::size_t cj, float x0, float x1,
+                  float z0, float z1) {
+    const Vec3 centre((x0 + x1) * 0.5f, 0, (z0 + z1) * 0.5f);
+    const Vec3 size(x1 - x0, kKerbHeight, z1 - z0);
+    const bool park = std::find(b.plan.parks.begin(), b.plan.parks.end(),
+                                std::make_pair(static_cast<int>(ci), static_cast<int>(cj))) != b.plan.parks.end();
+    GameObject* block = GameObject::Create("block", blocks);
+    GameObject* slab = Draw(block, "pavement", b.unitBox, park ? looks.lawn : looks.pavement, centre + Vec3(0, kKerbHeight * 0.5f, 0), size);
+    slab->AddComponent<BoxCollider>();
+    slab->SetTag("engel");
+    const float k = 0.3f, kh = kKerbHeight + 0.02f;
+    for (float side : {-1.0f, 1.0f}) {
+        Draw(block, "kerb", b.unitBox, looks.kerb, centre + Vec3(0, kh * 0.5f, side * (size.z + k) * 0.5f), {size.x + 2 * k, kh, k});
+        Draw(block, "kerb", b.unitBox, looks.kerb, centre + Vec3(side * (size.x + k) * 0.5f, kh * 0.5f, 0), {k, kh, size.z});
+    }
+    Zone(block, "pavementZone", centre + Vec3(0, 1.2f, 0), {size.x - 0.4f, 2.0f, size.z - 0.4f}, 0)->SetTag("fail");
+    if (park) {
+        const int trees = static_cast<int>(size.x * size.z / 90.0f);
+        for (int n = 0; n < trees; ++n) {
+            Vec3 p(b.rng.Range(x0 + 4, x1 - 4), kKerbHeight, b.rng.Range(z0 + 4, z1 - 4));
+            Draw(block, "trunk", looks.trunk, looks.trunkMat, p + Vec3(0, 1.2f, 0));
+            Draw(block, "crown", looks.crown, looks.crownMat, p + Vec3(0, 1.8f, 0), Vec3(b.rng.Range(0.8f, 1.4f)));
+        }
+        return;
+    }
+    AddCityBuildings(b, looks, block, x0, z0, size);
+    for (float x = x0 + 6; x < x1 - 6; x += b.look.treeEvery) {
+        for (float z : {z0 + 1.2f, z1 - 1.2f}) {
+            Draw(block, "trunk", looks.trunk, looks.trunkMat, {x, kKerbHeight + 1.2f, z});
+            Draw(block, "crown", looks.crown, looks.crownMat, {x, kKerbHeight + 1.8f, z}, Vec3(0.8f));
+        }
+    }
+}
+
+void AddCityBlocks(CityBuild& b) {
+    CityLooks looks;
+    looks.pavement = SceneryMaterial("CityPavement", b.look.pavement);
+    looks.kerb = SceneryMaterial("CityKerb", b.look.kerb);
+    looks.kinds = Kinds(b.look);
+    for (std::size_t k = 0; k < b.look.walls.size(); ++k) {
+        looks.walls.push_back(SceneryMaterial(("CityWall" + std::to_string(k)).c_str(), b.look.walls[k]));
+    }
+    looks.windows = SceneryMaterial("CityWindows", {0.15f, 0.2f, 0.28f}, 0.9f);
+    looks.trunkMat = SceneryMaterial("CityTrunk", {0.38f, 0.27f, 0.18f});
+    looks.crownMat = SceneryMaterial("CityCrown", b.plan.look == "oldtown" ? Vec3(0.28f, 0.5f, 0.2f) : Vec3(0.2f, 0.42f, 0.24f));
+    looks.lawn = SceneryMaterial("CityLawn", b.look.grass);
+    GameObject* blocks = GameObject::Create("blocks", b.root);
+    const auto xs = Cells(b.plan.avenues, b.minX, b.maxX), zs = Cells(b.plan.streets, b.minZ, b.maxZ);
+    for (std::size_t ci = 0; ci < xs.size(); ++ci) {
+        for (std::size_t cj = 0; cj < zs.size(); ++cj) AddCityBlock(b, looks, blocks, ci, cj, xs[ci].first, xs[ci].second, zs[cj].first, zs[cj].second);
+    }
+}
+
+// Parked rows along the wide roads, clear of the junctions and their crossings.
+void AddParkedRows(CityBuild& b) {
+    GameObject* parked = GameObject::Create("parked", b.root);
     int colour = 0;
     auto parkRow = [&](bool avenue, const CityRoad& r) {
-        const float lo = avenue ? minZ : minX, hi = avenue ? maxZ : maxX;
+        const float lo = avenue ? b.minZ : b.minX, hi = avenue ? b.maxZ : b.maxX;
+        auto nearCrossing = [&](float t) {
+            for (const CityRoad& c : avenue ? b.plan.streets : b.plan.avenues) {
+                if (std::fabs(t - c.at) < c.width * 0.5f + 9.0f) return true;
+            }
+            return false;
+        };
         for (float side : {-1.0f, 1.0f}) {
-            for (float t = lo + 10; t < hi - 10; t += rng.Range(6.5f, 11.0f)) {
-                if (nearJunction(avenue, t) || [&] {
-                        for (const CityRoad& c : avenue ? plan.streets : plan.avenues) {
-                            if (std::fabs(t - c.at) < c.width * 0.5f + 9.0f) return true;
-                        }
-                        return false;
-                    }()) {
-                    continue;
-                }
+            for (float t = lo + 10; t < hi - 10; t += b.rng.Range(6.5f, 11.0f)) {
+                if (b.NearJunction(avenue, t) || nearCrossing(t)) continue;
                 const float across = r.at + side * (r.width * 0.5f - 1.2f);
                 Vec3 p = avenue ? Vec3(across, 0, t) : Vec3(t, 0, across);
                 float heading = avenue ? (side > 0 ? 0.0f : 180.0f) : (side > 0 ? -90.0f : 90.0f);
@@ -408,10 +437,23 @@ CityMapInfo* BuildCity(World& w, const CityPlan& plan) {
             }
         }
     };
-    for (const CityRoad& a : plan.avenues) if (a.parked) parkRow(true, a);
-    for (const CityRoad& s : plan.streets) if (s.parked) parkRow(false, s);
+    for (const CityRoad& a : b.plan.avenues) if (a.parked) parkRow(true, a);
+    for (const CityRoad& s : b.plan.streets) if (s.parked) parkRow(false, s);
+}
 
-    AddCityTrafficNetwork(root, plan, minX, maxX, minZ, maxZ, *info);
+}  // namespace
+
+CityMapInfo* BuildCity(World& w, const CityPlan& plan) {
+    AddSun(w, plan.look);
+    GameObject* root = w.CreateObject(plan.name.empty() ? std::string("City") : plan.name);
+    auto* info = root->AddComponent<CityMapInfo>();
+    info->plan = plan;
+    CityBuild b{plan, LookOf(plan.look), root, Lcg{plan.seed * 2654435761u + 12345u}, plan.minX(), plan.maxX(), plan.minZ(), plan.maxZ()};
+    AddCityGround(b);
+    AddMarkings(b);
+    AddCityBlocks(b);
+    AddParkedRows(b);
+    AddCityTrafficNetwork(root, plan, b.minX, b.maxX, b.minZ, b.maxZ, *info);
     return info;
 }
 

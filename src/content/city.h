@@ -39,6 +39,9 @@ CityMapInfo* BuildCity(World& world, const CityPlan& plan);
 void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius,
                       unsigned seed);
 
+// The traffic loops turn round this far inside the bounds they are given (short of the wall).
+inline constexpr float kLoopEndGap = 4.0f;
+
 // The traffic on a set of roads, for maps laid out elsewhere: a loop per road (up one side,
 // round the end, back down the other) with its stop lines, and a signalled junction where an
 // avenue crosses a street. The lights go in `lights` as CityMapInfo keeps them.

@@ -9,7 +9,10 @@
 #include "content/city.h"
 #include "content/level_data.h"
 #include "content/parking_content.h"
+#include "content/props.h"
+#include "levels/beacon_fade.h"
 #include "levels/level_buttons.h"  // LevelMoney, the reward a level carries
+#include "levels/level_controller.h"
 #include "progress/city_map_mode.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
@@ -42,13 +45,15 @@ GameObject* Trigger(const char* name, GameObject* parent, const Vec3& p, float h
     return o;
 }
 
-// A column of light seen over the roofs: where the car must go.
+// A column of light seen over the roofs: where the car must go. It fades as the car comes near,
+// so it never stands in the car on the spot.
 void Beacon(GameObject* parent, const Vec3& colour, float height) {
-    auto mat = Glow(colour.g > colour.r ? "BeaconGreen" : "BeaconGold", colour);
+    auto beam = Material::Make(colour.g > colour.r ? "BeaconGreen" : "BeaconGold", MaterialKind::Transparent, Vec4(colour, 0.85f));
+    beam->SetColor("_EmissionColor", Vec4(colour, 1));
     GameObject* o = Make("beacon", parent, {0, height * 0.5f, 0});
-    o->AddComponent<MeshRenderer>(Mesh::Cylinder(0.45f, height, 8), mat)->castShadows = false;
-    GameObject* ring = Make("ring", parent, {0, 0.05f, 0});
-    ring->AddComponent<MeshRenderer>(Mesh::Torus(2.6f, 0.12f, 20, 4), mat)->castShadows = false;
+    auto* r = o->AddComponent<MeshRenderer>(Mesh::Cylinder(0.45f, height, 8), beam);
+    r->castShadows = false;
+    parent->AddComponent<BeaconFade>()->beam = r->HandleAs<MeshRenderer>();
 }
 
 }  // namespace
@@ -58,11 +63,11 @@ std::optional<CityLevel> ParseCityLevel(std::string_view text, std::string_view 
         if (error) *error = what;
         return std::nullopt;
     };
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
+    std::optional<json> parsed = ParseLevelRoot(text, mode, error);
+    if (!parsed) return std::nullopt;
+    const json& root = *parsed;
     CityLevel l;
     try {
-        if (root.value("kind", std::string()) != mode) return fail("kind must be \"" + std::string(mode) + "\"");
         l.mode = std::string(mode);
         l.map = root.value("map", std::string());
         // Numbers are checked as read, before any is narrowed to its field's type.
@@ -128,28 +133,17 @@ std::optional<CityRoute> RouteOfLevel(const CityLevel& level, const CityPlan& pl
 }
 
 std::optional<CityLevel> LoadCityLevel(std::string_view mode, int number, const CityPlan& plan) {
-    std::string path = LevelResourcePath(mode, number);
-    if (number < 1 || number > kLevels) return std::nullopt;
-    std::optional<std::string> text = TextResources::Load(path);
-    if (!text) {
-        Log::Error("Level " + path + ".json cannot be read");
-        return std::nullopt;
-    }
-    std::string error;
-    std::optional<CityLevel> level = ParseCityLevel(*text, mode, &error);
-    if (level && level->map != CityMapFor(number - 1)) {
-        error = "it is played on " + std::string(CityMapFor(number - 1)) + ", not \"" + level->map + "\"";
-        level.reset();
-    }
-    if (level && level->map == plan.name && !BuildCityRoute(plan, level->route, level->startAt, level->endAt, &error)) {
-        level.reset();
-    }
-    if (!level) {
-        Log::Error("Level " + path + ".json: " + error + "; nothing spawned");
-        return std::nullopt;
-    }
-    level->number = number;
-    return level;
+    return LoadLevelFile(mode, number, [&](std::string_view text, std::string* error) {
+        std::optional<CityLevel> level = ParseCityLevel(text, mode, error);
+        if (level && level->map != CityMapFor(number - 1)) {
+            *error = "it is played on " + std::string(CityMapFor(number - 1)) + ", not \"" + level->map + "\"";
+            level.reset();
+        }
+        if (level && level->map == plan.name && !BuildCityRoute(plan, level->route, level->startAt, level->endAt, error)) {
+            level.reset();
+        }
+        return level;
+    });
 }
 
 Prefab CareerLevelPrefab(const CityLevel& level, const CityPlan& plan) {
@@ -168,6 +162,9 @@ Prefab CareerLevelPrefab(const CityLevel& level, const CityPlan& plan) {
         bay.length = 5.6f;
         bay.height = 3.2f;
         DressProp(*finish, bay);
+        // The square the career's finish test measures, on the ground and over the roof.
+        TargetSquare(*finish, kSpotHalfWidth, Glow("CareerTarget", {0.2f, 1.0f, 0.45f}),
+                     PartMaterial("CareerTargetHalo", MaterialKind::Transparent, {0.2f, 1.0f, 0.45f, 0.55f}, 0));
         Beacon(finish, {0.2f, 1.0f, 0.45f}, 60);
 
         // Signs well ahead of each junction: which way the route goes there.
@@ -261,6 +258,8 @@ Prefab CheckpointMarkerPrefab() {
         box->center = {0, 2.0f, 0};
         box->isTrigger = true;
         marker->AddComponent<point>();
+        // The gate's outline is the trigger's own footprint.
+        TargetSquare(*marker, box->size.x * 0.5f, Glow("CheckpointGate", {1.0f, 0.78f, 0.15f}), nullptr, false);
         Beacon(marker, {1.0f, 0.78f, 0.15f}, 70);
         return marker;
     };

@@ -8,6 +8,7 @@
 #include "content/car_parts.h"
 #include "content/mesh_kit.h"
 #include "levels/level_buttons.h"
+#include "levels/level_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -171,8 +172,10 @@ Prefab LapLevelPrefab(const CourseLevel& level) {
 
         // The circuit: run-off under the track, the track, kerbs and the painted lines.
         const float w = level.trackWidth;
-        auto asphalt = Mat("TrackAsphalt", {0.24f, 0.245f, 0.26f}, 0.25f);
-        auto paint = Mat("TrackPaint", {0.95f, 0.95f, 0.92f});
+        // Each surface lies a hair over the one under it and overlaps its neighbours; their depth
+        // layers, not the hair, decide which shows, at any distance.
+        auto asphalt = Layered(Mat("TrackAsphalt", {0.24f, 0.245f, 0.26f}, 0.25f), 1);
+        auto paint = Layered(Mat("TrackPaint", {0.95f, 0.95f, 0.92f}), 2);
         auto runoff = Mat("RunOff", {0.56f, 0.54f, 0.5f}, 0.1f);
         const std::size_t n = level.centre.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -191,13 +194,14 @@ Prefab LapLevelPrefab(const CourseLevel& level) {
                                            Pose({side * (w * 0.5f - 0.35f), 0, 0}, Vec3(0.0f), {0.18f, 0.01f, len + 0.2f}));
             }
         }
-        auto kerbRed = Mat("KerbRed", {0.82f, 0.1f, 0.1f}, 0.2f);
-        auto kerbWhite = Mat("KerbWhite", {0.95f, 0.95f, 0.95f}, 0.2f);
+        // Neighbouring kerb blocks overlap at their ends: white over red, where they do.
+        auto kerbRed = Layered(Mat("KerbRed", {0.82f, 0.1f, 0.1f}, 0.2f), 3);
+        auto kerbWhite = Layered(Mat("KerbWhite", {0.95f, 0.95f, 0.95f}, 0.2f), 4);
         int k = 0;
         for (const CourseBox& b : level.surfaces) flat.Add((k++ % 2) ? kerbWhite : kerbRed, s.box, BoxPose(b));
 
         // Gravel traps and the infield grass are fail zones: leaving the circuit loses.
-        auto gravel = Mat("Gravel", {0.74f, 0.66f, 0.5f}, 0.05f);
+        auto gravel = Layered(Mat("Gravel", {0.74f, 0.66f, 0.5f}, 0.05f), 1);
         for (const CourseBox& b : level.fails) {
             GameObject* z = Zone(root, "fail", b);
             z->SetTag("fail");
@@ -208,6 +212,7 @@ Prefab LapLevelPrefab(const CourseLevel& level) {
                 flat.Add(gravel, s.box, BoxPose(look));
             }
         }
+        for (const CourseBox& b : InfieldFailZones(level)) Zone(root, "infield", b)->SetTag("fail");
         GameObject* walls = GameObject::Create("walls", root);
         for (const CourseBox& b : level.walls) {
             Solid(walls, b.type.c_str(), b, "engel");
@@ -296,17 +301,22 @@ Prefab RampLevelPrefab(const CourseLevel& level) {
         }
         for (const CourseBox& b : level.fails) Zone(root, "water", b)->SetTag("fail");
 
-        // The finish spot: a chequered square under an arch.
+        // The finish spot: a chequered square under an arch, as wide as the square the finish
+        // test measures.
         {
             const CourseBox& f = level.finish;
             GameObject* spot = GameObject::Create("finish", root);
             spot->transform().SetLocalPose(f.position, EulerDegrees({0, f.euler.y, 0}));
             Mat4 base = Pose(f.position + Vec3(0, 0.02f, 0), {0, f.euler.y, 0});
+            // The chequer on the world axes, as the test measures; the arch on the chute's.
+            const Mat4 square = Pose(f.position + Vec3(0, 0.02f, 0), Vec3(0.0f));
             auto chequer = Mat("Chequer", {0.05f, 0.05f, 0.05f});
             auto white = Mat("TrackPaint", {0.95f, 0.95f, 0.92f});
+            const float cell = kRampSpotHalfWidth * 0.5f;
             for (int c = 0; c < 4; ++c) {
                 for (int r = 0; r < 4; ++r) {
-                    looks.Add((c + r) % 2 ? chequer : white, s.box, base * Pose({-1.5f + c, 0, -1.5f + r}, Vec3(0.0f), {1, 0.02f, 1}));
+                    looks.Add((c + r) % 2 ? chequer : white, s.box,
+                              square * Pose({(c - 1.5f) * cell, 0, (r - 1.5f) * cell}, Vec3(0.0f), {cell, 0.02f, cell}));
                 }
             }
             auto arch = Mat("GantryRed", {0.8f, 0.12f, 0.1f}, 0.3f);

@@ -1,8 +1,10 @@
 #include "content/course_levels.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "content/checked_json.h"
@@ -71,20 +73,99 @@ public:
     }
 };
 
+bool InsideLoop(const std::vector<Vec2>& loop, Vec2 p) {
+    bool inside = false;
+    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const Vec2 a = loop[i], b = loop[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    }
+    return inside;
+}
+
+float DistanceToLoop(const std::vector<Vec2>& loop, Vec2 p) {
+    float best = 1e30f;
+    for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const Vec2 a = loop[j], ab = loop[i] - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, glm::distance(p, a + ab * t));
+    }
+    return best;
+}
+
+// One square of the infield's cover: kept whole when all of it is grass, split where it meets
+// the circuit's edge, dropped where it lies off the grass.
+void CoverInfield(const std::vector<Vec2>& loop, float clear, Vec2 centre, float half, float finest,
+                  std::vector<CourseBox>& out) {
+    const float reach = half * 1.41421356f;  // the square's corners
+    const float d = DistanceToLoop(loop, centre);
+    const bool inside = InsideLoop(loop, centre);
+    if (inside && d >= clear + reach) {
+        CourseBox b;
+        b.type = "grass";
+        b.position = {centre.x, 1.5f, centre.y};
+        b.size = {2 * half, 3, 2 * half};
+        out.push_back(b);
+        return;
+    }
+    if ((!inside && d >= reach) || d + reach <= clear || half * 2 <= finest) return;
+    for (float dx : {-0.5f, 0.5f}) {
+        for (float dz : {-0.5f, 0.5f}) CoverInfield(loop, clear, centre + Vec2(dx, dz) * half, half * 0.5f, finest, out);
+    }
+}
+
+// Joins boxes that touch end to end along world axis `axis` (0: x, 2: z) and match across it.
+std::vector<CourseBox> MergeAlong(std::vector<CourseBox> boxes, int axis) {
+    const int other = 2 - axis;
+    std::sort(boxes.begin(), boxes.end(), [&](const CourseBox& a, const CourseBox& b) {
+        return std::tie(a.size[other], a.position[other], a.position[axis]) <
+               std::tie(b.size[other], b.position[other], b.position[axis]);
+    });
+    std::vector<CourseBox> out;
+    for (const CourseBox& c : boxes) {
+        CourseBox* last = out.empty() ? nullptr : &out.back();
+        const float lastEnd = last ? last->position[axis] + last->size[axis] * 0.5f : 0;
+        const float start = c.position[axis] - c.size[axis] * 0.5f;
+        if (last && last->size[other] == c.size[other] && last->position[other] == c.position[other] &&
+            std::fabs(lastEnd - start) < 1e-3f) {
+            const float from = last->position[axis] - last->size[axis] * 0.5f, to = c.position[axis] + c.size[axis] * 0.5f;
+            last->position[axis] = (from + to) * 0.5f;
+            last->size[axis] = to - from;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
+std::vector<CourseBox> InfieldFailZones(const CourseLevel& level, float finest) {
+    std::vector<CourseBox> cells;
+    if (level.centre.size() < 3) return cells;
+    Vec2 lo = level.centre.front(), hi = lo;
+    for (Vec2 p : level.centre) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float clear = level.trackWidth * 0.5f + level.runoff;
+    // Whole squares of the coarsest size that still fits a few across the infield.
+    const float side = std::max(finest, std::min(hi.x - lo.x, hi.y - lo.y) / 4);
+    for (float x = lo.x; x < hi.x; x += side) {
+        for (float z = lo.y; z < hi.y; z += side) {
+            CoverInfield(level.centre, clear, {x + side * 0.5f, z + side * 0.5f}, side * 0.5f, finest, cells);
+        }
+    }
+    // Squares side by side become one box, along the rows and then down the columns: far fewer
+    // triggers for the physics to keep.
+    return MergeAlong(MergeAlong(std::move(cells), 0), 2);
+}
+
 std::optional<CourseLevel> ParseCourseLevel(std::string_view text, std::string_view kind, std::string* error) {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    std::optional<json> parsed = ParseLevelRoot(text, kind, error);
+    if (!parsed) return std::nullopt;
+    json& root = *parsed;
     Reader r(error);
-    if (root.is_discarded() || !root.is_object()) {
-        r.Fail("not a JSON object");
-        return std::nullopt;
-    }
-    auto k = root.find("kind");
-    if (k == root.end() || !k->is_string() || k->get<std::string>() != kind) {
-        r.Fail("kind must be \"" + std::string(kind) + "\"");
-        return std::nullopt;
-    }
     const bool lap = kind == "lap";
     CourseLevel level;
     level.kind = std::string(kind);
@@ -136,24 +217,9 @@ std::optional<CourseLevel> ParseCourseLevel(std::string_view text, std::string_v
 }
 
 std::optional<CourseLevel> LoadCourseLevel(std::string_view kind, int number) {
-    std::string path = LevelResourcePath(kind, number);
-    if (number < 1 || number > 40) {
-        Log::Error("Level " + path + ": there is no such level");
-        return std::nullopt;
-    }
-    std::optional<std::string> text = TextResources::Load(path);
-    if (!text) {
-        Log::Error("Level " + path + ".json cannot be read");
-        return std::nullopt;
-    }
-    std::string error;
-    std::optional<CourseLevel> level = ParseCourseLevel(*text, kind, &error);
-    if (!level) {
-        Log::Error("Level " + path + ".json: " + error + "; nothing spawned");
-        return std::nullopt;
-    }
-    level->number = number;
-    return level;
+    return LoadLevelFile(kind, number, [kind](std::string_view text, std::string* error) {
+        return ParseCourseLevel(text, kind, error);
+    });
 }
 
 }  // namespace vd

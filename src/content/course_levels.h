@@ -45,6 +45,12 @@ struct CourseLevel {
     std::vector<CoursePoint> route;
 };
 
+// The infield of a lap circuit as fail zones: boxes over every part of the ground inside the
+// centre loop that lies further than the track's half width and its run-off from the centre
+// line, so a cut across the inside of any corner leaves the circuit as going wide does. Boxes
+// are as large as the shape allows and no smaller than `finest` metres a side near the edge.
+std::vector<CourseBox> InfieldFailZones(const CourseLevel& level, float finest = 3.0f);
+
 // Parses and checks one file's text for the given kind; on a fault, error says what is wrong.
 std::optional<CourseLevel> ParseCourseLevel(std::string_view json, std::string_view kind, std::string* error);
 

@@ -71,25 +71,10 @@ struct Checker : CheckedJson {
 }  // namespace
 
 std::optional<ParkingLevel> ParseParkingLevel(std::string_view text, std::string* error) {
-    if (text.size() > kMaxLevelBytes) {
-        if (error) *error = "larger than " + std::to_string(kMaxLevelBytes / 1024) + " KiB";
-        return std::nullopt;
-    }
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        if (error) *error = "not a JSON object";
-        return std::nullopt;
-    }
+    std::optional<json> parsed = ParseLevelRoot(text, "parking", error);
+    if (!parsed) return std::nullopt;
+    json& root = *parsed;
     Checker c(error);
-    auto kind = root.find("kind");
-    if (kind == root.end() || !kind->is_string() || kind->get<std::string>() != "parking") {
-        c.Fail("kind must be \"parking\"");
-        return std::nullopt;
-    }
     ParkingLevel level;
     level.time = c.Number(root, "time", 90, 5, 600, "level");
     level.reward = static_cast<int>(c.Number(root, "reward", 100, 0, 100000, "level"));
@@ -130,25 +115,21 @@ std::string LevelResourcePath(std::string_view mode, int number) {
     return "levels/" + std::string(mode) + "/" + buf;
 }
 
-std::optional<ParkingLevel> LoadParkingLevel(int number) {
-    std::string path = LevelResourcePath("parking", number);
+std::optional<std::string> ReadLevelFile(std::string_view mode, int number) {
+    std::string path = LevelResourcePath(mode, number);
     if (number < 1 || number > 40) {
         Log::Error("Level " + path + ": there is no such level");
         return std::nullopt;
     }
     std::optional<std::string> text = TextResources::Load(path);
-    if (!text) {
-        Log::Error("Level " + path + ".json cannot be read");
-        return std::nullopt;
-    }
-    std::string error;
-    std::optional<ParkingLevel> level = ParseParkingLevel(*text, &error);
-    if (!level) {
-        Log::Error("Level " + path + ".json: " + error + "; nothing spawned");
-        return std::nullopt;
-    }
-    level->number = number;
-    return level;
+    if (!text) Log::Error("Level " + path + ".json cannot be read");
+    return text;
 }
+
+void LogFaultyLevel(std::string_view mode, int number, const std::string& error) {
+    Log::Error("Level " + LevelResourcePath(mode, number) + ".json: " + error + "; nothing spawned");
+}
+
+std::optional<ParkingLevel> LoadParkingLevel(int number) { return LoadLevelFile("parking", number, ParseParkingLevel); }
 
 }  // namespace vd

@@ -3,6 +3,7 @@
 // turned into plain data here; the scene side turns the data into objects. A file that cannot
 // be read or does not check out yields nothing but a log line naming the file and the fault.
 #include <cstddef>
+#include "content/checked_json.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,9 +47,6 @@ struct ParkingLevel {
     std::vector<RoutePoint> route;  // the way the rear axle of a careful driver goes into the bay
 };
 
-// The largest level file read: the biggest shipped one is a few KiB.
-constexpr std::size_t kMaxLevelBytes = 256 * 1024;
-
 // Parses and checks one file's text. On a fault, error says what is wrong (first fault only).
 std::optional<ParkingLevel> ParseParkingLevel(std::string_view json, std::string* error);
 
@@ -58,5 +56,28 @@ std::string LevelResourcePath(std::string_view mode, int number);
 // Loads level `number` (1 to 40) of the parking mode from the resources; logs and returns
 // nothing for a missing or faulty file.
 std::optional<ParkingLevel> LoadParkingLevel(int number);
+
+// The text of level `number` of `mode`, or nothing with a log line when there is no such level
+// or its file cannot be read.
+std::optional<std::string> ReadLevelFile(std::string_view mode, int number);
+// The log line of a level file that does not check out.
+void LogFaultyLevel(std::string_view mode, int number, const std::string& error);
+
+// One way in for every kind of level: the file read, then `parse(text, &error)` checks it and
+// turns it into plain data; a missing or faulty file yields nothing but a log line naming the
+// file and its first fault.
+template <class Parse>
+auto LoadLevelFile(std::string_view mode, int number, Parse parse) -> decltype(parse(std::string_view(), nullptr)) {
+    std::optional<std::string> text = ReadLevelFile(mode, number);
+    if (!text) return std::nullopt;
+    std::string error;
+    auto level = parse(*text, &error);
+    if (!level) {
+        LogFaultyLevel(mode, number, error);
+        return std::nullopt;
+    }
+    level->number = number;
+    return level;
+}
 
 }  // namespace vd

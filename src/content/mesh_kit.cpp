@@ -4,6 +4,11 @@
 
 namespace vd {
 
+std::shared_ptr<Material> Layered(std::shared_ptr<Material> material, int layer) {
+    if (material) material->SetFloat("_DepthLayer", static_cast<float>(layer));
+    return material;
+}
+
 Mat4 Pose(const Vec3& position, const Vec3& eulerDegrees, const Vec3& scale) {
     Mat4 m = glm::translate(Mat4(1.0f), position) * glm::mat4_cast(EulerDegrees(eulerDegrees));
     return glm::scale(m, scale);

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 
 namespace vd {
+
+// Paint on a surface (a road's lines, kerbs, a start line) in depth layer `layer` over it.
+std::shared_ptr<Material> Layered(std::shared_ptr<Material> material, int layer);
 
 // Translation, then Z-X-Y euler degrees, then scale: the same order a Transform uses.
 Mat4 Pose(const Vec3& position, const Vec3& eulerDegrees = Vec3(0.0f), const Vec3& scale = Vec3(1.0f));

@@ -176,17 +176,12 @@ TextMesh* Plate(GameObject* car, const char* name, const Vec3& p, float yaw) {
     return t;
 }
 
-}  // namespace
+// Wiper arms and the mirror's housing.
+std::shared_ptr<Material> Black() { return PartMaterial("PartBlack", MaterialKind::Opaque, {0.06f, 0.06f, 0.07f, 1}, 0.35f); }
 
-GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
-    const CarMeshes& m = Meshes();
-    GameObject* car = world.CreateObject("Car_0");
-    car->SetTag("Player");
-    car->transform().SetPose(position, EulerDegrees(Vec3(0, heading, 0)));
-    auto* parts = car->AddComponent<CarParts>();
-    PlayerCarParts& p = parts->parts;
-    p.car = car->handle();
-
+// The physical car: body, colliders and the vehicle package's controller with this car's
+// set-up, and its engine sound's speeds.
+VehicleController* AddChassis(GameObject* car, PlayerCarParts& p) {
     car->AddComponent<Rigidbody>();
     auto* hull = car->AddComponent<BoxCollider>();
     hull->size = Vec3(1.8f, 0.74f, 4.35f);
@@ -197,26 +192,20 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     auto* controller = car->AddComponent<VehicleController>();
     controller->chassis.mass = 1250.0f;
     controller->steering.maxAngle = 34.0f;
-    for (Wheel& w : controller->wheels) {
+    for (WheelSettings& w : controller->wheelSettings) {
         w.radius = 0.33f;
         w.suspensionDistance = Keys::susOn.def;
     }
     p.vehicle = controller->HandleAs<VehicleController>();
+    // The engine sound in this car's own speeds, idle to redline, so the needle and the pitch
+    // sweep the whole range of its engine.
+    p.engineSound.idleSpeed = controller->drivetrain.engine.idleRpm;
+    p.engineSound.maxSpeed = controller->drivetrain.engine.redlineRpm;
+    return controller;
+}
 
-    // The engine sound in this car's own speeds: idle to redline of its engine, and simulated
-    // gears about as long as its gearbox's, so the needle and the pitch sweep the whole range
-    // through the gears and reach the ceiling only near top speed (at 120 km/h the sound is in
-    // 3rd at about 5,500 rpm).
-    {
-        EngineSoundSettings& s = p.engineSound;
-        s.idleSpeed = controller->drivetrain.engine.idleRpm;
-        s.maxSpeed = controller->drivetrain.engine.redlineRpm;
-        s.shiftUpSpeed = controller->drivetrain.transmission.shiftUpRpm;
-        s.shiftDownSpeed = 3800;
-        s.wheelsToEngineRatio = 10;
-        s.gears = static_cast<int>(controller->drivetrain.transmission.gearRatios.size());
-    }
-
+// The shell, glass, trim and cabin, and the lamps the game switches.
+void AddBodyAndLamps(GameObject* car, PlayerCarParts& p, const CarMeshes& m) {
     // Three materials shared by every part that wears them, so a repaint reaches them all.
     p.bodyMaterial = Material::Make("CarBody", MaterialKind::Opaque, {1, 1, 1, 1});
     p.bodyMaterial->SetFloat("_Glossiness", 0.65f);
@@ -228,8 +217,7 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     p.neonMaterial->SetColor("_EmissionColor", {1, 1, 1, 1});
     p.neonMaterial->SetColor("_TintColor", {0, 0, 0, 0});
 
-    GameObject* body = Child(car, "body", Vec3(0.0f));
-    Draw(body, m.body, p.bodyMaterial);
+    Draw(Child(car, "body", Vec3(0.0f)), m.body, p.bodyMaterial);
     Draw(Child(car, "glass", Vec3(0.0f)), m.glass, p.glassMaterial, false);
     Draw(Child(car, "trim", Vec3(0.0f)), m.trim, PartMaterial("CarTrim", MaterialKind::Opaque, {0.07f, 0.07f, 0.08f, 1}, 0.3f));
     Draw(Child(car, "interior", Vec3(0.0f)), m.interior, PartMaterial("CarInterior", MaterialKind::Opaque, {0.16f, 0.15f, 0.15f, 1}, 0.1f), false);
@@ -241,14 +229,17 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     p.reverseLight = Lamp(car, "reverseLight", m.reverse, PartMaterial("LampReverse", MaterialKind::Emissive, {1, 1, 1, 1}))->handle();
     p.leftSignal = Lamp(car, "leftSignal", m.signalL, amber)->handle();
     p.rightSignal = Lamp(car, "rightSignal", m.signalR, amber)->handle();
+}
 
-    // Wheels: the vehicle package poses these visuals; tyres and rims ride on them.
+// The wheels the vehicle package poses, with their tyres, and every garage alternative the car
+// carries hidden (rims, spoilers, decals, details, exhausts, neon).
+void AddWheelsAndAlternatives(GameObject* car, PlayerCarParts& p, const CarMeshes& m, VehicleController& controller) {
     const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
     std::array<GameObject*, 4> visuals{};
     auto tyreMat = PartMaterial("CarTyre", MaterialKind::Opaque, {0.05f, 0.05f, 0.05f, 1}, 0.05f);
     for (int i = 0; i < 4; ++i) {
-        GameObject* wheel = Child(car, wheelNames[i], controller->wheels[i].position - Vec3(0, 0.06f, 0));
-        controller->wheels[i].visual = wheel->handle();
+        GameObject* wheel = Child(car, wheelNames[i], controller.wheelSettings[i].position - Vec3(0, 0.06f, 0));
+        controller.wheels[i].visual = wheel->handle();
         Draw(Child(wheel, "tyre", Vec3(0.0f)), m.tyre, tyreMat);
         visuals[i] = wheel;
         p.wheels[i] = wheel->handle();
@@ -265,7 +256,9 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     Draw(neon, Mesh::Plane(2.1f, 4.5f), p.neonMaterial, false)->receiveShadows = false;
     neon->SetActive(false);
     p.neon = neon->handle();
+}
 
+void AddPlatesAndWipers(GameObject* car, PlayerCarParts& p, const CarMeshes& m) {
     TextMesh* front = Plate(car, "plate_front", {0, 0.02f, 2.235f}, 180);
     TextMesh* back = Plate(car, "plate_back", {0, 0.28f, -2.215f}, 0);
     p.plateFront = front->gameObject().transform().parent()->gameObject().handle();
@@ -275,7 +268,7 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
 
     // Wipers rest along the foot of the windscreen; each mount lays its arm's pivot plane on
     // the glass for the rest angles the in-car buttons use.
-    auto black = PartMaterial("PartBlack", MaterialKind::Opaque, {0.06f, 0.06f, 0.07f, 1}, 0.35f);
+    auto black = Black();
     GameObject* mountL = Child(car, "wiperMountL", {-0.62f, 0.64f, 0.97f}, {-28.4f, 0, 0});
     GameObject* mountR = Child(car, "wiperMountR", {0.02f, 0.64f, 0.97f}, {-16.4f, 0, 0});
     GameObject* wiperL = Child(mountL, "wiperL", Vec3(0.0f), {-32, -10, 0});
@@ -284,16 +277,13 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     Draw(wiperR, m.wiperArm, black, false);
     p.wiperL = wiperL->handle();
     p.wiperR = wiperR->handle();
+}
 
-    // The dashboard faces the driver (looking along +Z); needles turn about their own z.
-    auto dial = PartMaterial("CarDial", MaterialKind::Emissive, {0.12f, 0.13f, 0.16f, 1});
-    auto needleMat = PartMaterial("CarNeedle", MaterialKind::Emissive, {1.0f, 0.35f, 0.1f, 1});
-    GameObject* cluster = Child(car, "dashboard", {-0.38f, 0.81f, 0.66f}, {-10, 0, 0});
-    const float dialX[] = {-0.08f, 0.08f};
-    const char* needleNames[] = {"ibre_gaz", "ibre_hiz"};
-    // Marks where the needles point at round values: every 1000 rpm on the rev counter (a degree
-    // per 57.3 rpm), every 20 km/h on the speedometer (a degree per km/h), the major ones longer.
-    // Each is laid out as its needle would stand at that value, so they always agree.
+// The two dials' marks where the needles point at round values: every 1000 rpm on the rev
+// counter (a degree per 57.3 rpm), every 20 km/h on the speedometer (a degree per km/h), the
+// major ones longer. Each is laid out as its needle would stand at that value, so they always
+// agree.
+void AddDialMarks(GameObject* cluster, const float (&dialX)[2]) {
     struct Scale {
         float step, last, degreesPerUnit;
         int majorEvery;
@@ -315,20 +305,33 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
         }
         Draw(Child(cluster, "dialMarks", Vec3(0.0f)), marks.Build(), markMat, false);
     }
+}
+
+// The dashboard faces the driver (looking along +Z); needles turn about their own z.
+void AddDashboard(GameObject* car, PlayerCarParts& p, const CarMeshes& m) {
+    auto dial = PartMaterial("CarDial", MaterialKind::Emissive, {0.12f, 0.13f, 0.16f, 1});
+    auto needleMat = PartMaterial("CarNeedle", MaterialKind::Emissive, {1.0f, 0.35f, 0.1f, 1});
+    GameObject* cluster = Child(car, "dashboard", {-0.38f, 0.81f, 0.66f}, {-10, 0, 0});
+    const float dialX[2] = {-0.08f, 0.08f};
+    const char* needleNames[] = {"ibre_gaz", "ibre_hiz"};
+    AddDialMarks(cluster, dialX);
     for (int i = 0; i < 2; ++i) {
         Draw(Child(cluster, "dial", {dialX[i], 0, 0.006f}), m.gaugeFace, dial, false);
         GameObject* needle = Child(cluster, needleNames[i], {dialX[i], 0, 0}, {0, 180, 0});
         Draw(needle, m.needle, needleMat, false);
         (i == 0 ? p.ibreGaz : p.ibreHiz) = needle->handle();
     }
+}
 
+// Where the interior camera and the driver figure sit, and the rear-view mirror with its camera.
+void AddCabinViews(GameObject* car, PlayerCarParts& p, const CarMeshes& m) {
     // Just ahead of the driver figure's face, so the interior view does not look out of its head.
     p.interiorView = Child(car, "interiorView", {-0.38f, 0.93f, -0.14f})->handle();
     // Low, as in a hatchback: the tallest figure's hat clears the roof lining.
     p.driverSeat = Child(car, "driverSeat", {-0.38f, 0.26f, -0.28f})->handle();
 
     GameObject* mirror = Child(car, "rearMirror", {0, 1.05f, 0.18f});
-    Draw(mirror, m.mirror, black, false);
+    Draw(mirror, m.mirror, Black(), false);
     // The mirror's view comes from over the back of the roof, and starts just past the tail, so
     // it shows the road behind rather than the car's own roof lining, pillars and hatch.
     GameObject* mirrorCam = Child(car, "cam_Mirror", {0, 1.32f, -1.5f}, {3, 180, 0});
@@ -344,6 +347,25 @@ GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
     GameObject* image = Child(car, "image_Mirror", Vec3(0.0f));
     image->AddComponent<MirrorScreen>()->texture = TextureRef{nullptr, p.mirrorTexture};
     p.imageMirror = image->handle();
+}
+
+}  // namespace
+
+GameObject* MakePlayerCar(World& world, const Vec3& position, float heading) {
+    const CarMeshes& m = Meshes();
+    GameObject* car = world.CreateObject("Car_0");
+    car->SetTag("Player");
+    car->transform().SetPose(position, EulerDegrees(Vec3(0, heading, 0)));
+    auto* parts = car->AddComponent<CarParts>();
+    PlayerCarParts& p = parts->parts;
+    p.car = car->handle();
+
+    VehicleController* controller = AddChassis(car, p);
+    AddBodyAndLamps(car, p, m);
+    AddWheelsAndAlternatives(car, p, m, *controller);
+    AddPlatesAndWipers(car, p, m);
+    AddDashboard(car, p, m);
+    AddCabinViews(car, p, m);
     return car;
 }
 

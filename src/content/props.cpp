@@ -124,14 +124,9 @@ void DressBay(GameObject& bay, const PlacedItem& item) {
         Line(bay, "spotGlow", glow, {0, 0.014f, side * l * 0.5f}, {w + t, 1, t});
     }
     // The tolerance square, on the world axes as the win test measures it, and its ticks on the
-    // bay's sides.
-    // Both are drawn for a half size of 1 m; the level controller's own tolerance scales them.
-    GameObject* square = GameObject::Create("spotSquare", &bay);
-    square->transform().SetRotation(Quat(1, 0, 0, 0));
-    for (float side : {-1.0f, 1.0f}) {
-        Line(*square, "spotGlow", glow, {side, 0.018f, 0}, {0.08f, 1, 2.08f});
-        Line(*square, "spotGlow", glow, {0, 0.018f, side}, {2.08f, 1, 0.08f});
-    }
+    // bay's sides. Both are drawn for a half size of 1 m; the level controller's own tolerance
+    // scales them.
+    TargetSquare(bay, 1.0f, glow, PartMaterial("BayHalo", MaterialKind::Transparent, {1.0f, 0.72f, 0.15f, 0.55f}, 0));
     // Low glowing rails beside the bay mark the same stretch: they stay in view beside the car
     // when its body hides the paint.
     GameObject* ticks = GameObject::Create("spotTicks", &bay);
@@ -200,6 +195,28 @@ void Dress(GameObject& prop, const PlacedItem& item) {
 }
 
 }  // namespace
+
+GameObject* TargetSquare(GameObject& parent, float half, const std::shared_ptr<Material>& paint,
+                         const std::shared_ptr<Material>& overRoof, bool worldAxes) {
+    GameObject* square = GameObject::Create("spotSquare", &parent);
+    if (worldAxes) square->transform().SetRotation(Quat(1, 0, 0, 0));
+    const float line = 0.08f, across = 2 * half + line;
+    for (float side : {-half, half}) {
+        Line(*square, "spotGlow", paint, {side, 0.018f, 0}, {line, 1, across});
+        Line(*square, "spotGlow", paint, {0, 0.018f, side}, {across, 1, line});
+    }
+    if (!overRoof) return square;
+    // Once more just over the roof and see-through: the body hides the paint once the car is on
+    // it, and at roof height the square lines up with the roof it is judged against from any
+    // camera.
+    GameObject* halo = GameObject::Create("spotHalo", square);
+    halo->transform().SetLocalPosition({0, 1.55f, 0});
+    for (float side : {-half, half}) {
+        Line(*halo, "spotHalo", overRoof, {side, 0, 0}, {line, 1, across});
+        Line(*halo, "spotHalo", overRoof, {0, 0, side}, {across, 1, line});
+    }
+    return square;
+}
 
 std::shared_ptr<Material> ParkedCarPaint(int colour) {
     static const std::array<std::shared_ptr<Material>, kCarPaletteSize> paints = [] {

@@ -16,6 +16,12 @@ class MeshKit;
 // pillar, parked car, pin, direction signs) its meshes. Call once when a renderer exists.
 void InstallPropLooks();
 
+// The outline of a target square of half width `half` under parent ("spotSquare", its lines
+// "spotGlow"), on the world axes as the spot tests measure when worldAxes holds, else on the
+// parent's; with overRoof, drawn again in that material just over a car's roof ("spotHalo").
+GameObject* TargetSquare(GameObject& parent, float half, const std::shared_ptr<Material>& paint,
+                         const std::shared_ptr<Material>& overRoof = nullptr, bool worldAxes = true);
+
 // Colours parked and traffic cars are painted in.
 inline constexpr int kCarPaletteSize = 8;
 

@@ -223,6 +223,20 @@ std::unique_ptr<AudioClip> UiClick() {
     return ToClip("click", mix, 0.6f);
 }
 
+std::unique_ptr<AudioClip> SensorBeep(bool steady) {
+    // A clean high tone, as parking sensors give: a short pip, or a loop of the steady tone
+    // (a whole number of cycles, so it loops without a click).
+    constexpr double kHz = 2400.0;
+    const double length = steady ? 0.5 : 0.07;
+    std::vector<float> mix(Samples(length));
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        double t = static_cast<double>(i) / kSampleRate;
+        float env = steady ? 1.0f : static_cast<float>(std::min({1.0, t / 0.004, (length - t) / 0.01}));
+        mix[i] = env * static_cast<float>(std::sin(2.0 * 3.14159265358979 * kHz * t));
+    }
+    return ToClip(steady ? "sensor_tone" : "sensor", mix, 0.5f);
+}
+
 std::unique_ptr<AudioClip> MenuMusic() {
     // Four bars at 80 beats a minute, C - G - Am - F: a 12 second loop of pad, bass and an
     // up-and-down arpeggio in eighth notes.
@@ -294,6 +308,7 @@ std::unique_ptr<AudioClip> Make(std::string_view name) {
     if (name == "horn") return Horn();
     if (name == "indicator") return IndicatorTick();
     if (name == "click") return UiClick();
+    if (name == "sensor" || name == "sensor_tone") return SensorBeep(name == "sensor_tone");
     if (name == "music") return MenuMusic();
     if (name == "skid") return TyreSkidLoop();
     if (name == "crash") return CrashThump();
@@ -301,8 +316,8 @@ std::unique_ptr<AudioClip> Make(std::string_view name) {
 }
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {"engine", "engine_sport", "horn", "indicator",
-                                                   "click",  "music",        "skid", "crash"};
+    static const std::vector<std::string> names = {"engine", "engine_sport", "horn",   "indicator",  "click",
+                                                   "music",  "skid",         "crash",  "sensor", "sensor_tone"};
     return names;
 }
 

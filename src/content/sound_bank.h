@@ -1,7 +1,7 @@
 #pragma once
 // The game's sound bank: every sound it plays, made from oscillators and noise, so it needs no
 // sound files. RegisterSoundBank hands them to the platform by name ("engine", "engine_sport",
-// "horn", "indicator", "click", "music", "skid", "crash"), where AudioClip::Builtin makes each
+// "horn", "indicator", "click", "music", "skid", "crash", "sensor", "sensor_tone"), where AudioClip::Builtin makes each
 // once, on first use. Each call here makes a fresh clip.
 #include <memory>
 #include <string>
@@ -24,6 +24,8 @@ std::unique_ptr<AudioClip> EngineLoop(bool sport);
 std::unique_ptr<AudioClip> Horn();
 std::unique_ptr<AudioClip> IndicatorTick();
 std::unique_ptr<AudioClip> UiClick();
+// The parking sensors' pip, and their steady tone as a loop.
+std::unique_ptr<AudioClip> SensorBeep(bool steady);
 std::unique_ptr<AudioClip> MenuMusic();
 std::unique_ptr<AudioClip> TyreSkidLoop();
 std::unique_ptr<AudioClip> CrashThump();

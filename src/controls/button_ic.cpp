@@ -8,6 +8,7 @@
 #include "controls/gear_box.h"
 #include "controls/ok_kontrol.h"
 #include "controls/vehicle_input_bridge.h"
+#include "platform/core/probes.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -49,6 +50,10 @@ void button_ic::Start() {
     frenDurumu = false;
     pause_degeri = false;
     timer = 0;
+    // The arrows' flags outlive a scene; an arrow still bringing the wheel back when the last
+    // one ended must not hold it off-centre in this one.
+    ok_kontrol::sol_deger = ok_kontrol::sag_deger = false;
+    ok_kontrol::sol_deger2 = ok_kontrol::sag_deger2 = false;
 
     Scheme scheme = SchemeFor(Prefs::GetInt(Keys::control.name, Keys::control.def));
     Show(steer_left, scheme == Scheme::WheelLeft);
@@ -284,7 +289,12 @@ void button_ic::ResetCar() {
 
 bool button_ic::paused() const { return Shown(pauseObje); }
 
+bool button_ic::driving() const { return !paused() && (!control.get() || Shown(control)); }
+
 void button_ic::Pause() {
+    // A result panel takes the driving panel's place and owns the screen: there is no game
+    // left to pause behind it, and stopping the clock there would freeze every exit from it.
+    if (control.get() && !Shown(control)) return;
     // Hiding the panel takes the pressed buttons away with it, so their release would never
     // come: let go of everything now, or the car drives off on its own after the pause.
     Gaz_Cek();
@@ -355,5 +365,20 @@ void button_ic::TogglePause() {
     pause_degeri = !pause_degeri;
     Time::SetTimeScale(was ? 1.0f : 0.0f);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"button_ic.frenDurumu", ValueProbe(&button_ic::frenDurumu)},
+    {"button_ic.openGarage", ValueProbe(&button_ic::openGarage)},
+    {"button_ic.vitesDurumu", FieldProbe(&button_ic::vitesDurumu)},
+    {"button_ic.isManuel", FieldProbe(&button_ic::isManuel)},
+    {"button_ic.pause_degeri", FieldProbe(&button_ic::pause_degeri)},
+    {"button_ic.timer", FieldProbe(&button_ic::timer)},
+    {"button_ic.buttonPressedRight", FieldProbe(&button_ic::buttonPressedRight)},
+    {"button_ic.buttonPressedLeft", FieldProbe(&button_ic::buttonPressedLeft)},
+    {"button_ic.buttonPressedAll", FieldProbe(&button_ic::buttonPressedAll)},
+};
+}  // namespace
 
 }  // namespace vd

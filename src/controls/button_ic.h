@@ -90,6 +90,9 @@ public:
     void TogglePause();
 
     bool paused() const;  // the pause menu is open
+    // The driving panel is on screen and not paused: what the pedals and wheel need to be
+    // pressed at all. A result hides the panel, a pause covers it.
+    bool driving() const;
 
 private:
     void ClosePauseMenu();

@@ -1,5 +1,6 @@
 #include "controls/car_reset.h"
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -37,5 +38,12 @@ Routine CarReset::ReleaseResetLimiter() {
     co_await WaitForSeconds{kGate};
     resetLimiter = true;
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"CarReset.resetLimiter", FieldProbe(&CarReset::resetLimiter)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "localization/counted_text.h"
+#include "localization/text_keys.h"
+#include "platform/core/probes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -36,7 +39,6 @@ void EngineSound::OnEnable() {
     if (!car) {
         if (auto* c = GetComponent<VehicleController>()) car = c->HandleAs<VehicleController>();
     }
-    settings.gears = std::max(settings.gears, 2);
     if (!engineSource) {
         AudioSource* source = GetComponent<AudioSource>();
         if (!source) {
@@ -70,51 +72,19 @@ void EngineSound::Update() {
 void EngineSound::EngineModel(VehicleController& c, float dt) {
     const EngineSoundSettings& s = settings;
     shifted = false;
-    float spin = 0;
-    int driven = 0;
-    for (const Wheel& w : c.wheels) {
-        if (!w.driven) continue;
-        spin += w.angularVelocity;
-        ++driven;
-    }
+    const VehicleController::DrivenWheels driven = c.drivenWheels();
     AudioSource* source = engineSource.get();
-    if (driven == 0) {
+    if (driven.count == 0) {
         if (source) source->Stop();
         return;
     }
-    spin /= static_cast<float>(driven);
+    const float spin = driven.spin;
 
-    if (isManuel && gear == 0) {
-        wheelsSpeed = LerpClamped(wheelsSpeed, c.throttleInput > 0 ? 500.0f : 0.0f, dt);
-    } else {
-        wheelsSpeed = MoveTowards(wheelsSpeed, spin * kRadiansToDegrees / 6.0f, s.wheelsSpeedChangeLimit * dt);
-    }
-
-    float r = wheelsSpeed * s.wheelsToEngineRatio;
-    float target;
-    if (isManuel) {
-        target = s.idleSpeed + std::fabs(r);
-    } else if (std::fabs(wheelsSpeed) < 1) {
-        gear = 0;
-        target = s.idleSpeed + std::fabs(r);
-    } else if (r < 0) {
-        gear = -1;
-        target = s.idleSpeed + std::fabs(r);
-    } else if (r < s.shiftUpSpeed - s.idleSpeed) {
-        gear = 1;
-        target = r + s.idleSpeed;
-    } else {
-        float x = r - (s.shiftUpSpeed - s.idleSpeed);
-        float d = s.shiftUpSpeed - s.shiftDownSpeed;
-        gear = static_cast<int>(std::floor(x / d)) + 2;
-        if (gear > s.gears) {
-            gear = s.gears;
-            target = s.shiftDownSpeed + x - d * static_cast<float>(s.gears - 2);
-        } else {
-            target = s.shiftDownSpeed + std::fmod(x, d);
-        }
-    }
-    target = std::clamp(target, 10.0f, s.maxSpeed);
+    wheelsSpeed = MoveTowards(wheelsSpeed, spin * kRadiansToDegrees / 6.0f, s.wheelsSpeedChangeLimit * dt);
+    // The car's one drivetrain, automatic or shifted by the lever: the gear heard and shown on
+    // the rev needle is the gear the panel reads and the wheels are driven in.
+    gear = c.currentGear();
+    const float target = std::clamp(c.engineRpm(), 10.0f, s.maxSpeed);
 
     if (gear != lastGear) {
         currentDampingRate = gear > lastGear ? s.shiftUpDampingRate : s.shiftDownDampingRate;
@@ -157,7 +127,7 @@ void EngineSound::SkidAndDrift(VehicleController& c, float dt) {
     if (tempDrift < kDriftShownFrom) return;
     if (Text* text = DriftText.get()) {
         text->gameObject().SetActive(true);
-        text->SetText("POINT: " + std::to_string(tempDrift));
+        text->SetText(CountedText(TextKeys::drift_point, "POINT: {0}", tempDrift));
     }
 }
 
@@ -172,5 +142,25 @@ void EngineSound::HideDrift() {
 void EngineSound::OnCollisionEnter(Collision& collision) {
     if (collision.tag() == "engel") HideDrift();
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"EngineSound.isManuel", FieldProbe(&EngineSound::isManuel)},
+    {"EngineSound.tempDrift", FieldProbe(&EngineSound::tempDrift)},
+    {"EngineSound.gear", FieldProbe(&EngineSound::gear)},
+    {"EngineSound.wheelsSpeed", FieldProbe(&EngineSound::wheelsSpeed)},
+    {"EngineSound.engineSpeed", FieldProbe(&EngineSound::engineSpeed)},
+    {"EngineSound.currentDampingRate", FieldProbe(&EngineSound::currentDampingRate)},
+    {"EngineSound.skidRatio", FieldProbe(&EngineSound::skidRatio)},
+    {"EngineSound.exhaustVolumeBoost", FieldProbe(&EngineSound::exhaustVolumeBoost)},
+    // The engine speed per wheel turn the manual gearbox sets, read as a figure of the car.
+    {"car.wheelsToEngineRatio", []() -> std::optional<std::string> {
+         EngineSound* sound = FindObjectOfType<EngineSound>();
+         if (!sound) return std::nullopt;
+         return ProbeText(sound->settings.wheelsToEngineRatio);
+     }},
+};
+}  // namespace
 
 }  // namespace vd

@@ -1,7 +1,7 @@
 #pragma once
-// The player car's engine as the player hears and sees it: an engine speed worked out from the
-// driven wheels (through simulated automatic gears, or the manual gear), the engine loop's pitch
-// and volume from it, the rev counter and speedometer needles, the louder bought exhausts, and
+// The player car's engine as the player hears and sees it: the gear and engine speed of the
+// car's own drivetrain (automatic, or shifted by the manual lever), the engine loop's pitch and
+// volume from them, the rev counter and speedometer needles, the louder bought exhausts, and
 // the drift score on the drift map. The tuning is the car's, set on the component.
 #include <string>
 
@@ -40,7 +40,7 @@ public:
     float wheelsSpeed = 0;                  // rpm at the driven wheels
     float engineSpeed = 0, engineThrottleBoost = 0;  // rpm
     float currentDampingRate = 0;           // 0 until the first gear change
-    int gear = 0, lastGear = 0;             // simulated (automatic) or the manual gear
+    int gear = 0, lastGear = 0;             // the drivetrain's gear, this frame and the last
     float skidRatio = 0;
     float lastThrottleInput = 0;
     float exhaustVolumeBoost = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// A car's engine-sound tuning: the engine speeds the sound model works in, the pitch and volume
-// it plays them at, and its simulated automatic gears. The defaults are a generic car's; each
-// car sets its own (the player car's are in player_car.cpp).
+// A car's engine-sound tuning: the engine speeds the sound model works in and the pitch and
+// volume it plays them at; the gears are the car's own drivetrain's. The defaults are a generic
+// car's; each car sets its own (the player car's are in player_car.cpp).
 namespace vd {
 
 struct EngineSoundSettings {
@@ -14,9 +14,6 @@ struct EngineSoundSettings {
     float throttleSpeedBoost = 500;   // rpm added to the heard speed at full throttle
     float throttleVolumeBoost = 0.4f;
     float wheelsToEngineRatio = 16;   // engine turns per wheel turn; the manual gearbox sets it per gear
-    int gears = 5;                    // simulated automatic gears
-    float shiftDownSpeed = 2500;      // rpm a simulated upshift lands on
-    float shiftUpSpeed = 5000;        // rpm a simulated gear shifts up at
     float shiftUpDampingRate = 5;     // per second: how fast the engine speed settles after an upshift
     float shiftDownDampingRate = 6;   // per second, after a downshift
     float volumeRiseRate = 48;        // per second

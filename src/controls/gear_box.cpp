@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/engine_sound.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/rect_transform.h"
@@ -28,6 +29,8 @@ void GearBox::Start() {
     }
     setTransforms();
     SimulateShift();
+    // The car stands at the start: it is in neutral from the first step, with no shift to run.
+    if (VehicleController* c = car.get()) c->drive.gearbox.gear = manuelGear;
 }
 
 void GearBox::setTransforms() {
@@ -51,14 +54,13 @@ void GearBox::SimulateShift() {
     lastGearValue = static_cast<float>(manuelGear);
     if (manuelGear < -1 || manuelGear > 5) return;
     auto slot = static_cast<std::size_t>(manuelGear + 1);
+    // The lever selects the gear of the car's own drivetrain: the engine, the sound and the
+    // panel all follow it, and the gear's own ratio and the engine's redline set its top speed.
     if (VehicleController* c = car.get()) {
-        if (manuelGear < 0) c->maxReverseSpeed = kReverseTopSpeedKmh / 3.6f;
-        else c->maxForwardSpeed = kForwardTopSpeedKmh[static_cast<std::size_t>(manuelGear)] / 3.6f;
+        c->drive.gearbox.manual = true;
+        c->drive.gearbox.selected = manuelGear;
     }
-    if (EngineSound* sound = engineSound.get()) {
-        sound->settings.wheelsToEngineRatio = differentialRatio * gearRatios[slot];
-        sound->gear = manuelGear;
-    }
+    if (EngineSound* sound = engineSound.get()) sound->settings.wheelsToEngineRatio = differentialRatio * gearRatios[slot];
     RectTransform* knob = gearImage.get();
     RectTransform* place = gearTransforms[slot].get();
     if (knob && place) knob->SetAnchoredPosition(place->anchoredPosition());
@@ -75,5 +77,13 @@ Routine GearBox::SlowDownCar() {
     if (hold != brakeHolds_) co_return;
     if (VehicleController* c = car.get()) c->rollingResistance = kRollingResistance;
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"GearBox.manuelGear", ValueProbe(&GearBox::manuelGear)},
+    {"GearBox.lastGearValue", FieldProbe(&GearBox::lastGearValue)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -1,7 +1,8 @@
 #pragma once
 // The manual gearbox: reverse, neutral and five forward gears shifted from an on-screen lever.
-// Each gear caps the car's speed, sets the engine sound's gearing, moves the lever's knob and
-// switches the reversing light. The in-car buttons enable it only in manual mode.
+// Each gear is selected in the car's own drivetrain (its manual mode), sets the engine sound's
+// gearing, moves the lever's knob and switches the reversing light. The in-car buttons enable
+// it only in manual mode.
 #include <array>
 
 #include "platform/core/component.h"
@@ -20,9 +21,6 @@ public:
     // -1 reverse, 0 neutral, 1..5 forward. Read by the drive pedal; neutral at every level start.
     inline static int manuelGear = 0;
 
-    // Top speeds in km/h, the speedometer's own scale; index 0 is neutral.
-    static constexpr std::array<float, 6> kForwardTopSpeedKmh{0, 46, 78, 126, 172, 200};
-    static constexpr float kReverseTopSpeedKmh = 40;
     // Rolling resistance while a downshift brakes the car, and the car's own afterwards.
     static constexpr float kDownshiftResistance = 0.22f;
     static constexpr float kRollingResistance = 0.02f;

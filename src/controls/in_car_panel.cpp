@@ -34,13 +34,37 @@ constexpr Vec4 kSignalLit{0.30f, 1.00f, 0.40f, 1};
 constexpr Vec4 kHazardLit{1.00f, 0.55f, 0.10f, 1};
 constexpr Vec4 kPedal{0.80f, 0.82f, 0.86f, 0.92f};
 constexpr Vec4 kBrakePedal{0.95f, 0.45f, 0.38f, 0.92f};
-constexpr Vec4 kPanelColor = Palette::kPanel;
+
+// A button's edge is a dark line round a light one: over a white pavement the dark line
+// reads, at night the light one does, whatever the glass inside shows.
+constexpr Vec4 kEdge{0.02f, 0.03f, 0.05f, 0.75f};
+constexpr Vec4 kRim{0.92f, 0.94f, 0.98f, 0.6f};
+constexpr float kEdgeWidth = 3;
+
+UiImage* Inset(GameObject* parent, const char* name, const Vec4& color, float by) {
+    UiImage* i = CreateImage(parent, name, {}, color, Sprites::RoundedPanel());
+    i->type = ImageType::Sliced;
+    i->raycastTarget = false;
+    i->GetComponent<RectTransform>()->Stretch(Vec2(by), Vec2(by));
+    return i;
+}
 
 Button* GlassButton(GameObject* parent, const std::string& name, const Box& box, const Vec4& bg = kGlass) {
-    Button* b = CreateButton(parent, name, box, "", bg);
+    Button* b = CreateButton(parent, name, box, "", kEdge);
     b->navigable = false;  // held while driving; the keys and the pad have their own
     b->GetComponent<UiImage>()->type = ImageType::Sliced;
+    Inset(&b->gameObject(), "Rim", kRim, kEdgeWidth);
+    // The glass shows the press and the greying out.
+    b->targetGraphic = Inset(&b->gameObject(), "Glass", bg, 2 * kEdgeWidth)->HandleAs<Graphic>();
     return b;
+}
+
+// A dark plate a little larger than a pedal, under it: the light pedal reads on a white
+// pavement by its dark edge, and on a dark road by itself.
+void PedalPlate(GameObject* parent, const std::string& name, const Box& pedal) {
+    UiImage* plate = CreateImage(parent, name, {pedal.anchor, pedal.position, pedal.size + Vec2(18)}, {0.03f, 0.04f, 0.06f, 0.8f},
+                                 Sprites::Pedal());
+    plate->raycastTarget = false;
 }
 
 UiImage* Icon(GameObject* parent, const std::string& name, const Sprite& sprite, Vec2 size, Vec2 at = {0, 0},
@@ -85,18 +109,9 @@ void Swap(Button* from, Button* to, button_ic* bi, void (button_ic::*handler)())
     });
 }
 
-}  // namespace
-
-InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, const InCarPanelHooks& hooks) {
-    InCarPanel p;
+// The handlers live beside the panel, not in it: they keep running while it is hidden.
+button_ic* Handlers(World& world, GameObject* canvas, GameObject* car, const InCarPanelHooks& hooks, InCarPanel& p) {
     PlayerCarParts* parts = car ? FindCarParts(car) : nullptr;
-    int scheme = static_cast<int>(button_ic::SchemeFor(Prefs::GetInt(Keys::control.name, Keys::control.def)));
-    // The pedals sit on the side away from the wheel.
-    bool mirrored = scheme == static_cast<int>(button_ic::Scheme::WheelRight);
-    Vec2 pedalAnchor = mirrored ? Vec2{0, 0} : Vec2{1, 0};
-    auto side = [mirrored](float x, float y) { return Vec2{mirrored ? -x : x, y}; };
-
-    // The handlers live beside the panel, not in it: they keep running while it is hidden.
     GameObject* handlers = world.CreateObject("InCarButtons", canvas);
     auto* bi = handlers->AddComponent<button_ic>();
     p.buttons = bi->HandleAs<button_ic>();
@@ -118,11 +133,24 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     ticks->clip = AudioClip::Builtin("indicator");
     ticks->SetLoop(true);
     bi->signalSource = ticks->HandleAs<AudioSource>();
+    return bi;
+}
 
-    GameObject* control = CreateUiObject(canvas, "Control", {});
-    control->GetComponent<RectTransform>()->Stretch();
-    p.control = bi->control = H(control);
+// What each cluster of the panel is built with.
+struct PanelParts {
+    InCarPanel& p;
+    button_ic* bi;
+    GameObject* control;
+    bool mirrored;     // the wheel on the right: the pedals and the lever move to the left
+    Vec2 pedalAnchor;  // the bottom corner away from the wheel
+    Vec2 Side(float x, float y) const { return {mirrored ? -x : x, y}; }
+};
 
+// The four steering layouts; the level start shows the chosen one.
+void SteeringLayouts(const PanelParts& k) {
+    InCarPanel& p = k.p;
+    button_ic* bi = k.bi;
+    GameObject* control = k.control;
     // Steering layouts.
     GameObject* wheelLeft = CreateUiObject(control, "steer_left", {});
     wheelLeft->AddComponent<steer>();
@@ -144,13 +172,23 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     p.steer_right = bi->steer_right = H(wheelRight);
     p.ok = bi->ok = H(arrows);
     p.tilt = bi->tilt = H(tiltLayout);
+}
 
+// The pedals on their plates, the handbrake and the horn.
+void Pedals(const PanelParts& k) {
+    button_ic* bi = k.bi;
+    GameObject* control = k.control;
+    const Vec2 pedalAnchor = k.pedalAnchor;
+    auto side = [&k](float x, float y) { return k.Side(x, y); };
     // Pedals, brake, handbrake.
-    Button* gas = CreateButton(control, "Gaz", {pedalAnchor, side(-140, 190), {190, 300}}, "", kPedal);
+    const Box gasBox{pedalAnchor, side(-140, 190), {190, 300}}, brakeBox{pedalAnchor, side(-360, 160), {200, 240}};
+    PedalPlate(control, "GazPlate", gasBox);
+    PedalPlate(control, "FrenPlate", brakeBox);
+    Button* gas = CreateButton(control, "Gaz", gasBox, "", kPedal);
     gas->navigable = false;
     gas->GetComponent<UiImage>()->sprite = Sprites::Pedal();
     OnHold(gas, bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
-    Button* brake = CreateButton(control, "Fren", {pedalAnchor, side(-360, 160), {200, 240}}, "", kBrakePedal);
+    Button* brake = CreateButton(control, "Fren", brakeBox, "", kBrakePedal);
     brake->navigable = false;
     brake->GetComponent<UiImage>()->sprite = Sprites::Pedal();
     OnHold(brake, bi, &button_ic::Fren, &button_ic::Fren_Cek);
@@ -160,7 +198,15 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     Button* horn_ = GlassButton(control, "CarHorn", {pedalAnchor, side(-140, 420), {130, 130}});
     Icon(&horn_->gameObject(), "Icon", PanelSprites::Horn(), {100, 100});
     OnClick(horn_, bi, &button_ic::CarHorn);
+}
 
+// The automatic gearbox's D / R button.
+void Selector(const PanelParts& k) {
+    InCarPanel& p = k.p;
+    button_ic* bi = k.bi;
+    GameObject* control = k.control;
+    const Vec2 pedalAnchor = k.pedalAnchor;
+    auto side = [&k](float x, float y) { return k.Side(x, y); };
     // The automatic selector: D on screen while driving forwards; tapping it selects reverse.
     // Both start shown, since the level start finds them by tag and then hides R.
     Button* d = GlassButton(control, "Vites_D", {pedalAnchor, side(-580, 120), {150, 150}});
@@ -173,7 +219,16 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     OnClick(r, bi, &button_ic::Vites_R);
     p.vitesD = H(&d->gameObject());
     p.vitesR = H(&r->gameObject());
+}
 
+// The manual gearbox's lever and its shift buttons.
+void Lever(const PanelParts& k, const InCarPanelHooks& hooks) {
+    InCarPanel& p = k.p;
+    button_ic* bi = k.bi;
+    GameObject* control = k.control;
+    const bool mirrored = k.mirrored;
+    const Vec2 pedalAnchor = k.pedalAnchor;
+    auto side = [&k](float x, float y) { return k.Side(x, y); };
     // The manual lever: a gate of seven knob places, R at the bottom, 5 at the top, with the
     // shift buttons on the wheel's side of it. Each layout has its own set of places so the
     // mirrored gate keeps its track on the outside.
@@ -211,7 +266,15 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     Button* down = GlassButton(g, "ShiftDown", {{0.5f, 0.5f}, {-track * 0.9f, -95}, {110, 170}});
     Icon(&down->gameObject(), "Icon", Sprites::Arrow(), {80, 80})->transform().SetLocalEulerAngles({0, 0, -90});
     if (hooks.shiftDown) down->onClick.AddListener(bi, hooks.shiftDown);
+}
 
+// The driving aids' switches.
+void Aids(const PanelParts& k) {
+    InCarPanel& p = k.p;
+    button_ic* bi = k.bi;
+    GameObject* control = k.control;
+    const bool mirrored = k.mirrored;
+    auto side = [&k](float x, float y) { return k.Side(x, y); };
     // Driving aids: the lit button of each pair switches the aid off.
     VehicleController* vc = bi->car.get();
     struct Aid {
@@ -245,7 +308,13 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
         on->gameObject().SetActive(!a.active);
         off->gameObject().SetActive(a.active);
     }
+}
 
+// The speed and gear readout.
+void Readout(const PanelParts& k) {
+    InCarPanel& p = k.p;
+    button_ic* bi = k.bi;
+    GameObject* control = k.control;
     // Speed and gear under the lamps, clear of the wheel, the pedals and the mirror in every
     // layout, and large enough to read at a glance on a small screen.
     UiImage* dash = CreateImage(control, "SpeedReadout", {{0, 1}, {215, -235}, {390, 140}}, kGlass, Sprites::RoundedPanel());
@@ -264,7 +333,13 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     readout->gearText = gear->HandleAs<Text>();
     readout->buttons = p.buttons;
     readout->car = bi->car;
+}
 
+// Pause, the lamps, the wipers, reset and the camera along the top.
+void TopRow(const PanelParts& k) {
+    InCarPanel& p = k.p;
+    button_ic* bi = k.bi;
+    GameObject* control = k.control;
     // Top row: pause and the lamps on the left, wipers, reset and camera on the right.
     Button* pause = GlassButton(control, "Pause", {{0, 1}, {85, -80}, {120, 120}});
     Icon(&pause->gameObject(), "Icon", PanelSprites::Pause(), {90, 90});
@@ -304,33 +379,30 @@ InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, co
     Swap(wiperOn, wiperOff, bi, &button_ic::WiperOn);
     Swap(wiperOff, wiperOn, bi, &button_ic::WiperOff);
     wiperOff->gameObject().SetActive(false);
+}
 
-    // The pause menu, outside the panel so it shows while the panel is hidden.
-    GameObject* menu = CreateModalPanel(canvas, "pauseObje", {820, 820}, kPanelColor);
-    GameObject* mp = &menu->transform().Find("Panel")->gameObject();
-    CreateLabel(mp, "Title", {{0.5f, 1}, {0, -95}, {760, 110}}, TextKeys::car_paused, 80);
-    struct Exit {
-        const char* name;
-        const char* caption;
-        void (button_ic::*fn)();
-        Vec4 color;
-    };
-    const Exit exits[] = {
-        {"Continue", TextKeys::car_resume, &button_ic::Continue, {0.16f, 0.62f, 0.34f, 1}},
-        {"Restart_Pause", TextKeys::car_restart, &button_ic::Restart_Pause, {0.20f, 0.45f, 0.85f, 1}},
-        {"Garaj_Pause", TextKeys::car_garage, &button_ic::Garaj_Pause, {0.90f, 0.50f, 0.12f, 1}},
-        {"Ana_Menu_Pause", TextKeys::car_main_menu, &button_ic::Ana_Menu_Pause, {0.32f, 0.36f, 0.44f, 1}},
-    };
-    for (int i = 0; i < 4; ++i) {
-        const Exit& e = exits[i];
-        auto fn = e.fn;
-        Button* b = CreateHandlerButton(mp, e.name, {{0.5f, 1}, {0, -250.0f - 135.0f * i}, {560, 110}}, e.caption,
-                                        [bi, fn] { (bi->*fn)(); }, e.color);
-        b->GetComponent<UiImage>()->type = ImageType::Sliced;
-    }
-    p.pauseObje = bi->pauseObje = H(menu);
+}  // namespace
 
-    auto* keys = handlers->AddComponent<keyboard_gamepad>();
+InCarPanel BuildInCarPanel(World& world, GameObject* canvas, GameObject* car, const InCarPanelHooks& hooks) {
+    InCarPanel p;
+    int scheme = static_cast<int>(button_ic::SchemeFor(Prefs::GetInt(Keys::control.name, Keys::control.def)));
+    // The pedals sit on the side away from the wheel.
+    bool mirrored = scheme == static_cast<int>(button_ic::Scheme::WheelRight);
+    button_ic* bi = Handlers(world, canvas, car, hooks, p);
+    GameObject* control = CreateUiObject(canvas, "Control", {});
+    control->GetComponent<RectTransform>()->Stretch();
+    p.control = bi->control = H(control);
+
+    const PanelParts k{p, bi, control, mirrored, mirrored ? Vec2{0, 0} : Vec2{1, 0}};
+    SteeringLayouts(k);
+    Pedals(k);
+    Selector(k);
+    Lever(k, hooks);
+    Aids(k);
+    Readout(k);
+    TopRow(k);
+
+    auto* keys = bi->gameObject().AddComponent<keyboard_gamepad>();
     keys->buttons = p.buttons;
     p.keys = keys->HandleAs<keyboard_gamepad>();
     return p;

@@ -3,22 +3,19 @@
 #include <cmath>
 
 #include "controls/button_ic.h"
-#include "controls/ok_kontrol.h"
 #include "controls/steer.h"
 #include "platform/core/game_object.h"
+#include "platform/core/probes.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 
 namespace vd {
 namespace {
 
-bool EitherDown(Key a, Key b) { return Input::GetKeyDown(a) || Input::GetKeyDown(b); }
 bool EitherHeld(Key a, Key b) { return Input::GetKey(a) || Input::GetKey(b); }
-
-// The press edge of one of two keys, and the release once neither is held.
-void Pedal(Key a, Key b, button_ic& bi, void (button_ic::*press)(), void (button_ic::*release)()) {
-    bool held = EitherHeld(a, b);
-    if (EitherDown(a, b)) (bi.*press)();
-    else if (!held && (Input::GetKeyUp(a) || Input::GetKeyUp(b))) (bi.*release)();
+// Held from before this frame: across the load, not pressed just now.
+bool HeldOver(Key a, Key b) {
+    return (Input::GetKey(a) && !Input::GetKeyDown(a)) || (Input::GetKey(b) && !Input::GetKeyDown(b));
 }
 
 // A pad button's press edge, tracked here since the pad reports only what is held.
@@ -29,16 +26,49 @@ bool PadEdge(GamepadButton b, bool& was) {
     return edge;
 }
 
+// A trigger as a held control, with a gap between on and off so a trembling finger does not
+// pump the pedal.
+bool TriggerHeld(GamepadAxis axis, bool wasHeld) {
+    if (!Input::gamepadConnected()) return false;
+    float v = Input::GetGamepadAxis(axis);
+    return wasHeld ? v > keyboard_gamepad::kTriggerOff : v >= keyboard_gamepad::kTriggerOn;
+}
+
+void Follow(const keyboard_gamepad::Fresh& f, button_ic& bi, void (button_ic::*press)(),
+            void (button_ic::*release)()) {
+    if (f.pressed) (bi.*press)();
+    else if (f.released) (bi.*release)();
+}
+
 }  // namespace
+
+void keyboard_gamepad::Fresh::Update(bool raw, bool live) {
+    if (!live) blocked = true;
+    else if (!raw) blocked = false;
+    bool now = live && raw && !blocked;
+    pressed = now && !held;
+    released = !now && held;
+    held = now;
+}
+
+bool keyboard_gamepad::KeysHoldWheel() { return keysHold_ && steer::wheelAngle == keyHeldAngle_; }
 
 void keyboard_gamepad::Start() {
     if (!buttons) {
         if (auto* b = GetComponent<button_ic>()) buttons = b->HandleAs<button_ic>();
     }
-    // The arrows' flags outlive a scene; an arrow held while the last one ended must not go
-    // on turning the wheel in this one.
-    ok_kontrol::sol_deger = ok_kontrol::sag_deger = false;
-    ok_kontrol::sol_deger2 = ok_kontrol::sag_deger2 = false;
+    // A key held while the level loaded belongs to the last one: it counts once pressed anew.
+    pedalKey_.blocked = HeldOver(Key::Up, Key::W);
+    brakeKey_.blocked = HeldOver(Key::Down, Key::S);
+    handbrakeKey_.blocked = HeldOver(Key::Space, Key::Space);
+    leftKey_.blocked = HeldOver(Key::Left, Key::A);
+    rightKey_.blocked = HeldOver(Key::Right, Key::D);
+    padPedal_.blocked = TriggerHeld(GamepadAxis::RightTrigger, false);
+    padBrake_.blocked = TriggerHeld(GamepadAxis::LeftTrigger, false);
+    padHandbrake_.blocked = Input::gamepadConnected() && Input::GetGamepadButton(GamepadButton::A);
+    keySteering_ = {};
+    keysHold_ = false;
+    steeringKeyHeld = false;
 }
 
 void keyboard_gamepad::Update() {
@@ -50,65 +80,69 @@ void keyboard_gamepad::Update() {
     padPause = PadEdge(GamepadButton::Start, padStart_) || padPause;
     if (pauseKey || padPause) {
         if (bi->paused()) bi->Continue();
-        else bi->Pause();
+        else if (bi->driving()) bi->Pause();  // not over a result: the panel has its own exits
     }
-    // Pedals and steering keys follow the keys through a pause (the clock stands still);
-    // the rest waits for the game.
-    Pedal(Key::Up, Key::W, *bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
-    Pedal(Key::Down, Key::S, *bi, &button_ic::Fren, &button_ic::Fren_Cek);
-    if (Input::GetKeyDown(Key::Space)) bi->El_Fren();
-    else if (Input::GetKeyUp(Key::Space)) bi->El_Fren_Cek();
+    bool live = bi->driving();
+    Keys(*bi, live);
+    Steer(live);
+    Pad(*bi, live);
+}
 
-    // The arrows' handlers, whatever layout is on screen.
-    bool left = EitherHeld(Key::Left, Key::A), right = EitherHeld(Key::Right, Key::D);
-    if (left && !keyLeft_) bi->Sol();
-    else if (!left && keyLeft_) bi->Sol_Cek();
-    if (right && !keyRight_) bi->Sag();
-    else if (!right && keyRight_) bi->Sag_Cek();
-    keyLeft_ = left;
-    keyRight_ = right;
-    // The arrow layout moves the wheel itself when it is shown; otherwise the keys do.
-    if (ok_kontrol::Steering()) ok_kontrol::StepOncePerFrame();
-    if (bi->paused()) return;
+void keyboard_gamepad::Keys(button_ic& bi, bool live) {
+    pedalKey_.Update(EitherHeld(Key::Up, Key::W), live);
+    brakeKey_.Update(EitherHeld(Key::Down, Key::S), live);
+    handbrakeKey_.Update(Input::GetKey(Key::Space), live);
+    Follow(pedalKey_, bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
+    Follow(brakeKey_, bi, &button_ic::Fren, &button_ic::Fren_Cek);
+    Follow(handbrakeKey_, bi, &button_ic::El_Fren, &button_ic::El_Fren_Cek);
+    if (!live) return;
 
-    if (Input::GetKeyDown(Key::R) && !bi->isManuel) {
-        if (bi->vitesDurumu) bi->Vites_R();
-        else bi->Vites_D();
+    if (Input::GetKeyDown(Key::R) && !bi.isManuel) {
+        if (bi.vitesDurumu) bi.Vites_R();
+        else bi.Vites_D();
     }
-    if (Input::GetKeyDown(Key::H)) bi->CarHorn();
-    if (Input::GetKeyDown(Key::C)) bi->NextCam();
-    if (Input::GetKeyDown(Key::Q)) bi->SignalLeft();
-    if (Input::GetKeyDown(Key::E)) bi->SignalRight();
-    if (Input::GetKeyDown(Key::X)) bi->SignalAll();
+    if (Input::GetKeyDown(Key::H)) bi.CarHorn();
+    if (Input::GetKeyDown(Key::C)) bi.NextCam();
+    if (Input::GetKeyDown(Key::Q)) bi.SignalLeft();
+    if (Input::GetKeyDown(Key::E)) bi.SignalRight();
+    if (Input::GetKeyDown(Key::X)) bi.SignalAll();
+}
 
-    if (!Input::gamepadConnected()) return;
-    float pedal = Input::GetGamepadAxis(GamepadAxis::RightTrigger);
-    if (!padPedal_ && pedal >= kTriggerOn) {
-        padPedal_ = true;
-        bi->Gaz();
-    } else if (padPedal_ && pedal <= kTriggerOff) {
-        padPedal_ = false;
-        bi->Gaz_Cek();
+void keyboard_gamepad::Steer(bool live) {
+    leftKey_.Update(EitherHeld(Key::Left, Key::A), live);
+    rightKey_.Update(EitherHeld(Key::Right, Key::D), live);
+    steeringKeyHeld = leftKey_.held || rightKey_.held;
+    if (!live) {
+        keysHold_ = false;
+        return;
     }
-    float brake = Input::GetGamepadAxis(GamepadAxis::LeftTrigger);
-    if (!padBrake_ && brake >= kTriggerOn) {
-        padBrake_ = true;
-        bi->Fren();
-    } else if (padBrake_ && brake <= kTriggerOff) {
-        padBrake_ = false;
-        bi->Fren_Cek();
+    int direction = (leftKey_.held ? 1 : 0) - (rightKey_.held ? 1 : 0);
+    if (!steeringKeyHeld && !KeysHoldWheel()) {
+        keySteering_.Step(steer::wheelAngle, 0, 0);  // a fresh press starts from wherever it is
+        keysHold_ = false;
+        return;
     }
-    bool hand = Input::GetGamepadButton(GamepadButton::A);
-    if (hand && !padHandbrake_) bi->El_Fren();
-    else if (!hand && padHandbrake_) bi->El_Fren_Cek();
-    padHandbrake_ = hand;
-    if (PadEdge(GamepadButton::Y, padY_)) bi->ResetCar();
+    steer::wheelAngle = keySteering_.Step(steer::wheelAngle, direction, Time::deltaTime());
+    keyHeldAngle_ = steer::wheelAngle;
+    keysHold_ = true;
+}
+
+void keyboard_gamepad::Pad(button_ic& bi, bool live) {
+    padPedal_.Update(TriggerHeld(GamepadAxis::RightTrigger, padPedal_.held), live);
+    padBrake_.Update(TriggerHeld(GamepadAxis::LeftTrigger, padBrake_.held), live);
+    padHandbrake_.Update(Input::gamepadConnected() && Input::GetGamepadButton(GamepadButton::A), live);
+    Follow(padPedal_, bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
+    Follow(padBrake_, bi, &button_ic::Fren, &button_ic::Fren_Cek);
+    Follow(padHandbrake_, bi, &button_ic::El_Fren, &button_ic::El_Fren_Cek);
+    bool reset = PadEdge(GamepadButton::Y, padY_);
+    if (live && reset) bi.ResetCar();
 }
 
 void keyboard_gamepad::LateUpdate() {
     // After the wheel and tilt have had their say, so a leaning stick wins the frame.
-    if (!Input::gamepadConnected() || (buttons.get() && buttons->paused())) return;
-    float x = Input::GetGamepadAxis(GamepadAxis::LeftX);
+    button_ic* bi = buttons.get();
+    bool live = Input::gamepadConnected() && bi && bi->driving();
+    float x = live ? Input::GetGamepadAxis(GamepadAxis::LeftX) : 0.0f;
     if (std::fabs(x) > kStickDeadZone) {
         steer::wheelAngle = -500.0f * x;
         stickSteering_ = true;
@@ -117,5 +151,12 @@ void keyboard_gamepad::LateUpdate() {
         stickSteering_ = false;
     }
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"keyboard_gamepad.steeringKeyHeld", ValueProbe(&keyboard_gamepad::steeringKeyHeld)},
+};
+}  // namespace
 
 }  // namespace vd

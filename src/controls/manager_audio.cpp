@@ -1,5 +1,6 @@
 #include "controls/manager_audio.h"
 
+#include "platform/core/probes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -17,5 +18,13 @@ void Manager_Audio::Update() {
     }
     BackGroundAudios += kFadeRate * Time::deltaTime();
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Manager_Audio.BackGroundAudios", FieldProbe(&Manager_Audio::BackGroundAudios)},
+    {"Manager_Audio.vol", FieldProbe(&Manager_Audio::vol)},
+};
+}  // namespace
 
 }  // namespace vd

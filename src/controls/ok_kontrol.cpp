@@ -1,6 +1,7 @@
 #include "controls/ok_kontrol.h"
 
 #include "controls/steer.h"
+#include "platform/core/probes.h"
 #include "platform/core/time.h"
 
 namespace vd {
@@ -30,19 +31,21 @@ void ok_kontrol::Step(float dt) {
     }
 }
 
-void ok_kontrol::StepOncePerFrame() {
-    long long frame = Time::frameCount();
-    if (frame == lastStepFrame_) return;
-    lastStepFrame_ = frame;
-    Step(Time::deltaTime());
-}
-
 void ok_kontrol::Start() {
-    lastStepFrame_ = -1;  // frame numbers start again with a new clock
     sol_deger = false;
     sag_deger = false;
 }
 
-void ok_kontrol::Update() { StepOncePerFrame(); }
+void ok_kontrol::Update() { Step(Time::deltaTime()); }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"ok_kontrol.sol_deger", ValueProbe(&ok_kontrol::sol_deger)},
+    {"ok_kontrol.sag_deger", ValueProbe(&ok_kontrol::sag_deger)},
+    {"ok_kontrol.sol_deger2", ValueProbe(&ok_kontrol::sol_deger2)},
+    {"ok_kontrol.sag_deger2", ValueProbe(&ok_kontrol::sag_deger2)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -16,16 +16,11 @@ public:
 
     // One frame of the arrows' motion on steer.wheelAngle.
     static void Step(float dt);
-    // Step, but at most once a frame: the arrow layout and the keyboard both drive it.
-    static void StepOncePerFrame();
     // An arrow is held or still bringing the wheel back.
     static bool Steering() { return sol_deger || sag_deger || sol_deger2 || sag_deger2; }
 
     void Start() override;
     void Update() override;
-
-private:
-    inline static long long lastStepFrame_ = -1;
 };
 
 }  // namespace vd

@@ -28,14 +28,26 @@ std::string SpeedReadout::Speed(float metresPerSecond) {
     return std::to_string(static_cast<int>(std::lround(std::fmin(kmh, 999.0f))));
 }
 
-void SpeedReadout::Start() { isManuel = Prefs::GetInt(Keys::manuelGear.name, Keys::manuelGear.def) != 0; }
+Vec4 SpeedReadout::SpeedColour(float speed, float wanted, float band, Vec4 plain) {
+    if (!(wanted > 0)) return plain;
+    const float v = std::fabs(speed);
+    return v < wanted - band ? kTooSlow : v > wanted + band ? kTooFast : kOnSpeed;
+}
+
+void SpeedReadout::Start() {
+    isManuel = Prefs::GetInt(Keys::manuelGear.name, Keys::manuelGear.def) != 0;
+    if (Text* t = speedText.get()) plain_ = t->color;
+}
 
 void SpeedReadout::Update() {
     VehicleController* c = car.get();
     if (!c) return;
-    if (Text* t = speedText.get()) t->SetText(Speed(c->speed()));
+    if (Text* t = speedText.get()) {
+        t->SetText(Speed(c->speed()));
+        t->color = SpeedColour(c->speed(), wantedSpeed, wantedBand, plain_);
+    }
     if (Text* t = gearText.get()) {
-        t->SetText(isManuel ? ManualGear(GearBox::manuelGear)
+        t->SetText(isManuel ? ManualGear(c->currentGear())
                             : AutomaticGear(AutomaticInReverse(buttons.get(), *c), c->currentGear()));
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 namespace vd {
 
@@ -19,6 +20,14 @@ public:
     Handle<VehicleController> car;
     Handle<button_ic> buttons;  // the D/R selector's state
     bool isManuel = false;      // read from the stored choice at start
+    // The speed a coming jump wants (m/s; 0 for none), set by the level: the digits turn green
+    // once the car is within `wantedBand` of it, amber below it and red above.
+    float wantedSpeed = 0;
+    float wantedBand = 1.0f;
+
+    static constexpr Vec4 kTooSlow{1.0f, 0.72f, 0.2f, 1}, kOnSpeed{0.35f, 0.95f, 0.4f, 1}, kTooFast{1.0f, 0.35f, 0.3f, 1};
+    // The digits' colour at `speed` for a wanted speed (none: `plain`).
+    static Vec4 SpeedColour(float speed, float wanted, float band, Vec4 plain);
 
     // What the readout shows for a manual gear (-1..5), or for the automatic in reverse or in
     // its forward gear.
@@ -28,6 +37,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    Vec4 plain_{1, 1, 1, 1};
 };
 
 }  // namespace vd

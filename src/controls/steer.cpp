@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "controls/keyboard_gamepad.h"
 #include "controls/ok_kontrol.h"
+#include "platform/core/probes.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/store/settings_store.h"
@@ -29,6 +31,12 @@ float steer::AngleFromUp(Vec2 offset) {
 
 void steer::Start() {
     wheelBeingHeld = false;
+    Place();
+}
+
+void steer::Place() {
+    placedWidth_ = Input::screenWidth();
+    placedHeight_ = Input::screenHeight();
     int h = Input::screenHeight();
     wheelPosition = PlaceWheel(Input::screenWidth(), h, Prefs::GetInt(Keys::control.name, Keys::control.def));
     Vec2 c = wheelPosition.center();
@@ -36,6 +44,7 @@ void steer::Start() {
 }
 
 void steer::Update() {
+    if (placedWidth_ != Input::screenWidth() || placedHeight_ != Input::screenHeight()) Place();
     if (wheelBeingHeld) {
         const Touch* t = Input::FindTouch(touchId);
         if (!t) {
@@ -64,8 +73,8 @@ void steer::Update() {
             touchId = t.fingerId;
         }
     }
-    // Keys or the stick are steering through the arrows' path: they bring the wheel back.
-    if (ok_kontrol::Steering()) return;
+    // The arrows bring the wheel back themselves; the keys leave it where they put it.
+    if (ok_kontrol::Steering() || keyboard_gamepad::KeysHoldWheel()) return;
     if (std::fabs(wheelAngle) < 1e-4f) return;
     float s = wheelFreeSpeed * Time::deltaTime();
     if (std::fabs(s) > std::fabs(wheelAngle)) wheelAngle = 0;
@@ -75,5 +84,14 @@ void steer::Update() {
 void steer::OnGUI() {
     GUI::DrawTextureRotated(wheelPosition, wheelTexture, -wheelAngle, wheelPosition.center() + deltaPivot, wheelColor);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"steer.wheelAngle", ValueProbe(&steer::wheelAngle)},
+    {"steer.wheelFreeSpeed", ValueProbe(&steer::wheelFreeSpeed)},
+    {"steer.wheelBeingHeld", ValueProbe(&steer::wheelBeingHeld)},
+};
+}  // namespace
 
 }  // namespace vd

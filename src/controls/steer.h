@@ -36,6 +36,12 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+
+private:
+    // Puts the wheel where the scheme wants it on the screen as it is now; a rotated phone or
+    // a resized window moves it.
+    void Place();
+    int placedWidth_ = 0, placedHeight_ = 0;
 };
 
 }  // namespace vd

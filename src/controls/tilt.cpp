@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controls/keyboard_gamepad.h"
 #include "controls/ok_kontrol.h"
 #include "controls/steer.h"
 #include "platform/input/input.h"
@@ -17,8 +18,8 @@ Vec3 tilt::Reading() {
 }
 
 void tilt::Update() {
-    // The keyboard's arrows borrow the wheel while they steer.
-    if (ok_kontrol::Steering()) return;
+    // The on-screen arrows and the steering keys borrow the wheel while they steer.
+    if (ok_kontrol::Steering() || keyboard_gamepad::steeringKeyHeld) return;
     steer::wheelAngle = AngleFor(Reading());
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/car_reset.h"
 #include "controls/steer.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -56,5 +57,15 @@ void VehicleInputBridge::FixedUpdate() {
         resetPending = false;
     }
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"VehicleInputBridge.gaz", ValueProbe(&VehicleInputBridge::gaz)},
+    {"VehicleInputBridge.fren", ValueProbe(&VehicleInputBridge::fren)},
+    {"VehicleInputBridge.elFreni", ValueProbe(&VehicleInputBridge::elFreni)},
+    {"VehicleInputBridge.brake", ValueProbe(&VehicleInputBridge::brake)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -88,7 +88,7 @@ void SetSuspension(PlayerCarParts& parts, Axle axle, float distance) {
     if (!car) return;
     float d = std::isfinite(distance) ? std::clamp(distance, 0.0f, 1.0f) : 0.15f;
     int first = axle == Axle::Front ? 0 : 2;
-    car->wheels[first].suspensionDistance = car->wheels[first + 1].suspensionDistance = d;
+    car->wheelSettings[first].suspensionDistance = car->wheelSettings[first + 1].suspensionDistance = d;
 }
 
 void SetSuspension(PlayerCarParts& parts, float front, float rear) {
@@ -104,7 +104,7 @@ void SetCamber(PlayerCarParts& parts, Axle axle, float v) {
         // Wheels 0 and 2 sit on the left: -v about forward there, +v on the right.
         float turn = i % 2 == 0 ? -v : v;
         // The package draws camber as "top outwards" per side; ours tucks tops in.
-        if (car) car->wheels[i].camber = -v;
+        if (car) car->wheelSettings[i].camber = -v;
         if (GameObject* w = parts.wheels[i].get()) w->transform().SetLocalEulerAngles({0, 0, turn});
     }
 }

@@ -66,11 +66,15 @@ void CarPosition::Start() {
     }
 }
 
+void SeatDriver(GameObject* car) {
+    PlayerCarParts* parts = car ? FindCarParts(car) : nullptr;
+    if (GameObject* seat = parts ? parts->driverSeat.get() : nullptr) seat->AddComponent<DriverInstantiate>();
+}
+
 void DressLevelCar(GameObject* car, const Vec3& start, float heading) {
     if (!car) return;
     car->AddComponent<Modifiye>();
-    PlayerCarParts* parts = FindCarParts(car);
-    if (GameObject* seat = parts ? parts->driverSeat.get() : nullptr) seat->AddComponent<DriverInstantiate>();
+    SeatDriver(car);
     auto* place = car->world().CreateObject("CarPosition")->AddComponent<CarPosition>();
     place->carPos = start;
     place->rot = static_cast<int>(std::lround(heading));

@@ -40,5 +40,7 @@ public:
 // What every level and free-roam scene puts on its car (one of MakePlayerCar's): Modifiye on
 // the car, DriverInstantiate on the driver's seat, and a CarPosition holding it at its start.
 void DressLevelCar(GameObject* car, const Vec3& start, float heading);
+// The chosen driver figure in the car's seat (a car without a seat keeps no figure).
+void SeatDriver(GameObject* car);
 
 }  // namespace vd

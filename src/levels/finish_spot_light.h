@@ -20,6 +20,7 @@ public:
     Vec4 outside{1.0f, 0.72f, 0.15f, 1};
     Vec4 inside{0.2f, 1.0f, 0.35f, 1};
     float beaconHideDistance = 9.0f;  // metres from the bay's centre
+    float haloAlpha = 0.55f;          // the see-through square over the roof
 
     void Start() override;
     void Update() override;
@@ -27,8 +28,9 @@ public:
     bool lit() const { return lit_; }
 
 private:
+    void Paint(const Vec4& colour);
     Handle<GameObject> finish_, beacon_;
-    std::vector<Material*> glow_;
+    std::vector<Material*> glow_, halo_;
     bool lit_ = false;
 };
 

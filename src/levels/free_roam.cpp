@@ -6,6 +6,7 @@
 #include "levels/level_flow.h"
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
@@ -61,5 +62,12 @@ void Free_menu::Start() {
 
 void Free_menu::Menu() { SceneManager::LoadScene(0); }
 void Free_menu::Restart() { SceneManager::LoadScene(SceneManager::activeSceneName()); }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Free_menu.ran", FieldProbe(&Free_menu::ran)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -5,6 +5,7 @@
 #include "levels/level_stars.h"
 #include "localization/text_keys.h"
 #include "localization/ui_localization.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "progress/city_map_mode.h"
 #include "platform/core/scene_manager.h"
@@ -80,5 +81,16 @@ void Level_Cp::OnScreenStart() {
     CityMapMode::career = false;
     CityMapMode::checkpoint = true;
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Level_Park.selectedLeveL_park", ValueProbe(&Level_Park::selectedLeveL_park)},
+    {"Level_Career.selectedLeveL_career", ValueProbe(&Level_Career::selectedLeveL_career)},
+    {"Level_Cp.selectedLeveL_cp", ValueProbe(&Level_Cp::selectedLeveL_cp)},
+    {"Level_Lap.selectedLeveL_lap", ValueProbe(&Level_Lap::selectedLeveL_lap)},
+    {"Level_Ramps.selectedLeveL_ramps", ValueProbe(&Level_Ramps::selectedLeveL_ramps)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -2,27 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
-#include "ads/ad_manager.h"
+#include "controls/speed_readout.h"
 #include "levels/level_buttons.h"
-#include "levels/level_flow.h"
+#include "localization/localization_service.h"
+#include "localization/text_keys.h"
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene_manager.h"
-#include "platform/core/world.h"
-#include "platform/net/reachability.h"
-#include "platform/log/log.h"
-#include "platform/store/settings_store.h"
-#include "platform/ui/controls.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/graphics.h"
-#include "progress/keys.h"
-#include "progress/utilities.h"
 #include "track/track_triggers.h"
 
 namespace vd {
 namespace {
-void Show(const Handle<GameObject>& h, bool on) {
-    if (GameObject* o = h.get()) o->SetActive(on);
-}
 Vec2 Ground(const GameObject& o) {
     Vec3 p = o.transform().position();
     return {p.x, p.z};
@@ -45,19 +40,20 @@ bool PathCrossesSquare(Vec2 a, Vec2 b, Vec2 centre, float half) {
     return Slab(a.x, d.x, centre.x, half, lo, hi) && Slab(a.y, d.y, centre.y, half, lo, hi);
 }
 
-void Ramps_Menu::Start() {
-    boolCheck = true;
-    if (GameObject* f = GameObject::Find("finish")) finish = f->handle();
-    LevelMoney* money = FindObjectOfType<LevelMoney>();
-    levelMoney = money ? money->levelMoney : 100;
-}
+// Offline, the skip button turns non-interactable and asks all the same.
+Ramps_Menu::Ramps_Menu()
+    : SpotLevelController({.selectScene = 4,
+                           .selected = &Level_Ramps::selectedLeveL_ramps,
+                           .done = Keys::rampDone,
+                           .skipOffline = OfflineVideo::DisableAndAsk},
+                          kRampSpotHalfWidth, EndGameState) {}
 
-void Ramps_Menu::Update() {
-    if (boolCheck) {
-        FinishControl();
-        LevelFinish();
-        GameOver();
-    }
+void Ramps_Menu::Poll() {
+    FinishControl();
+    LevelFinish();
+    StuckControl();
+    GameOver();
+    TakeOffHint();
 }
 
 void Ramps_Menu::FinishControl() {
@@ -73,63 +69,73 @@ void Ramps_Menu::FinishControl() {
 }
 
 void Ramps_Menu::LevelFinish() {
-    if (ended_ || !EndGameState) return;
-    ended_ = true;
-    Log::Info("胜利失败YS");
-    ADManager::ShowAD(ADManager::ADName::ShowWinAndLose);
-    Prefs::SetInt(Keys::rampDone(Level_Ramps::selectedLeveL_ramps), 1);
-    Reset();
-    Show(Levelfinish, true);
-    boolCheck = false;
-    Utilities::AddMoney(levelMoney);
-    ShowLevelMoney(giveMoney, levelMoney);
+    if (EndGameState && EndRamp()) ShowWin(1);
+}
+
+void Ramps_Menu::StuckControl() {
+    GameObject* c = car.get();
+    Rigidbody* body = c ? c->GetComponent<Rigidbody>() : nullptr;
+    // Once the level has its result the car may stand where it likes.
+    if (!body || !boolCheck) return;
+    const float speed = glm::length(body->velocity());
+    // A car waiting at the start for its driver is not stuck.
+    moved_ = moved_ || speed > kMoving;
+    stillFor_ = moved_ && speed < kAtRest ? stillFor_ + Time::deltaTime() : 0;
+    if (stillFor_ >= kStuckSeconds) stuck_ = true;
+}
+
+const Ramps_Menu::TakeOff* Ramps_Menu::NextTakeOff(Vec2 at, Vec2 heading) const {
+    const TakeOff* next = nullptr;
+    float nearest = kSignAhead;
+    for (const TakeOff& k : takeOffs) {
+        const Vec2 to = k.at - at;
+        const float d = glm::length(to);
+        // Ahead of the car and driven the way the car goes: a kicker already passed, or one on
+        // the far side of a turn coming the other way, is not the next.
+        if (d < nearest && glm::dot(to, heading) > 0 && glm::dot(k.direction, heading) > 0.5f) {
+            nearest = d;
+            next = &k;
+        }
+    }
+    return next;
+}
+
+void Ramps_Menu::TakeOffHint() {
+    GameObject* c = car.get();
+    // The result panel has taken the sign away: a hint shown again behind it would be stale.
+    if (!c || !boolCheck) return;
+    const Vec3 f = c->transform().forward();
+    const Vec2 heading = glm::length(Vec2(f.x, f.z)) > 1e-3f ? glm::normalize(Vec2(f.x, f.z)) : Vec2(0, 1);
+    const TakeOff* next = NextTakeOff(Ground(*c), heading);
+    if (SpeedReadout* r = readout.get()) r->wantedSpeed = next ? next->speed : 0;
+    if (Text* sign = jumpSign.get()) {
+        sign->gameObject().SetActive(next != nullptr);
+        if (next) {
+            std::string text = StringExtension::Translate(TextKeys::level_jump_speed);
+            const std::size_t at = text.find("{0}");
+            if (at != std::string::npos) text.replace(at, 3, SpeedReadout::Speed(next->speed));
+            sign->SetText(text);
+        }
+    }
 }
 
 void Ramps_Menu::GameOver() {
-    if (ended_ || !mission_failed::m_failed) return;
-    ended_ = true;
-    Log::Info("胜利失败YS");
-    ADManager::ShowAD(ADManager::ADName::ShowWinAndLose);
-    Reset();
-    Show(Gameover, true);
-    boolCheck = false;
+    if (!(mission_failed::m_failed || stuck_) || !EndRamp()) return;
+    // Both in one frame: the fall is what happened, the standing still only its result.
+    ShowLoss(mission_failed::m_failed ? reasonFell : reasonStuck);
 }
 
-void Ramps_Menu::Reset() { ReleaseDrivingControls(Control, cam_Mirror, image_Mirror); }
-
-void Ramps_Menu::Menu() { HomeWithAdvert(); }
-void Ramps_Menu::LevelSelect() { LevelSelectWithAdvert(4); }
-void Ramps_Menu::Restart() { RestartWithAdvert(); }
-
-void Ramps_Menu::NextLevel() {
-    if (Level_Ramps::selectedLeveL_ramps == 39) {
-        SceneManager::LoadScene(0);
-        return;
-    }
-    ++Level_Ramps::selectedLeveL_ramps;
-    Restart();
+bool Ramps_Menu::EndRamp() {
+    if (!EndLevel()) return false;
+    if (Text* sign = jumpSign.get()) sign->gameObject().SetActive(false);
+    return true;
 }
 
-void Ramps_Menu::NetConnetBonus() {
-    AskDoubleReward(Callback(this, &Ramps_Menu::RewardedReklamGosterildimiBonus));
-}
-
-void Ramps_Menu::RewardedReklamGosterildimiBonus() { PayDoubleReward(bonusPaid_, levelMoney, giveMoney, bonus); }
-
-void Ramps_Menu::NetConnetWin() {
-    if (!Reachability::IsReachable()) {
-        if (Button* b = win.get()) b->interactable = false;
-    }
-    AskSkipLevel(Callback(this, &Ramps_Menu::RewardedReklamGosterildimiWin));
-}
-
-void Ramps_Menu::RewardedReklamGosterildimiWin() {
-    if (skipPaid_) return;
-    skipPaid_ = true;
-    Reset();
-    Show(Levelfinish, true);
-    PayLevel(Keys::rampDone(Level_Ramps::selectedLeveL_ramps), levelMoney, giveMoney);
-    Show(Gameover, false);
-}
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Ramps_Menu.EndGameState", ValueProbe(&Ramps_Menu::EndGameState)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -1,59 +1,65 @@
 #pragma once
 // Runs one ramp level: reaching the finish spot wins, at any speed; falling into a fail zone
-// (the water under the course) loses. There is no time limit.
-#include "platform/core/component.h"
-#include "platform/core/handle.h"
+// (the water under the course) loses, and so does a car that comes to rest anywhere but the
+// finish (against the end wall, hung on a kicker's edge) and stays so a few seconds: with no
+// clock, a player would otherwise sit there until they found Restart.
+#include <vector>
+
+#include "levels/level_controller.h"
 #include "platform/core/math.h"
 
 namespace vd {
 
-class GameObject;
-class Text;
-class Button;
+class SpeedReadout;
 
-class Ramps_Menu : public Component {
+class Ramps_Menu : public SpotLevelController {
 public:
-    Handle<GameObject> car;
-    Handle<Text> giveMoney;
-    Handle<Button> bonus;
-    Handle<Button> win;
-    Handle<GameObject> Gameover;
-    Handle<GameObject> Levelfinish;
-    Handle<GameObject> Control;
-    float degree = 0.1f;  // half width of the finish spot on both horizontal axes
+    Ramps_Menu();
+
     inline static bool EndGameState = false;
-    float deltaX = 0;
-    float deltaZ = 0;
-    Handle<GameObject> finish;
-    Handle<GameObject> cam_Mirror;
-    Handle<GameObject> image_Mirror;
-    int levelMoney = 100;
-    bool boolCheck = false;
+    Handle<GameObject> reasonFell;  // the lose panel's reasons
+    Handle<GameObject> reasonStuck;
 
-    void Start() override;
-    void Update() override;
+    // The course's take-offs: where a kicker's run-up begins to count, the way it is driven, and
+    // the speed the jump wants. Coming up to one, the sign shows that speed and the speed
+    // readout's colour says whether the car has it.
+    struct TakeOff {
+        Vec2 at;
+        Vec2 direction;
+        float speed;
+    };
+    std::vector<TakeOff> takeOffs;
+    Handle<SpeedReadout> readout;
+    Handle<Text> jumpSign;
+    static constexpr float kSignAhead = 150;  // metres before a take-off its speed is shown
 
-    void Menu();
-    void LevelSelect();
-    void Restart();
-    void NextLevel();
-    void NetConnetBonus();
-    // Offline the button turns non-interactable first; the video is requested either way.
-    void NetConnetWin();
-    void RewardedReklamGosterildimiBonus();
-    void RewardedReklamGosterildimiWin();
+    static constexpr float kStuckSeconds = 3;
+    static constexpr float kAtRest = 0.3f;  // m/s
+    static constexpr float kMoving = 1.0f;  // m/s: the car has left the start
+    bool stuck() const { return stuck_; }
 
     void FinishControl();
     void LevelFinish();
     void GameOver();
-    void Reset();
+    // Counts the time the car has stood still; after kStuckSeconds the level is lost.
+    void StuckControl();
+    // Shows the speed of the next take-off ahead, if one is near, on the sign and the readout.
+    void TakeOffHint();
+    // The next take-off within kSignAhead ahead of a car at `at` heading along `heading`, or null.
+    const TakeOff* NextTakeOff(Vec2 at, Vec2 heading) const;
+
+protected:
+    void Poll() override;
 
 private:
-    bool ended_ = false;
-    bool bonusPaid_ = false;
-    bool skipPaid_ = false;
+    // Ends the level as the shared flow does, and takes the sign away with the driving view.
+    bool EndRamp();
+
     bool hasLast_ = false;
     Vec2 last_{0.0f};  // the car's ground position at the previous finish test
+    bool stuck_ = false;
+    bool moved_ = false;
+    float stillFor_ = 0;
 };
 
 // Whether the straight path from a to b passes through the square of half width `half` round

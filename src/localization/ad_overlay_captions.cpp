@@ -20,6 +20,14 @@ void FollowLanguage(DesktopOverlay& overlay) {
         c.rewarded = s->GetTextByKey(TextKeys::ad_rewarded);
         c.close = s->GetTextByKey(TextKeys::ad_close);
         c.collect = s->GetTextByKey(TextKeys::ad_collect);
+        // The card names what the video is for, never the placement's programme name.
+        const std::pair<const char*, const char*> purposes[] = {
+            {"ShowVideo_DoubleReward", TextKeys::ad_for_double_reward}, {"ShowVideo_SkipLevel", TextKeys::ad_for_skip_level},
+            {"ShowVideo_UnlockMode1", TextKeys::ad_for_unlock_free},     {"ShowVideo_UnlockMode2", TextKeys::ad_for_unlock_stunt},
+            {"ShowVideo_UnlockMode3", TextKeys::ad_for_unlock_drift},    {"ShowVideo_UnlockMode4", TextKeys::ad_for_unlock_night},
+            {"ShowVideo_GetGift", TextKeys::ad_for_gift},                {"ShowVideo_BuyMoney", TextKeys::ad_for_coins},
+        };
+        for (const auto& [placement, key] : purposes) c.purposes[placement] = s->GetTextByKey(key);
         o->SetCaptions(std::move(c));
     };
     service->AddListener(&overlay, apply);

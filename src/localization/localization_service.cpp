@@ -1,6 +1,7 @@
 #include "localization/localization_service.h"
 
 #include "localization/csv.h"
+#include "platform/core/probes.h"
 #include "platform/host/device.h"
 #include "platform/log/log.h"
 #include "platform/resources/text_resources.h"
@@ -122,5 +123,17 @@ std::string StringExtension::Translate(std::string_view key) {
     auto* s = Localization::LocalizationService::Instance();
     return s ? s->GetTextByKey(key) : std::string("[ERROR KEY ") + std::string(key) + "]";
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"LocalizationService._localization", []() -> std::optional<std::string> {
+         if (!Localization::LocalizationService::IsLive()) return std::nullopt;
+         auto* s = FindObjectOfType<Localization::LocalizationService>(true);
+         if (!s) return std::nullopt;
+         return s->Localization();
+     }},
+};
+}  // namespace
 
 }  // namespace vd

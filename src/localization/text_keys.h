@@ -55,6 +55,7 @@ inline constexpr const char* garage_driver = "garage_driver";
 inline constexpr const char* garage_front = "garage_front";
 inline constexpr const char* garage_rear = "garage_rear";
 inline constexpr const char* garage_stock = "garage_stock";
+inline constexpr const char* garage_owned = "garage_owned";
 inline constexpr const char* garage_plate_hint = "garage_plate_hint";
 inline constexpr const char* garage_buy_title = "garage_buy_title";
 inline constexpr const char* garage_buy_question = "garage_buy_question";
@@ -72,6 +73,7 @@ inline constexpr const char* settings_fullscreen = "settings_fullscreen";
 inline constexpr const char* settings_render = "settings_render";
 inline constexpr const char* settings_render_auto = "settings_render_auto";
 inline constexpr const char* settings_render_full = "settings_render_full";
+inline constexpr const char* settings_parking_sensors = "settings_parking_sensors";
 inline constexpr const char* settings_plate = "settings_plate";
 inline constexpr const char* unlock_title = "unlock_title";
 inline constexpr const char* unlock_map_locked = "unlock_map_locked";
@@ -121,6 +123,8 @@ inline constexpr const char* level_checkpoints = "level_checkpoints";
 inline constexpr const char* level_lap_done = "level_lap_done";
 inline constexpr const char* level_off_track = "level_off_track";
 inline constexpr const char* level_fell = "level_fell";
+inline constexpr const char* level_stuck = "level_stuck";
+inline constexpr const char* level_jump_speed = "level_jump_speed";
 inline constexpr const char* car_drive = "car_drive";
 inline constexpr const char* car_reverse = "car_reverse";
 inline constexpr const char* car_gas = "car_gas";
@@ -137,6 +141,8 @@ inline constexpr const char* car_wipers = "car_wipers";
 inline constexpr const char* car_camera = "car_camera";
 inline constexpr const char* car_reset = "car_reset";
 inline constexpr const char* car_speed_unit = "car_speed_unit";
+inline constexpr const char* car_sensor_front = "car_sensor_front";
+inline constexpr const char* car_sensor_rear = "car_sensor_rear";
 inline constexpr const char* car_pause = "car_pause";
 inline constexpr const char* car_paused = "car_paused";
 inline constexpr const char* car_resume = "car_resume";
@@ -162,7 +168,21 @@ inline constexpr const char* ad_title = "ad_title";
 inline constexpr const char* ad_rewarded = "ad_rewarded";
 inline constexpr const char* ad_reward_in = "ad_reward_in";
 inline constexpr const char* ad_collect = "ad_collect";
+inline constexpr const char* level_collected = "level_collected";
+inline constexpr const char* drift_point = "drift_point";
+inline constexpr const char* ad_for_double_reward = "ad_for_double_reward";
+inline constexpr const char* ad_for_skip_level = "ad_for_skip_level";
+inline constexpr const char* ad_for_unlock_free = "ad_for_unlock_free";
+inline constexpr const char* ad_for_unlock_stunt = "ad_for_unlock_stunt";
+inline constexpr const char* ad_for_unlock_drift = "ad_for_unlock_drift";
+inline constexpr const char* ad_for_unlock_night = "ad_for_unlock_night";
+inline constexpr const char* ad_for_gift = "ad_for_gift";
+inline constexpr const char* ad_for_coins = "ad_for_coins";
 inline constexpr const char* ad_close = "ad_close";
+inline constexpr const char* common_save_failing = "common_save_failing";
+inline constexpr const char* common_save_cannot_write = "common_save_cannot_write";
+inline constexpr const char* common_save_other_copy = "common_save_other_copy";
+inline constexpr const char* common_save_salvaged = "common_save_salvaged";
 inline constexpr const char* common_back = "common_back";
 inline constexpr const char* common_close = "common_close";
 inline constexpr const char* common_ok = "common_ok";
@@ -231,6 +251,7 @@ inline constexpr const char* kAll[] = {
     garage_front,
     garage_rear,
     garage_stock,
+    garage_owned,
     garage_plate_hint,
     garage_buy_title,
     garage_buy_question,
@@ -248,6 +269,7 @@ inline constexpr const char* kAll[] = {
     settings_render,
     settings_render_auto,
     settings_render_full,
+    settings_parking_sensors,
     settings_plate,
     unlock_title,
     unlock_map_locked,
@@ -297,6 +319,8 @@ inline constexpr const char* kAll[] = {
     level_lap_done,
     level_off_track,
     level_fell,
+    level_stuck,
+    level_jump_speed,
     car_drive,
     car_reverse,
     car_gas,
@@ -313,6 +337,8 @@ inline constexpr const char* kAll[] = {
     car_camera,
     car_reset,
     car_speed_unit,
+    car_sensor_front,
+    car_sensor_rear,
     car_pause,
     car_paused,
     car_resume,
@@ -338,7 +364,21 @@ inline constexpr const char* kAll[] = {
     ad_rewarded,
     ad_reward_in,
     ad_collect,
+    level_collected,
+    drift_point,
+    ad_for_double_reward,
+    ad_for_skip_level,
+    ad_for_unlock_free,
+    ad_for_unlock_stunt,
+    ad_for_unlock_drift,
+    ad_for_unlock_night,
+    ad_for_gift,
+    ad_for_coins,
     ad_close,
+    common_save_failing,
+    common_save_cannot_write,
+    common_save_other_copy,
+    common_save_salvaged,
     common_back,
     common_close,
     common_ok,

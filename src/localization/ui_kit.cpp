@@ -19,12 +19,13 @@ Button* CreateHandlerButton(GameObject* parent, const std::string& handler, cons
                             std::function<void()> onClick, const Vec4& color) {
     Button* b = CreateButton(parent, handler, box, "", color);
     Text* caption = CreateLabel(&b->gameObject(), "Text", {}, captionKey, static_cast<int>(std::min(44.0f, box.size.y * 0.4f)));
-    // One line in every language: a long caption shrinks rather than wrapping onto the edges.
+    // A long caption takes a second line before it shrinks, and shrinks no further than a size
+    // still read at arm's length on the smallest screen.
     caption->GetComponent<RectTransform>()->Stretch({kCaptionMargin, 4}, {kCaptionMargin, 4});
-    caption->wrap = false;
+    caption->wrap = true;
     caption->bestFit = true;
     caption->maxSize = caption->fontSize;
-    caption->minSize = 18;
+    caption->minSize = std::min(caption->fontSize, kReadableCaption);
     caption->raycastTarget = false;
     b->onClick.AddListener(b, std::move(onClick));
     return b;
@@ -37,6 +38,12 @@ GameObject* CreateModalPanel(GameObject* canvas, const std::string& name, Vec2 s
     panel->type = ImageType::Sliced;
     shade->gameObject().SetActive(false);
     return &shade->gameObject();
+}
+
+void CaptionOf::LateUpdate() {
+    Text* shown = value.get();
+    const bool want = shown && shown->isActiveAndEnabled() && !shown->text().empty();
+    if (GameObject* c = caption.get(); c && c->activeSelf() != want) c->SetActive(want);
 }
 
 GameObject* CreateLoadingOverlay(GameObject* canvas) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -31,13 +32,24 @@ Text* CreateLabel(GameObject* parent, const std::string& name, const Box& box, c
                   TextAnchor alignment = TextAnchor::MiddleCenter);
 // Room kept between a button's caption and its left and right edges, canvas units.
 inline constexpr float kCaptionMargin = 20.0f;
+// The smallest a caption shrinks to, canvas units: 14 pixels on a 1024x768 screen.
+inline constexpr int kReadableCaption = 26;
 
-// A button named after its handler, with a localized caption on one line that shrinks to fit.
+// A button named after its handler, with a localized caption that wraps, then shrinks, to fit.
 Button* CreateHandlerButton(GameObject* parent, const std::string& handler, const Box& box, const char* captionKey,
                             std::function<void()> onClick, const Vec4& color = {0.20f, 0.45f, 0.85f, 1});
 // A dimmed full-screen backdrop with a centred rounded panel; returns the panel's parent (the
 // backdrop), named `name`, hidden.
 GameObject* CreateModalPanel(GameObject* canvas, const std::string& name, Vec2 size, const Vec4& color);
+// Shows the label that names a number on screen only while the number shows (the checkpoint
+// clock's "Time", hidden on the career map that shares the canvas but runs no clock).
+class CaptionOf : public Component {
+public:
+    Handle<GameObject> caption;
+    Handle<Text> value;
+    void LateUpdate() override;
+};
+
 // The loading overlay, hidden until a button shows it.
 GameObject* CreateLoadingOverlay(GameObject* canvas);
 

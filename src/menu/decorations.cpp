@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -44,5 +45,21 @@ void PingPong::Update() {
     const float e = effect(t, maxValue, minValue);
     transform().SetLocalScale({e, e, 1});
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"PingPong.scale", []() -> std::optional<std::string> {
+         PingPong* p = FindObjectOfType<PingPong>(true);
+         if (!p) return std::nullopt;
+         return ProbeText(p->transform().localScale().x);
+     }},
+    {"CamBackgraund.index", []() -> std::optional<std::string> {
+         CamBackgraund* c = FindObjectOfType<CamBackgraund>(true);
+         if (!c) return std::nullopt;
+         return ProbeText(c->index);
+     }},
+};
+}  // namespace
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include "controls/button_ic.h"
 #include "levels/level_buttons.h"
 #include "localization/localization_service.h"
+#include "platform/core/probes.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -312,5 +313,68 @@ void Menu::PlakaField() {
     if (InputField* f = plakaField.get()) Prefs::SetString(Keys::plaka.name, f->text());
     ShowPlate(Prefs::GetString(Keys::plaka.name, Keys::plaka.def));
 }
+
+namespace {
+// The menu controller's fields: its selections, and where its panels and marks stand.
+std::vector<std::pair<std::string, Probes::Reader>> MenuProbes() {
+    std::vector<std::pair<std::string, Probes::Reader>> list;
+    auto menuValue = [&list](std::string name, auto read) {
+        list.emplace_back("Menu." + name, [read]() -> std::optional<std::string> {
+            Menu* m = FindObjectOfType<Menu>(true);
+            if (!m) return std::nullopt;
+            return read(*m);
+        });
+    };
+    auto x = [](const Handle<GameObject>& o) -> std::optional<std::string> {
+        if (GameObject* g = o.get()) return ProbeText(g->transform().localPosition().x);
+        return std::nullopt;
+    };
+    menuValue("ana_menu.x", [x](Menu& m) { return x(m.ana_menu); });
+    menuValue("modes.x", [x](Menu& m) { return x(m.modes); });
+    menuValue("garage.x", [x](Menu& m) { return x(m.garage); });
+    menuValue("settings.x", [x](Menu& m) { return x(m.settings); });
+    menuValue("rate.x", [x](Menu& m) { return x(m.rate); });
+    menuValue("confirmation.x", [x](Menu& m) { return x(m.confirmation); });
+    menuValue("kutu_.x", [x](Menu& m) { return x(m.kutu_); });
+    menuValue("kutu_.y", [](Menu& m) -> std::optional<std::string> {
+        if (GameObject* g = m.kutu_.get()) return ProbeText(g->transform().localPosition().y);
+        return std::nullopt;
+    });
+    for (int i = 0; i < 4; ++i) {
+        menuValue("kutu[" + std::to_string(i) + "].x", [i](Menu& m) -> std::optional<std::string> {
+            if (RectTransform* r = m.kutu[static_cast<std::size_t>(i)].get()) return ProbeText(r->transform().localPosition().x);
+            return std::nullopt;
+        });
+    }
+    for (int i = 0; i < 3; ++i) {
+        menuValue("konum[" + std::to_string(i) + "].x", [i](Menu& m) -> std::optional<std::string> {
+            if (RectTransform* r = m.konum[static_cast<std::size_t>(i)].get()) return ProbeText(r->transform().localPosition().x);
+            return std::nullopt;
+        });
+    }
+    auto menuField = [&menuValue](const char* name, int Menu::*f) {
+        menuValue(name, [f](Menu& m) -> std::optional<std::string> { return ProbeText(m.*f); });
+    };
+    menuField("jant_str", &Menu::jant_str);
+    menuField("renk_str", &Menu::renk_str);
+    menuField("camRenk_str", &Menu::camRenk_str);
+    menuField("neon_str", &Menu::neon_str);
+    menuField("spoyler_str", &Menu::spoyler_str);
+    menuField("decal_str", &Menu::decal_str);
+    menuField("detail_str", &Menu::detail_str);
+    menuField("detailon_str", &Menu::detailon_str);
+    menuField("cover_str", &Menu::cover_str);
+    menuField("egzoz_str", &Menu::egzoz_str);
+    menuField("driver_str", &Menu::driver_str);
+    menuValue("plakaText", [](Menu& m) -> std::optional<std::string> {
+        if (TextMesh* t = m.plakaText.get()) return t->text();
+        return std::nullopt;
+    });
+    list.emplace_back("Menu.instance", [] { return std::optional<std::string>(ProbeText(static_cast<bool>(Menu::instance.get()))); });
+    return list;
+}
+
+const ProbeList kProbes{MenuProbes()};
+}  // namespace
 
 }  // namespace vd

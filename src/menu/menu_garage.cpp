@@ -245,6 +245,9 @@ void Menu::ItemClick(Category c, int index) {
     buttons[0]->onClick.RemoveAllListeners();
     buttons[0]->onClick.AddListener(this, [this, c, index, price] {
         Show(mainCanvas, true);
+        // Coins, ownership and selection are saved in one commit: a kill can never take the
+        // coins and keep the part.
+        Prefs::Batch purchase;
         Utilities::RemoveMoney(price);
         const CategoryInfo& i = Info(c);
         BoughtObject(index, std::string(i.owned.family.prefix), std::string(i.owned.selection.name), shelf(c).locks);

@@ -3,6 +3,7 @@
 // is a prefix followed by the decimal index ("p_" + 12 -> "p_12").
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vd {
 
@@ -79,6 +80,7 @@ inline constexpr OwnershipFamily drivers{{"a_"}, driver, 11};
 // Settings
 inline constexpr IntKey control{"control", 0};  // 0 wheel left, 1 wheel right, 2 arrows, 3 tilt
 inline constexpr IntKey manuelGear{"manuelGear", 0};
+inline constexpr IntKey parkingSensors{"parkingSensors", 1};  // 1 on, 0 off
 inline constexpr FloatKey sound{"sound", 0.5f};
 // 1: the 3D view always at full resolution; 0: drawn smaller while frames run long.
 inline constexpr IntKey fullResolution{"full_resolution", 0};
@@ -88,6 +90,9 @@ inline constexpr IntKey windowWidth{"window_width", 1280};
 inline constexpr IntKey windowHeight{"window_height", 720};
 inline constexpr std::string_view language = "language";          // no default: chosen at first start
 inline constexpr std::string_view localization = "localization";  // default: the desktop's language
+
+// Every key above, families expanded: what a damaged save is searched for key by key.
+std::vector<std::string> AllStored();
 
 }  // namespace Keys
 

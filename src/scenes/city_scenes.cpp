@@ -11,6 +11,7 @@
 #include "garage/driver_instantiate.h"
 #include "garage/modifiye.h"
 #include "levels/career_menu.h"
+#include "levels/hud_cover.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
 #include "localization/text_keys.h"
@@ -20,6 +21,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
@@ -30,6 +32,7 @@
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
 #include "localization/ui_kit.h"
+#include "scenes/result_panels.h"
 #include "track/checkpoint.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
@@ -39,51 +42,16 @@ namespace {
 
 using namespace Palette;
 
-GameObject* PanelOf(GameObject* modal) { return &modal->transform().Find("Panel")->gameObject(); }
-
-Handle<GameObject> Reason(GameObject* panel, const char* name, const char* key) {
-    Text* t = CreateLabel(panel, name, {{0.5f, 1}, {0, -230}, {1000, 90}}, key, 60);
-    t->color = {1.0f, 0.45f, 0.35f, 1};
-    t->gameObject().SetActive(false);
-    return H(&t->gameObject());
-}
-
-// The exits both result panels share, bound to a controller's handlers.
 template <class C>
-void WinPanelButtons(GameObject* wp, C* c) {
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next, [c] { c->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart, [c] { c->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-200, 110}, {280, 110}}, TextKeys::level_levels,
-                        [c] { c->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-460, 110}, {220, 110}}, TextKeys::level_menu, [c] { c->Menu(); }, kGrey);
-}
-
-template <class C>
-GameObject* WinPanel(GameObject* canvas, const char* name, C* c, Handle<Text>& giveMoney, Handle<Button>& bonus) {
-    GameObject* win = CreateModalPanel(canvas, name, {1240, 760}, kPanel);
-    GameObject* wp = PanelOf(win);
-    CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_complete, 84);
-    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 40}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
-    giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 40}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)->HandleAs<Text>();
-    Button* b = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -80}, {560, 110}},
-                                    TextKeys::level_double_reward, [c] { c->NetConnetBonus(); }, kOrange);
-    bonus = b->HandleAs<Button>();
-    WinPanelButtons(wp, c);
-    return win;
-}
-
-template <class C>
-GameObject* LosePanel(GameObject* canvas, const char* name, const char* titleKey, C* c, Handle<Button>& skip) {
-    GameObject* lose = CreateModalPanel(canvas, name, {1100, 760}, kPanel);
-    GameObject* lp = PanelOf(lose);
-    CreateLabel(lp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, titleKey, 84);
-    CreateLabel(lp, "SkipHint", {{0.5f, 0.5f}, {0, -10}, {1000, 60}}, TextKeys::level_skip_hint, 36);
-    Button* b = CreateHandlerButton(lp, "NetConnetWin", {{0.5f, 0.5f}, {0, -120}, {520, 110}}, TextKeys::level_skip,
-                                    [c] { c->NetConnetWin(); }, kOrange);
-    skip = b->HandleAs<Button>();
-    CreateHandlerButton(lp, "Restart", {{0.5f, 0}, {160, 110}, {360, 110}}, TextKeys::level_try_again, [c] { c->Restart(); }, kGreen);
-    CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [c] { c->Menu(); }, kGrey);
-    return lose;
+ResultExits ExitsOf(C* c) {
+    ResultExits e;
+    e.next = [c] { c->NextLevel(); };
+    e.restart = [c] { c->Restart(); };
+    e.levelSelect = [c] { c->LevelSelect(); };
+    e.menu = [c] { c->Menu(); };
+    e.bonus = [c] { c->NetConnetBonus(); };
+    e.skip = [c] { c->NetConnetWin(); };
+    return e;
 }
 
 UiImage* Arrow(GameObject* canvas, const char* name, float rotation, Vec2 pos) {
@@ -92,6 +60,30 @@ UiImage* Arrow(GameObject* canvas, const char* name, float rotation, Vec2 pos) {
     a->transform().SetLocalEulerAngles({0, 0, rotation});
     a->gameObject().SetActive(false);
     return a;
+}
+
+// The career route's sign arrows and the checkpoint clock.
+struct CityHud {
+    UiImage *sag, *sol, *ileri;
+    Text* timerText;
+};
+
+CityHud BuildCityHud(GameObject* canvas) {
+    // Direction arrows the career route's signs light.
+    UiImage* sag = Arrow(canvas, "sag", 0, {260, -300});
+    UiImage* sol = Arrow(canvas, "sol", 180, {-260, -300});
+    UiImage* ileri = Arrow(canvas, "ileri", 90, {0, -300});
+    // The checkpoint clock counts the seconds driven; its label says so.
+    BoxContainer* clock = CreateBox(canvas, "Clock", false, 16);
+    clock->GetComponent<RectTransform>()->Place({0.5f, 1}, {300, -115}, {420, 64});
+    Text* clockLabel = CreateLabel(&clock->gameObject(), "timerLabel", {}, TextKeys::level_time, 40, TextAnchor::MiddleRight);
+    Text* timerText = CreateText(&clock->gameObject(), "timerText", {}, "", 52, TextAnchor::MiddleLeft);
+    Want(&timerText->gameObject(), {160, 64});
+    timerText->raycastTarget = false;
+    auto* caption = clock->gameObject().AddComponent<CaptionOf>();
+    caption->caption = H(&clockLabel->gameObject());
+    caption->value = timerText->HandleAs<Text>();
+    return {sag, sol, ileri, timerText};
 }
 
 // Where the car stands when the map opens: the chosen level's start, or a quiet street.
@@ -131,22 +123,13 @@ void BuildCityMap(World& w, const char* mapName) {
     car->AddComponent<CollisionDetect>();
     car->AddComponent<mission_failed>();
     car->AddComponent<Modifiye>();
-    car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
-    PlayerCarParts* parts = FindCarParts(car);
+    SeatDriver(car);
 
     GameObject* canvas = CreateCanvas(w, std::string(mapName) + "Ui");
-    GameObject* mo = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
-    auto* mirror = mo->AddComponent<RawImage>();
-    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
-    mirror->raycastTarget = false;
-    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
-    mirror->uvMax = {0, 1};
-    EnableMirror(parts);
-    const Handle<GameObject> camMirror = parts ? parts->camMirror : Handle<GameObject>();
-
     DrivingRigOptions options;
     options.farClipPlanes = {210, 210, 250};
     DrivingRig rig = AddDrivingRig(w, car, canvas, options);
+    const Handle<GameObject> camMirror = rig.camMirror, mirrorImage = rig.imageMirror;
 
     UiImage* barBack = CreateImage(canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f}, Sprites::RoundedPanel());
     barBack->type = ImageType::Sliced;
@@ -154,12 +137,11 @@ void BuildCityMap(World& w, const char* mapName) {
     bar->type = ImageType::Filled;
     bar->fillMethod = FillMethod::Horizontal;
 
-    // Direction arrows the career route's signs light.
-    UiImage* sag = Arrow(canvas, "sag", 0, {260, -300});
-    UiImage* sol = Arrow(canvas, "sol", 180, {-260, -300});
-    UiImage* ileri = Arrow(canvas, "ileri", 90, {0, -300});
-    Text* timerText = CreateText(canvas, "timerText", {{0.5f, 1}, {340, -115}, {160, 64}}, "", 52);
-    timerText->raycastTarget = false;
+    CityHud hud = BuildCityHud(canvas);
+    UiImage* sag = hud.sag;
+    UiImage* sol = hud.sol;
+    UiImage* ileri = hud.ileri;
+    Text* timerText = hud.timerText;
 
     // Career.
     GameObject* careerObj = w.CreateObject("GameManager_career");
@@ -167,25 +149,35 @@ void BuildCityMap(World& w, const char* mapName) {
     cm->car = H(car);
     cm->Control = rig.panel.control;
     cm->cam_Mirror = camMirror;
-    cm->image_Mirror = H(mo);
+    cm->image_Mirror = mirrorImage;
     cm->timeObject = H(&barBack->gameObject());
-    cm->Levelfinish = H(WinPanel(canvas, "Levelfinish", cm, cm->giveMoney, cm->bonus));
-    GameObject* lose = LosePanel(canvas, "Gameover", TextKeys::level_failed, cm, cm->win);
-    cm->reasonRedLight = Reason(PanelOf(lose), "reasonRedLight", TextKeys::level_red_light);
-    cm->reasonWrongWay = Reason(PanelOf(lose), "reasonWrongWay", TextKeys::level_wrong_way);
-    cm->reasonCrashed = Reason(PanelOf(lose), "reasonCrashed", TextKeys::level_crashed);
-    cm->Gameover = H(lose);
+    ResultPanel careerWin = BuildWinPanel(canvas, "Levelfinish", TextKeys::level_complete, ExitsOf(cm));
+    cm->Levelfinish = H(careerWin.root);
+    cm->giveMoney = careerWin.giveMoney;
+    cm->bonus = careerWin.offer;
+    ResultPanel lose = BuildLosePanel(canvas, "Gameover", TextKeys::level_failed, ExitsOf(cm));
+    cm->reasonRedLight = AddReason(lose, "reasonRedLight", TextKeys::level_red_light);
+    cm->reasonWrongWay = AddReason(lose, "reasonWrongWay", TextKeys::level_wrong_way);
+    cm->reasonCrashed = AddReason(lose, "reasonCrashed", TextKeys::level_crashed);
+    cm->win = lose.offer;
+    cm->Gameover = H(lose.root);
 
     // Checkpoint, with the arrow over the car and the clock of seconds driven.
     GameObject* cpObj = w.CreateObject("GameManager_cp");
     auto* cpm = cpObj->AddComponent<checkpoint_menu>();
     cpm->time = bar->HandleAs<UiImage>();
     cpm->cam_Mirror = camMirror;
-    cpm->image_Mirror = H(mo);
-    GameObject* finished = WinPanel(canvas, "finished", cpm, cpm->giveMoney, cpm->bonus);
-    cpm->collected = CreateText(PanelOf(finished), "collected", {{0.5f, 1}, {0, -210}, {900, 70}}, "", 48)->HandleAs<Text>();
-    cpm->finished = H(finished);
-    cpm->timeUp = H(LosePanel(canvas, "timeUp", TextKeys::level_time_up, cpm, cpm->win));
+    cpm->image_Mirror = mirrorImage;
+    ResultPanel finished = BuildWinPanel(canvas, "finished", TextKeys::level_complete, ExitsOf(cpm));
+    Text* collected = CreateText(finished.slot, "collected", {}, "", 48);
+    collected->GetComponent<RectTransform>()->Stretch();
+    cpm->collected = collected->HandleAs<Text>();
+    cpm->giveMoney = finished.giveMoney;
+    cpm->bonus = finished.offer;
+    cpm->finished = H(finished.root);
+    ResultPanel timeUp = BuildLosePanel(canvas, "timeUp", TextKeys::level_time_up, ExitsOf(cpm));
+    cpm->win = timeUp.offer;
+    cpm->timeUp = H(timeUp.root);
     cpObj->AddComponent<TimerForMission>()->timerText = timerText->HandleAs<Text>();
     GameObject* arrow = w.CreateObject("CheckpointArrow", cpObj);
     arrow->AddComponent<CheckpointArrow>()->car = H(car);
@@ -203,6 +195,11 @@ void BuildCityMap(World& w, const char* mapName) {
     ok->sag = H(&sag->gameObject());
     ok->sol = H(&sol->gameObject());
     ok->ileri = H(&ileri->gameObject());
+
+    if (HudCover* cover = rig.cover.get()) {
+        cover->panels.insert(cover->panels.end(), {cm->Levelfinish, cm->Gameover, cpm->finished, cpm->timeUp});
+        cover->overlays.insert(cover->overlays.end(), {ok->sag, ok->sol, ok->ileri});
+    }
 
     careerObj->SetActive(false);
     cpObj->SetActive(false);

@@ -5,11 +5,13 @@
 #include "content/course_content.h"
 #include "content/course_levels.h"
 #include "content/player_car.h"
+#include "controls/speed_readout.h"
 #include "controls/vehicle_input_bridge.h"
 #include "garage/driver_instantiate.h"
 #include "garage/modifiye.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
+#include "levels/hud_cover.h"
 #include "levels/manager_lap.h"
 #include "levels/ramps_menu.h"
 #include "localization/text_keys.h"
@@ -26,6 +28,7 @@
 #include "progress/keys.h"
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
+#include "scenes/result_panels.h"
 #include "localization/ui_kit.h"
 #include "track/track_triggers.h"
 
@@ -66,74 +69,65 @@ GameObject* CourseCar(World& w, const std::optional<CourseLevel>& level, bool cr
     if (crashes) car->AddComponent<CollisionDetect>();
     car->AddComponent<mission_failed>();
     car->AddComponent<Modifiye>();
-    car->AddComponent<DriverInstantiate>()->driverIndex = Prefs::GetInt(Keys::driver.name, Keys::driver.def);
+    SeatDriver(car);
     return car;
 }
 
 struct LevelCanvas {
     GameObject* canvas = nullptr;
-    Handle<GameObject> control, camMirror, imageMirror;
+    DrivingRig rig;
 };
 
 LevelCanvas DrivingCanvas(World& w, GameObject* car, const char* name) {
     LevelCanvas l;
-    PlayerCarParts* parts = FindCarParts(car);
     l.canvas = CreateCanvas(w, name);
-    DrivingRig rig = AddDrivingRig(w, car, l.canvas);
-    l.control = rig.panel.control;
-    GameObject* o = CreateUiObject(l.canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
-    auto* mirror = o->AddComponent<RawImage>();
-    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
-    mirror->raycastTarget = false;
-    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
-    mirror->uvMax = {0, 1};
-    l.imageMirror = H(o);
-    l.camMirror = parts ? parts->camMirror : Handle<GameObject>();
-    EnableMirror(parts);
+    l.rig = AddDrivingRig(w, car, l.canvas);
     return l;
 }
 
-// The win and lose panels, bound to the controller's handlers; returns the lose panel's inner
-// panel for the mode's reason labels.
-template <class C>
-GameObject* ResultPanels(GameObject* canvas, C* gm, const char* winTitle) {
-    GameObject* win = CreateModalPanel(canvas, "Levelfinish", {1240, 760}, kPanel);
-    GameObject* wp = &win->transform().Find("Panel")->gameObject();
-    CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, winTitle, 84);
-    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 90}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
-    gm->giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 90}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)
-                        ->template HandleAs<Text>();
-    gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -40}, {560, 110}},
-                                    TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
-                    ->template HandleAs<Button>();
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {410, 110}, {340, 110}}, TextKeys::level_next,
-                        [gm] { gm->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {90, 110}, {280, 110}}, TextKeys::level_restart,
-                        [gm] { gm->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-200, 110}, {280, 110}}, TextKeys::level_levels,
-                        [gm] { gm->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-460, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); }, kGrey);
-    gm->Levelfinish = H(win);
-
-    GameObject* lose = CreateModalPanel(canvas, "Gameover", {1100, 760}, kPanel);
-    GameObject* lp = &lose->transform().Find("Panel")->gameObject();
-    CreateLabel(lp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_failed, 84);
-    CreateLabel(lp, "SkipHint", {{0.5f, 0.5f}, {0, -10}, {1000, 60}}, TextKeys::level_skip_hint, 36);
-    gm->win = CreateHandlerButton(lp, "NetConnetWin", {{0.5f, 0.5f}, {0, -120}, {520, 110}}, TextKeys::level_skip,
-                                  [gm] { gm->NetConnetWin(); }, kOrange)
-                  ->template HandleAs<Button>();
-    CreateHandlerButton(lp, "Restart", {{0.5f, 0}, {160, 110}, {360, 110}}, TextKeys::level_try_again,
-                        [gm] { gm->Restart(); }, kGreen);
-    CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); }, kGrey);
-    gm->Gameover = H(lose);
-    return lp;
+// The win and lose panels, bound to the controller's handlers; returns the lose panel, for the
+// mode's reason lines.
+ResultPanel ResultPanels(LevelCanvas& ui, LevelController* gm, const char* winTitle) {
+    GameObject* canvas = ui.canvas;
+    gm->Control = ui.rig.panel.control;
+    gm->cam_Mirror = ui.rig.camMirror;
+    gm->image_Mirror = ui.rig.imageMirror;
+    ResultExits e;
+    e.next = [gm] { gm->NextLevel(); };
+    e.restart = [gm] { gm->Restart(); };
+    e.levelSelect = [gm] { gm->LevelSelect(); };
+    e.menu = [gm] { gm->Menu(); };
+    e.bonus = [gm] { gm->NetConnetBonus(); };
+    e.skip = [gm] { gm->NetConnetWin(); };
+    ResultPanel win = BuildWinPanel(canvas, "Levelfinish", winTitle, e);
+    gm->giveMoney = win.giveMoney;
+    gm->bonus = win.offer;
+    gm->Levelfinish = H(win.root);
+    ResultPanel lose = BuildLosePanel(canvas, "Gameover", TextKeys::level_failed, e);
+    gm->win = lose.offer;
+    gm->Gameover = H(lose.root);
+    if (HudCover* cover = ui.rig.cover.get()) cover->panels.insert(cover->panels.end(), {gm->Levelfinish, gm->Gameover});
+    return lose;
 }
 
-Handle<GameObject> Reason(GameObject* panel, const char* name, const char* key) {
-    Text* t = CreateLabel(panel, name, {{0.5f, 1}, {0, -230}, {1000, 90}}, key, 60);
-    t->color = {1.0f, 0.45f, 0.35f, 1};
-    t->gameObject().SetActive(false);
-    return H(&t->gameObject());
+// The take-offs of a ramp course, for the sign that shows each one's speed as it comes up and
+// the readout's colour: the foot of each kicker's run, the way it is driven, its planned speed.
+void RampTakeOffSigns(Ramps_Menu& gm, const CourseLevel& level, LevelCanvas& ui) {
+    const std::vector<CoursePoint>& r = level.route;
+    for (std::size_t i = 1; i < r.size(); ++i) {
+        if (!r[i].hold || r[i - 1].hold) continue;
+        const Vec2 d(r[i].x - r[i - 1].x, r[i].z - r[i - 1].z);
+        if (glm::length(d) < 1e-3f) continue;
+        gm.takeOffs.push_back({{r[i].x, r[i].z}, glm::normalize(d), r[i].speed});
+    }
+    if (SpeedReadout* readout = World::Current()->FindObjectOfType<SpeedReadout>()) gm.readout = readout->HandleAs<SpeedReadout>();
+    Text* sign = CreateText(ui.canvas, "JumpSign", {{0.5f, 1}, {0, -260}, {760, 70}}, "", 52);
+    sign->color = SpeedReadout::kTooSlow;
+    sign->raycastTarget = false;
+    sign->gameObject().SetActive(false);
+    gm.jumpSign = sign->HandleAs<Text>();
+    // The pause menu draws over the road; the sign the controller keeps showing must not sit on it.
+    if (HudCover* cover = ui.rig.cover.get()) cover->overlays.push_back(sign->gameObject().handle());
 }
 
 }  // namespace
@@ -161,9 +155,6 @@ void BuildLapScene(World& w) {
 
     auto* gm = w.CreateObject("Manager_Lap")->AddComponent<Manager_Lap>();
     LevelCanvas ui = DrivingCanvas(w, car, "LapUi");
-    gm->Control = ui.control;
-    gm->cam_Mirror = ui.camMirror;
-    gm->image_Mirror = ui.imageMirror;
     UiImage* barBack = CreateImage(ui.canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f},
                                    Sprites::RoundedPanel());
     barBack->type = ImageType::Sliced;
@@ -171,10 +162,10 @@ void BuildLapScene(World& w) {
     bar->type = ImageType::Filled;
     bar->fillMethod = FillMethod::Horizontal;
     gm->time = bar->HandleAs<UiImage>();
-    GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_lap_done);
-    gm->reasonCrashed = Reason(lp, "reasonCrashed", TextKeys::level_crashed);
-    gm->reasonWrongWay = Reason(lp, "reasonWrongWay", TextKeys::level_off_track);
-    gm->reasonTime = Reason(lp, "reasonTime", TextKeys::level_time_up);
+    ResultPanel lose = ResultPanels(ui, gm, TextKeys::level_lap_done);
+    gm->reasonCrashed = AddReason(lose, "reasonCrashed", TextKeys::level_crashed);
+    gm->reasonWrongWay = AddReason(lose, "reasonWrongWay", TextKeys::level_off_track);
+    gm->reasonTime = AddReason(lose, "reasonTime", TextKeys::level_time_up);
 }
 
 void BuildRampScene(World& w) {
@@ -195,11 +186,10 @@ void BuildRampScene(World& w) {
     auto* gm = w.CreateObject("Ramps_Menu")->AddComponent<Ramps_Menu>();
     gm->car = H(car);
     LevelCanvas ui = DrivingCanvas(w, car, "RampUi");
-    gm->Control = ui.control;
-    gm->cam_Mirror = ui.camMirror;
-    gm->image_Mirror = ui.imageMirror;
-    GameObject* lp = ResultPanels(ui.canvas, gm, TextKeys::level_complete);
-    Reason(lp, "FellHint", TextKeys::level_fell).get()->SetActive(true);
+    ResultPanel lose = ResultPanels(ui, gm, TextKeys::level_complete);
+    gm->reasonFell = AddReason(lose, "FellHint", TextKeys::level_fell);
+    gm->reasonStuck = AddReason(lose, "reasonStuck", TextKeys::level_stuck);
+    if (level) RampTakeOffSigns(*gm, *level, ui);
 }
 
 }  // namespace vd

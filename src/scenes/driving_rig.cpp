@@ -1,12 +1,18 @@
 #include "scenes/driving_rig.h"
 
+#include <string>
+
 #include "cameras/camera_controller.h"
 #include "cameras/mobile_drag.h"
 #include "content/player_car.h"
+#include "controls/button_ic.h"
 #include "controls/car_reset.h"
 #include "controls/engine_sound.h"
 #include "controls/gear_box.h"
 #include "controls/reverse_light.h"
+#include "levels/hud_cover.h"
+#include "levels/parking_sensors.h"
+#include "localization/text_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -14,10 +20,13 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprites.h"
 #include "platform/ui/widgets.h"
 #include "platform/store/settings_store.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
+#include "localization/ui_kit.h"
+#include "scenes/result_panels.h"
 #include "track/world_floor.h"
 
 namespace vd {
@@ -27,12 +36,48 @@ Handle<RectTransform> Rect(const Handle<GameObject>& o) {
     RectTransform* r = g ? g->GetComponent<RectTransform>() : nullptr;
     return r ? r->HandleAs<RectTransform>() : Handle<RectTransform>();
 }
-}  // namespace
-
-void EnableMirror(PlayerCarParts* parts) {
-    GameObject* mirror = parts ? parts->camMirror.get() : nullptr;
-    if (Camera* c = mirror ? mirror->GetComponent<Camera>() : nullptr) c->SetEnabled(true);
+// The car's mirror camera draws only while its picture is on screen: it starts switched off.
+void AddMirror(GameObject* canvas, PlayerCarParts* parts, float top, DrivingRig& rig) {
+    GameObject* o = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, top}, {480, 144}});
+    auto* mirror = o->AddComponent<RawImage>();
+    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
+    mirror->raycastTarget = false;
+    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
+    mirror->uvMax = {0, 1};
+    rig.imageMirror = o->handle();
+    rig.camMirror = parts ? parts->camMirror : Handle<GameObject>();
+    GameObject* cam = rig.camMirror.get();
+    if (Camera* c = cam ? cam->GetComponent<Camera>() : nullptr) c->SetEnabled(true);
 }
+
+// The sensors ride on the car; their figures sit on the driving panel under the speed, so
+// they go with it.
+void AddParkingSensors(World& w, GameObject* car, const Handle<GameObject>& control) {
+    GameObject* panel = control.get();
+    if (!panel) return;
+    GameObject* o = w.CreateObject("ParkingSensors", car);
+    auto* sensors = o->AddComponent<ParkingSensors>();
+    sensors->car = car->handle();
+    sensors->panel = control;
+    sensors->beeper = o->AddComponent<AudioSource>()->HandleAs<AudioSource>();
+    UiImage* back = CreateImage(panel, "SensorReadout", {{0, 1}, {215, -375}, {390, 120}}, {0.05f, 0.06f, 0.09f, 0.55f},
+                                Sprites::RoundedPanel());
+    back->type = ImageType::Sliced;
+    back->raycastTarget = false;
+    auto row = [&](const char* name, const char* key, float y) {
+        Text* label = CreateLabel(&back->gameObject(), std::string(name) + "Label", {{0, 0.5f}, {110, y}, {190, 50}}, key, 32,
+                                  TextAnchor::MiddleLeft);
+        Text* value = CreateText(&back->gameObject(), name, {{1, 0.5f}, {-90, y}, {160, 50}}, "-", 36, TextAnchor::MiddleRight);
+        label->raycastTarget = value->raycastTarget = false;
+        return value->HandleAs<Text>();
+    };
+    sensors->frontText = row("sensorFront", TextKeys::car_sensor_front, 26);
+    sensors->rearText = row("sensorRear", TextKeys::car_sensor_rear, -26);
+    back->gameObject().SetActive(false);
+    sensors->readout = back->gameObject().handle();
+}
+
+}  // namespace
 
 GameCameras AddGameCameras(World& w, GameObject* car, GameObject* canvas, const std::array<float, 3>& farClipPlanes) {
     GameCameras out;
@@ -83,6 +128,7 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
     rig.gearBox = box->HandleAs<GearBox>();
 
     GameCameras cams = AddGameCameras(w, car, canvas, o.farClipPlanes);
+    AddMirror(canvas, parts, o.mirrorTop, rig);
     rig.cameras = cams.cameras;
     rig.drag = cams.drag;
 
@@ -99,6 +145,9 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
         if (GearBox* b = boxH.get()) b->ShiftDown();
     };
     rig.panel = BuildInCarPanel(w, canvas, car, hooks);
+    // The pause menu stands outside the panel, so it shows while the panel is hidden.
+    if (button_ic* bi = rig.panel.buttons.get()) rig.panel.pauseObje = bi->pauseObje = H(BuildPauseMenu(canvas, bi));
+    AddParkingSensors(w, car, rig.panel.control);
     auto* reverse = car->AddComponent<ReverseLight>();
     if (parts) reverse->rearLight = parts->reverseLight;
     reverse->buttons = rig.panel.buttons;
@@ -116,6 +165,11 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
         sound->DriftText = drift->HandleAs<Text>();
         rig.driftText = drift->HandleAs<Text>();
     }
+    auto* cover = canvas->AddComponent<HudCover>();
+    cover->panels.push_back(rig.panel.pauseObje);
+    cover->overlays.push_back(rig.imageMirror);
+    if (Text* drift = rig.driftText.get()) cover->overlays.push_back(drift->gameObject().handle());
+    rig.cover = cover->HandleAs<HudCover>();
     return rig;
 }
 

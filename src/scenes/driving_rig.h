@@ -16,10 +16,12 @@ class EngineSound;
 class CameraController;
 class MobileDrag;
 class Text;
+class HudCover;
 
 struct DrivingRigOptions {
     std::array<float, 3> farClipPlanes{400, 400, 250};  // chase, front, interior
     bool driftText = false;                              // a "DriftText" score label
+    float mirrorTop = -160;                              // the mirror's picture, from the top
 };
 
 struct DrivingRig {
@@ -29,12 +31,9 @@ struct DrivingRig {
     Handle<CameraController> cameras;
     Handle<MobileDrag> drag;
     Handle<Text> driftText;
+    Handle<GameObject> camMirror, imageMirror;
+    Handle<HudCover> cover;  // the scene adds its result panels and sign arrows
 };
-
-struct PlayerCarParts;
-// The car's mirror camera draws only while its picture is on screen; the scenes that show it
-// switch it on.
-void EnableMirror(PlayerCarParts* parts);
 
 // The game's camera rig for `car` (chase, front, interior) and the drag-to-orbit surface, laid
 // under everything already on `canvas`.
@@ -45,7 +44,7 @@ struct GameCameras {
 GameCameras AddGameCameras(World& world, GameObject* car, GameObject* canvas, const std::array<float, 3>& farClipPlanes);
 
 // `car` is one of MakePlayerCar's; `canvas` the scene's interface canvas (the drag surface goes
-// under everything already on it).
+// under everything already on it; the mirror's picture next, so the panels draw over it).
 DrivingRig AddDrivingRig(World& world, GameObject* car, GameObject* canvas, const DrivingRigOptions& options = {});
 
 }  // namespace vd

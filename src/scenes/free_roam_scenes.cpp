@@ -18,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -43,32 +44,23 @@ FreeRoam Drive(World& w, const Vec3& start, float heading, const char* canvasNam
     f.car = MakePlayerCar(w, start, heading);
     f.car->AddComponent<VehicleInputBridge>();
     DressLevelCar(f.car, start, heading);
-    PlayerCarParts* parts = FindCarParts(f.car);
 
-    // The mirror first, so the panel and its pause menu draw over it.
     f.canvas = CreateCanvas(w, canvasName);
-    GameObject* o = CreateUiObject(f.canvas, "image_Mirror", {{0.5f, 1}, {0, -110}, {480, 144}});
-    auto* mirror = o->AddComponent<RawImage>();
-    mirror->texture.renderTarget = parts ? parts->mirrorTexture : 0;
-    mirror->raycastTarget = false;
-    mirror->uvMin = {1, 0};  // a mirror shows the view flipped left to right
-    mirror->uvMax = {0, 1};
-    f.imageMirror = H(o);
-    f.camMirror = parts ? parts->camMirror : Handle<GameObject>();
-    EnableMirror(parts);
-
     DrivingRigOptions options;
     options.farClipPlanes = {450, 450, 250};
     options.driftText = driftScore;
+    options.mirrorTop = -110;
     DrivingRig rig = AddDrivingRig(w, f.car, f.canvas, options);
+    f.imageMirror = rig.imageMirror;
+    f.camMirror = rig.camMirror;
     f.panel = rig.panel;
     if (Text* drift = rig.driftText.get()) f.driftText = H(&drift->gameObject());
     return f;
 }
 
-// A free-roam map's controller serves the pause menu's exits: its Restart and Menu take the
-// places of the panel's own (so the menu never offers two "Main menu" buttons that do the same),
-// and Drift and Stunt add their LevelSelect in a row underneath. Each first closes the pause, as
+// A free-roam map's controller serves the pause menu's exits: its Restart and Menu stand in for
+// the panel's own (so the menu never offers two "Main menu" buttons that do the same), and
+// Drift and Stunt add their LevelSelect underneath. Each first closes the pause, as
 // the panel's own exits do, so the next scene does not start with the clock stopped.
 template <class C>
 void ControllerExits(FreeRoam& f, C* controller) {
@@ -77,44 +69,29 @@ void ControllerExits(FreeRoam& f, C* controller) {
     button_ic* bi = f.panel.buttons.get();
     if (!panelT || !bi) return;
     GameObject* panel = &panelT->gameObject();
-    auto takePlace = [&](const char* own, const char* handler, const char* caption, std::function<void()> run, const Vec4& colour) {
-        Transform* slot = panel->transform().Find(own);
-        if (!slot) return;
-        auto* rt = slot->gameObject().GetComponent<RectTransform>();
-        Button* b = CreateHandlerButton(panel, handler, {rt->anchorMin, rt->anchoredPosition(), rt->sizeDelta}, caption,
+    // The controller's buttons join the menu's column after resume and the garage; the
+    // panel's own stay hidden.
+    auto exit = [&](const char* handler, const char* caption, std::function<void()> run, const Vec4& colour) {
+        Button* b = CreateHandlerButton(panel, handler, {{0.5f, 0.5f}, {0, 0}, {560, 110}}, caption,
                                         [bi, run] {
                                             bi->Continue();
                                             run();
                                         },
                                         colour);
         b->GetComponent<UiImage>()->type = ImageType::Sliced;
-        slot->gameObject().SetActive(false);
+        b->gameObject().AddComponent<LayoutElement>()->minSize = {560, 110};
     };
-    takePlace("Restart_Pause", "Restart", TextKeys::car_restart, [controller] { controller->Restart(); }, {0.20f, 0.45f, 0.85f, 1});
-    takePlace("Ana_Menu_Pause", "Menu", TextKeys::car_main_menu, [controller] { controller->Menu(); }, {0.32f, 0.36f, 0.44f, 1});
+    auto hide = [&](const char* own) {
+        if (Transform* t = panel->transform().Find(own)) t->gameObject().SetActive(false);
+    };
+    hide("Restart_Pause");
+    hide("Ana_Menu_Pause");
+    exit("Restart", TextKeys::car_restart, [controller] { controller->Restart(); }, {0.20f, 0.45f, 0.85f, 1});
+    exit("Menu", TextKeys::car_main_menu, [controller] { controller->Menu(); }, {0.32f, 0.36f, 0.44f, 1});
     if constexpr (requires { controller->LevelSelect(); }) {
-        panel->GetComponent<RectTransform>()->sizeDelta.y += 150;
-        Button* b = CreateHandlerButton(panel, "LevelSelect", {{0.5f, 0}, {0, 95}, {560, 110}}, TextKeys::level_levels,
-                                        [bi, controller] {
-                                            bi->Continue();
-                                            controller->LevelSelect();
-                                        },
-                                        {0.32f, 0.36f, 0.44f, 1});
-        UiImage* look = b->GetComponent<UiImage>();
-        look->type = ImageType::Sliced;
+        panel->GetComponent<RectTransform>()->sizeDelta.y += 135;
+        exit("LevelSelect", TextKeys::level_levels, [controller] { controller->LevelSelect(); }, {0.32f, 0.36f, 0.44f, 1});
     }
-}
-
-// The town's streets carry the city maps' traffic: lanes, signalled junctions, cars.
-void AddTownTraffic(World& w) {
-    constexpr int kTrafficCars = 24;
-    GameObject* root = w.CreateObject("TownTraffic");
-    auto* info = root->AddComponent<CityMapInfo>();
-    info->plan = TownTrafficPlan();
-    const TownBounds b = TownAsphalt();
-    AddCityTrafficNetwork(root, info->plan, b.minX, b.maxX, b.minZ, b.maxZ, *info);
-    // The four spawn points lie on centre lines, clear of both lanes; none needs keeping clear.
-    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u);
 }
 
 // The scene's controller, on its own object, wired to the driving panel and mirror.
@@ -146,7 +123,10 @@ void BuildDrift(World& w) {
     Vec3 start = BuildDriftArea(w);
     FreeRoam f = Drive(w, start, 0, "DriftUi", true);
     auto* dm = AddController<Drift_Menu>(w, f, "Drift_Menu");
-    if (auto* vc = f.car->GetComponent<VehicleController>()) dm->car = vc->HandleAs<VehicleController>();
+    if (auto* vc = f.car->GetComponent<VehicleController>()) {
+        dm->car = vc->HandleAs<VehicleController>();
+        vc->chassis.differential = Differential::Locked;  // the pad's car is built to slide
+    }
     dm->TCSon = f.panel.TCSon;
     dm->TCSoff = f.panel.TCSoff;
 }
@@ -154,6 +134,7 @@ void BuildDrift(World& w) {
 void BuildStunt(World& w) {
     Vec3 start = BuildStuntArena(w);
     FreeRoam f = Drive(w, start, 0, "StuntUi", false);
+    if (auto* vc = f.car->GetComponent<VehicleController>()) ApplyStuntCarSetting(*vc);
     AddController<Stunt_Menu>(w, f, "Stunt_Menu");
 }
 

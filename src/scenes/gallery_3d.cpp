@@ -44,9 +44,8 @@ struct Lcg {
     }
 };
 
-}  // namespace
-
-void BuildGallery3D(World& w) {
+// The camera, the sun, fog and the tiled ground.
+void AddSkyAndGround(World& w) {
     auto& settings = w.CreateObject("RenderSettings")->AddComponent<RenderSettings>()->environment;
     settings.fog = FogMode::Linear;
     settings.fogStart = 60;
@@ -73,8 +72,10 @@ void BuildGallery3D(World& w) {
     for (int x = -7; x < 7; ++x) {
         for (int z = -7; z < 7; ++z) Place(w, "Tile", tile, ground, {x * 40.0f + 20, 0, z * 40.0f + 20}, Vec3(0.0f), groundRoot);
     }
+}
 
-    // One of each builder along a row facing the camera.
+// One of each mesh builder along a row facing the camera.
+void AddShapeRow(World& w) {
     struct Shape {
         const char* name;
         std::shared_ptr<Mesh> mesh;
@@ -96,8 +97,10 @@ void BuildGallery3D(World& w) {
         mat->SetFloat("_Glossiness", 0.35f);
         Place(w, s.name, s.mesh, mat, s.position, s.euler);
     }
+}
 
-    // Tinted glass in front of the row: two panes share one material.
+// Tinted glass in front of the row (two panes share one material) and an unlit neon bar.
+void AddGlassAndNeon(World& w) {
     auto glass = Material::Make("Glass", MaterialKind::Transparent, {0.55f, 0.80f, 0.95f, 1});
     glass->SetColor("_TintColor", {0.6f, 0.9f, 1.0f, 0.35f});
     glass->SetFloat("_Glossiness", 0.8f);
@@ -108,8 +111,10 @@ void BuildGallery3D(World& w) {
     // Neon: unlit, so its colour on screen is its own colour.
     auto neon = Material::Make("Neon", MaterialKind::Emissive, {1.0f, 0.2f, 0.8f, 1});
     Place(w, "NeonBar", Mesh::Box({3, 0.5f, 0.5f}), neon, {10, 3.6f, -2});
+}
 
-    // A dim corner lit by lamps: emissive bulbs with point lights.
+// A dim corner lit by lamps: emissive bulbs with point lights.
+void AddLampCorner(World& w) {
     auto wall = Material::Make("Wall", MaterialKind::Opaque, {0.55f, 0.55f, 0.60f, 1});
     Place(w, "CornerBack", Mesh::Box({8, 4, 0.4f}), wall, {-20, 2, 8});
     Place(w, "CornerSide", Mesh::Box({0.4f, 4, 8}), wall, {-24, 2, 4});
@@ -125,8 +130,10 @@ void BuildGallery3D(World& w) {
         l->intensity = 2.0f;
         l->range = 6;
     }
+}
 
-    // The rear-view mirror's idea: a camera looking back at the row, shown on a screen.
+// The rear-view mirror's idea: a camera looking back at the row, shown on a screen.
+void AddMirrorScreen(World& w) {
     GameObject* mirror = w.CreateObject("MirrorCamera");
     mirror->transform().SetPosition({0, 3, 14});
     mirror->transform().LookAt({0, 1, 0});
@@ -138,8 +145,10 @@ void BuildGallery3D(World& w) {
     screen->SetTexture("_MainTex", TextureRef{nullptr, target});
     GameObject* board = Place(w, "MirrorScreen", Mesh::Box({6, 3, 0.1f}), screen, {0, 5.2f, 6});
     board->GetComponent<MeshRenderer>()->castShadows = false;
+}
 
-    // A number plate with Turkish letters.
+// A number plate with Turkish letters.
+void AddPlate(World& w) {
     auto plateMat = Material::Make("Plate", MaterialKind::Opaque, {0.96f, 0.96f, 0.94f, 1});
     GameObject* plate = Place(w, "Plate", Mesh::RoundedBox({4.4f, 1.1f, 0.08f}, 0.04f, 2), plateMat, {-2.5f, 1.1f, -6}, {0, 0, 0});
     GameObject* text = w.CreateObject("PlateText", plate);
@@ -147,8 +156,10 @@ void BuildGallery3D(World& w) {
     TextMesh* tm = text->AddComponent<TextMesh>("VELMORA GAMES\nÇĞİÖŞÜ çğıöşü");
     tm->SetCharacterSize(0.42f);
     tm->SetColor({0.05f, 0.08f, 0.25f, 1});
+}
 
-    // Props: few meshes and materials, many copies, so they go down in a handful of batches.
+// Props: few meshes and materials, many copies, so they go down in a handful of batches.
+void AddProps(World& w) {
     auto tree = Mesh::Cone(0.9f, 2.8f, 6, false);
     auto crate = Mesh::Box({1, 1, 1});
     std::shared_ptr<Material> propMats[] = {
@@ -168,6 +179,18 @@ void BuildGallery3D(World& w) {
                               p + Vec3(0, isCrate ? 0.5f * s : 0, 0), {0, rng.Next() * 360, 0}, props);
         o->transform().SetLocalScale(Vec3(s));
     }
+}
+
+}  // namespace
+
+void BuildGallery3D(World& w) {
+    AddSkyAndGround(w);
+    AddShapeRow(w);
+    AddGlassAndNeon(w);
+    AddLampCorner(w);
+    AddMirrorScreen(w);
+    AddPlate(w);
+    AddProps(w);
 }
 
 std::uint32_t Gallery3DMirrorTexture() {

@@ -7,6 +7,8 @@
 #include "content/car_parts.h"
 #include "garage/colour_tables.h"
 #include "garage/driver_instantiate.h"
+#include "garage/part_rendering.h"
+#include "garage/price_tag.h"
 #include "garage/rotate.h"
 #include "localization/text_keys.h"
 #include "localization/ui_localization.h"
@@ -263,10 +265,21 @@ void PartPicture(GameObject* button, Category c, int i, const Menu& m) {
             return;
         }
         default: {
-            Picture(button, "picture", kIconTint, PartIcon(c));
-            Text* n = CreateText(button, "number", {{0, 1}, {30, -24}, {50, 40}}, std::to_string(i), 28);
-            n->color = kGold;
-            n->raycastTarget = false;
+            // The part itself, drawn from the side it is seen on the car; the generic icon only
+            // where there is no part to draw.
+            struct View {
+                const std::vector<Handle<GameObject>>* parts;
+                float yaw, pitch;
+            };
+            const View view = c == Category::Spoilers   ? View{&m.spoyler, 150, 20}
+                              : c == Category::Exhausts ? View{&m.egzoz, 160, 15}
+                              : c == Category::Details  ? View{&m.detail, 90, 10}
+                                                        : View{&m.detailon, -90, 10};
+            const auto& parts = *view.parts;
+            GameObject* part = i < static_cast<int>(parts.size()) ? parts[static_cast<std::size_t>(i)].get() : nullptr;
+            Sprite drawn = part ? PartRendering(*part, view.yaw, view.pitch) : Sprite{};
+            if (drawn) Picture(button, "picture", {1, 1, 1, 1}, drawn);
+            else Picture(button, "picture", kIconTint, i == 0 ? Sprites::Cross() : PartIcon(c));
         }
     }
 }
@@ -293,14 +306,22 @@ void ItemButton(GameObject* strip, Menu* m, const CategoryInfo& info, int i, Vec
         return;
     }
     int price = i < static_cast<int>(shelf.prices.size()) ? shelf.prices[static_cast<std::size_t>(i)] : kNotForSale;
-    UiImage* coin = CreateImage(o, "coin", {{0.5f, 0}, {-56, 24}, {28, 28}}, kGold, Sprites::Circle());
+    GameObject* cost = CreateUiObject(o, "cost", {{0.5f, 0}, {0, 24}, {150, 40}});
+    UiImage* coin = CreateImage(cost, "coin", {{0.5f, 0.5f}, {-56, 0}, {28, 28}}, kGold, Sprites::Circle());
     coin->raycastTarget = false;
-    Text* t = CreateText(o, "price", {{0.5f, 0}, {14, 24}, {112, 40}}, price == kNotForSale ? "-" : Utilities::FormatN0(price), 28,
+    Text* t = CreateText(cost, "price", {{0.5f, 0.5f}, {14, 0}, {112, 40}}, price == kNotForSale ? "-" : Utilities::FormatN0(price), 28,
                          TextAnchor::MiddleLeft);
     t->raycastTarget = false;
+    Text* owned = CreateLabel(o, "owned", {{0.5f, 0}, {0, 24}, {150, 40}}, TextKeys::garage_owned, 28);
+    owned->color = {0.55f, 0.95f, 0.60f, 1};
+    owned->raycastTarget = false;
     UiImage* lock = CreateImage(o, "lock", {{1, 1}, {-24, -24}, {40, 40}}, kGold, LockIcon());
     lock->raycastTarget = false;
     shelf.locks[static_cast<std::size_t>(i)] = H(&lock->gameObject());
+    auto* tag = o->AddComponent<PriceTag>();
+    tag->lock = H(&lock->gameObject());
+    tag->price = H(cost);
+    tag->owned = H(&owned->gameObject());
 }
 
 // ---- Screens ----

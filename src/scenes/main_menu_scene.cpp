@@ -6,8 +6,11 @@
 #include "ads/reward_free.h"
 #include "content/player_car.h"
 #include "garage/driver_instantiate.h"
+#include "garage/garage_camera.h"
+#include "levels/parking_sensors.h"
 #include "localization/text_keys.h"
 #include "localization/ui_localization.h"
+#include "menu/coin_balance.h"
 #include "menu/decorations.h"
 #include "menu/fullscreen_toggle.h"
 #include "menu/render_scale_toggle.h"
@@ -25,6 +28,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprites.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -140,14 +144,30 @@ void BuildGarageCar(World& w, Menu* m) {
     bg->speed = 6;
 }
 
-void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free* rf) {
-    Text* title = CreateText(panel, "GameTitle", {{0, 1}, {360, -90}, {640, 110}}, "VELMORA DRIVE", 76,
-                             TextAnchor::MiddleLeft);
-    title->color = kGold;
+// A button a container places, at least `min` and sharing the spare room by `stretch`.
+Button* Placed(GameObject* parent, const std::string& handler, Vec2 min, const char* key, std::function<void()> run,
+               const Vec4& color, float stretch = 0) {
+    Button* b = CreateHandlerButton(parent, handler, {{0.5f, 0.5f}, {0, 0}, min}, key, std::move(run), color);
+    Want(&b->gameObject(), min, stretch);
+    return b;
+}
 
-    Button* play = CreateHandlerButton(panel, "Play", {{0.5f, 0}, {0, 140}, {560, 150}}, TextKeys::menu_play,
-                                       [m] { m->Play(); }, kGreen);
-    play->gameObject().AddComponent<PingPong>();
+BoxContainer* Fill(GameObject* panel, bool vertical, float spacing, Margins padding) {
+    auto* b = panel->AddComponent<BoxContainer>();
+    b->vertical = vertical;
+    b->spacing = spacing;
+    b->padding = padding;
+    return b;
+}
+
+void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free* rf) {
+    // Title along the top, the two button columns down the sides, Play in the middle of the foot.
+    Fill(panel, true, 20, {40, 40, 35, 65});
+    Text* title = CreateText(panel, "GameTitle", {}, "VELMORA DRIVE", 76, TextAnchor::MiddleLeft);
+    title->color = kGold;
+    Want(&title->gameObject(), {0, 110});
+    GameObject* middle = &CreateBox(panel, "Columns", false, 40)->gameObject();
+    Want(middle, {0, 0}, 1);
 
     struct Item {
         const char* handler;
@@ -161,10 +181,6 @@ void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free
         {"Rate", TextKeys::menu_rate, [m] { m->Rate(); }, kBlue},
         {"OriantationQuit", TextKeys::menu_quit, [m] { m->OriantationQuit(); }, kRed},
     };
-    for (int i = 0; i < 4; ++i) {
-        CreateHandlerButton(panel, left[i].handler, {{0, 0.5f}, {240, 180.0f - i * 130.0f}, {400, 110}}, left[i].key,
-                            left[i].run, left[i].color);
-    }
     const Item right[] = {
         {"NetConnetcCheckGift", TextKeys::menu_gift, [rf] { rf->NetConnetcCheckGift(); }, kOrange},
         {"Store", TextKeys::menu_store,
@@ -179,10 +195,20 @@ void BuildMainPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads, Reward_Free
         {"Youtube", TextKeys::menu_videos, [m] { m->Youtube(); }, kGrey},
         {"More", TextKeys::menu_more_games, [m] { m->More(); }, kGrey},
     };
-    for (int i = 0; i < 5; ++i) {
-        CreateHandlerButton(panel, right[i].handler, {{1, 0.5f}, {-240, 180.0f - i * 130.0f}, {400, 110}}, right[i].key,
-                            right[i].run, right[i].color);
-    }
+    auto column = [&](const char* name, const Item* items, int n) {
+        // Both columns start level with each other, so the focus moves across them row by row.
+        BoxContainer* c = CreateBox(middle, name, true, 20);
+        for (int i = 0; i < n; ++i) Placed(&c->gameObject(), items[i].handler, {400, 110}, items[i].key, items[i].run, items[i].color);
+    };
+    column("LeftButtons", left, 4);
+    Want(CreateUiObject(middle, "Spacer", {}), {0, 0}, 1);
+    column("RightButtons", right, 5);
+
+    BoxContainer* foot = CreateBox(panel, "Foot", false, 0);
+    foot->mainAlign = LayoutAlign::Center;
+    Want(&foot->gameObject(), {0, 150});
+    Button* play = Placed(&foot->gameObject(), "Play", {560, 150}, TextKeys::menu_play, [m] { m->Play(); }, kGreen);
+    play->gameObject().AddComponent<PingPong>();
 }
 
 struct ModeCard {
@@ -224,10 +250,25 @@ GameObject* MapLock(GameObject* card, const MapEntry& e, Reward_Free* rf) {
     return o;
 }
 
+// A panel's head: its back button on the left and its title in the room left beside the coin box.
+void Head(GameObject* column, const char* back, const char* titleKey, std::function<void()> run) {
+    GameObject* row = &CreateBox(column, "Head", false, 30)->gameObject();
+    Want(row, {0, 110});
+    Placed(row, back, {260, 100}, TextKeys::common_back, std::move(run), kGrey);
+    Want(&CreateLabel(row, "Title", {}, titleKey, 72)->gameObject(), {0, 110}, 1);
+    Want(CreateUiObject(row, "CoinRoom", {}), {420, 0});
+}
+
 void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
-    CreateLabel(panel, "Title", {{0.5f, 1}, {0, -90}, {1000, 110}}, TextKeys::modes_title, 72);
-    CreateHandlerButton(panel, "Modes_back", {{0, 1}, {170, -90}, {260, 100}}, TextKeys::common_back,
-                        [m] { m->Modes_back(); }, kGrey);
+    Fill(panel, true, 30, {40, 40, 35, 40});
+    Head(panel, "Modes_back", TextKeys::modes_title, [m] { m->Modes_back(); });
+    auto* grid = CreateUiObject(panel, "Cards", {})->AddComponent<GridContainer>();
+    grid->columns = 5;
+    grid->spacing = 40;
+    grid->fillWidth = false;
+    grid->mainAlign = LayoutAlign::Center;
+    grid->crossAlign = LayoutAlign::Center;
+    Want(&grid->gameObject(), {0, 0}, 1);
 
     const ModeCard cards[] = {
         {"Parking", TextKeys::modes_parking, TextKeys::modes_parking_desc, &Menu::Parking},
@@ -243,16 +284,18 @@ void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
     };
     for (int i = 0; i < 10; ++i) {
         const ModeCard& c = cards[i];
-        Vec2 pos{-760.0f + (i % 5) * 380.0f, i < 5 ? 170.0f : -270.0f};
         // The card holds its button and, over it, the lock: the lock catches the taps.
-        GameObject* card = CreateUiObject(panel, std::string(c.handler) + "Card", {{0.5f, 0.5f}, pos, {340, 400}});
+        GameObject* card = CreateUiObject(&grid->gameObject(), std::string(c.handler) + "Card", {});
+        Want(card, {340, 400});
         Button* b = CreateButton(card, c.handler, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, "",
                                  i < 5 ? Vec4{0.16f, 0.36f, 0.70f, 1} : Vec4{0.45f, 0.22f, 0.62f, 1});
         auto launch = c.launch;
         b->onClick.AddListener(b, [m, launch] { (m->*launch)(); });
-        CreateLabel(&b->gameObject(), "Name", {{0.5f, 1}, {0, -75}, {320, 110}}, c.nameKey, 38);
-        Text* desc = CreateLabel(&b->gameObject(), "Description", {{0.5f, 0.5f}, {0, -50}, {300, 220}}, c.descKey, 30);
+        Fill(&b->gameObject(), true, 10, {20, 20, 30, 30});
+        Want(&CreateLabel(&b->gameObject(), "Name", {}, c.nameKey, 38)->gameObject(), {0, 90});
+        Text* desc = CreateLabel(&b->gameObject(), "Description", {}, c.descKey, 30);
         desc->color = {0.88f, 0.90f, 0.95f, 1};
+        Want(&desc->gameObject(), {0, 0}, 1);
     }
 
     using R = Reward_Free;
@@ -268,7 +311,7 @@ void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
         {"Race_ModeCard", TextKeys::modes_race, "Lock_race", kPriceRace, "MapBuyRace", &R::MapBuyRace, nullptr, nullptr, &R::Lock_race},
     };
     for (const MapEntry& e : maps) {
-        GameObject* card = &panel->transform().Find(e.card)->gameObject();
+        GameObject* card = &grid->transform().Find(e.card)->gameObject();
         rf->*(e.lockField) = H(MapLock(card, e, rf));
     }
     rf->priceFree = kPriceFree;
@@ -279,24 +322,51 @@ void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
 }
 
 void BuildGaragePanel(GameObject* canvas, GameObject* panel, Menu* m) {
-    CreateLabel(panel, "Title", {{0.5f, 1}, {0, -90}, {1000, 110}}, TextKeys::garage_title, 72);
-    CreateHandlerButton(panel, "Garage_back", {{0, 1}, {170, -90}, {260, 100}}, TextKeys::common_back,
-                        [m] { m->Garage_back(); }, kGrey);
+    GameObject* top = CreateUiObject(panel, "Top", {});
+    RectTransform* band = top->GetComponent<RectTransform>();
+    band->anchorMin = {0, 1};
+    band->anchorMax = {1, 1};
+    band->pivot = {0.5f, 1};
+    band->sizeDelta = {0, 110};
+    band->SetAnchoredPosition({0, -35});
+    Fill(top, true, 0, {40, 40, 0, 0});
+    Head(top, "Garage_back", TextKeys::garage_title, [m] { m->Garage_back(); });
     BuildGarageScreens(canvas, panel, m);
 }
 
+// A settings row: its label in a column of its own width, then what it sets.
+GameObject* SettingRow(GameObject* column, const std::string& name, const char* key) {
+    GameObject* row = &CreateBox(column, name + "Row", false, 40)->gameObject();
+    Want(row, {0, 110});
+    Want(&CreateLabel(row, name, {}, key, 38, TextAnchor::MiddleLeft)->gameObject(), {400, 70});
+    return row;
+}
+
+// A square box with a tick mark that shows while its setting is on.
+Button* TickBox(GameObject* row, const std::string& name, const std::string& tickName) {
+    Button* box = CreateButton(row, name, {{0.5f, 0.5f}, {0, 0}, {96, 96}}, "", {0.92f, 0.93f, 0.96f, 1});
+    Want(&box->gameObject(), {96, 96}, 0, false);
+    UiImage* tick = CreateImage(&box->gameObject(), tickName, {{0.5f, 0.5f}, {0, 0}, {72, 72}}, kGreen, Sprites::CheckMark());
+    tick->raycastTarget = false;
+    return box;
+}
+
 void BuildSettingsPanel(GameObject* panel, Menu* m) {
-    GameObject* back = &Backing(panel, "SettingsBacking", {{0.5f, 0.5f}, {0, -20}, {1500, 780}})->gameObject();
-    CreateLabel(back, "Title", {{0.5f, 1}, {0, -70}, {1000, 100}}, TextKeys::settings_title, 68);
-    CreateHandlerButton(back, "Settings_back", {{0, 1}, {150, -70}, {240, 96}}, TextKeys::common_back,
-                        [m] { m->Settings_back(); }, kGrey);
+    // Grown downwards for the 3D view's row, so the rows above keep their places.
+    GameObject* back = &Backing(panel, "SettingsBacking", {{0.5f, 0.5f}, {0, -80}, {1640, 900}})->gameObject();
+    Fill(back, true, 10, {60, 60, 30, 40});
+    GameObject* head = &CreateBox(back, "Head", false, 30)->gameObject();
+    Want(head, {0, 100});
+    Placed(head, "Settings_back", {240, 96}, TextKeys::common_back, [m] { m->Settings_back(); }, kGrey);
+    Want(&CreateLabel(head, "Title", {}, TextKeys::settings_title, 68)->gameObject(), {0, 100}, 1);
+    Want(CreateUiObject(head, "Balance", {}), {240, 0});
 
-    auto rowLabel = [back](const std::string& name, float y, const char* key) {
-        CreateLabel(back, name, {{0, 1}, {240, y}, {400, 70}}, key, 38, TextAnchor::MiddleLeft);
-    };
-
-    rowLabel("SteeringLabel", -270, TextKeys::settings_steering);
-    GameObject* boxes = CreateUiObject(back, "SteeringBoxes", {{0, 1}, {940, -270}, {1080, 170}});
+    // The four scheme boxes keep fixed places in their group: the selection mark moves onto a
+    // box's place as soon as the menu starts.
+    GameObject* steering = SettingRow(back, "SteeringLabel", TextKeys::settings_steering);
+    Want(steering, {0, 170});
+    GameObject* boxes = CreateUiObject(steering, "SteeringBoxes", {});
+    Want(boxes, {1080, 170}, 0, false);
     UiImage* mark = Backing(boxes, "kutu_", {{0.5f, 0.5f}, {-405, 0}, {268, 158}}, kGold);
     mark->raycastTarget = false;
     m->kutu_ = H(&mark->gameObject());
@@ -320,59 +390,78 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
         m->kutu[static_cast<std::size_t>(i)] = b->GetComponent<RectTransform>()->HandleAs<RectTransform>();
     }
 
-    rowLabel("VolumeLabel", -420, TextKeys::settings_volume);
-    Slider* volume = CreateSlider(back, "sound", {{0, 1}, {940, -420}, {900, 56}}, 0, 1, 0.5f);
+    GameObject* volumeRow = SettingRow(back, "VolumeLabel", TextKeys::settings_volume);
+    Slider* volume = CreateSlider(volumeRow, "sound", {{0.5f, 0.5f}, {0, 0}, {900, 56}}, 0, 1, 0.5f);
+    Want(&volume->gameObject(), {600, 56}, 1, false);
     volume->onValueChanged.AddListener(m, [m](float) { m->Slider_sound(); });
     m->sound = volume->HandleAs<Slider>();
 
-    rowLabel("LanguageLabel", -540, TextKeys::settings_language);
-    CreateHandlerButton(back, "ChangeLanguage", {{0, 1}, {680, -540}, {380, 96}}, TextKeys::settings_language_current,
-                        [m] { m->ChangeLanguage(); }, kBlue);
-    // The 3D view's resolution shares the language's row.
-    CreateLabel(back, "RenderLabel", {{0, 1}, {1035, -540}, {290, 70}}, TextKeys::settings_render, 38, TextAnchor::MiddleLeft);
-    auto* renderScale = back->AddComponent<RenderScaleToggle>();
-    Button* rs = CreateHandlerButton(back, "RenderScale", {{0, 1}, {1320, -540}, {280, 96}}, TextKeys::settings_render_auto,
-                                     [renderScale] { renderScale->RenderScale(); }, kBlue);
-    renderScale->caption = rs->transform().Find("Text")->gameObject().GetComponent<UILocalization>()->HandleAs<UILocalization>();
-
-    rowLabel("GearLabel", -660, TextKeys::settings_manual_gearbox);
-    Button* gear = CreateButton(back, "ManuelGear", {{0, 1}, {540, -660}, {96, 96}}, "", {0.92f, 0.93f, 0.96f, 1});
-    gear->onClick.AddListener(m, [m] { m->ManuelGear(); });
-    UiImage* tick = CreateImage(&gear->gameObject(), "gearTick", {{0.5f, 0.5f}, {0, 0}, {72, 72}}, kGreen,
-                                Sprites::CheckMark());
-    tick->raycastTarget = false;
-    tick->gameObject().SetActive(false);
-    m->gearTick = H(&tick->gameObject());
+    // The parking sensors share the language's row.
+    GameObject* languageRow = SettingRow(back, "LanguageLabel", TextKeys::settings_language);
+    Button* language = Placed(languageRow, "ChangeLanguage", {380, 96}, TextKeys::settings_language_current,
+                              [m] { m->ChangeLanguage(); }, kBlue);
+    Want(&language->gameObject(), {380, 96}, 0, false);
+    Want(CreateUiObject(languageRow, "Gap", {}), {0, 0}, 1);
+    Want(&CreateLabel(languageRow, "ParkingSensorsLabel", {}, TextKeys::settings_parking_sensors, 38, TextAnchor::MiddleRight)
+              ->gameObject(),
+         {300, 70});
+    auto* sensors = back->AddComponent<ParkingSensorsSwitch>();
+    Button* sensorsBox = TickBox(languageRow, "ParkingSensors", "sensorsTick");
+    sensorsBox->onClick.AddListener(sensors, &ParkingSensorsSwitch::ParkingSensors);
+    sensors->tick = H(&sensorsBox->transform().Find("sensorsTick")->gameObject());
 
     // Fullscreen shares the gearbox's row.
-    CreateLabel(back, "FullscreenLabel", {{0, 1}, {1010, -660}, {420, 70}}, TextKeys::settings_fullscreen, 38,
-                TextAnchor::MiddleLeft);
+    GameObject* gearRow = SettingRow(back, "GearLabel", TextKeys::settings_manual_gearbox);
+    Button* gear = TickBox(gearRow, "ManuelGear", "gearTick");
+    gear->onClick.AddListener(m, [m] { m->ManuelGear(); });
+    GameObject* tick = &gear->transform().Find("gearTick")->gameObject();
+    tick->SetActive(false);
+    m->gearTick = H(tick);
+    Want(CreateUiObject(gearRow, "Gap", {}), {0, 0}, 1);
+    Want(&CreateLabel(gearRow, "FullscreenLabel", {}, TextKeys::settings_fullscreen, 38, TextAnchor::MiddleRight)->gameObject(),
+         {300, 70});
     auto* fullscreen = back->AddComponent<FullscreenToggle>();
-    Button* fsBox = CreateButton(back, "Fullscreen", {{0, 1}, {1300, -660}, {96, 96}}, "", {0.92f, 0.93f, 0.96f, 1});
+    Button* fsBox = TickBox(gearRow, "Fullscreen", "fullscreenTick");
     fsBox->onClick.AddListener(fullscreen, &FullscreenToggle::Fullscreen);
-    UiImage* fsTick = CreateImage(&fsBox->gameObject(), "fullscreenTick", {{0.5f, 0.5f}, {0, 0}, {72, 72}}, kGreen,
-                                  Sprites::CheckMark());
-    fsTick->raycastTarget = false;
-    fullscreen->tick = H(&fsTick->gameObject());
+    fullscreen->tick = H(&fsBox->transform().Find("fullscreenTick")->gameObject());
+
+    GameObject* renderRow = SettingRow(back, "RenderLabel", TextKeys::settings_render);
+    auto* renderScale = back->AddComponent<RenderScaleToggle>();
+    Button* rs = Placed(renderRow, "RenderScale", {380, 96}, TextKeys::settings_render_auto,
+                        [renderScale] { renderScale->RenderScale(); }, kBlue);
+    Want(&rs->gameObject(), {380, 96}, 0, false);
+    renderScale->caption = rs->transform().Find("Text")->gameObject().GetComponent<UILocalization>()->HandleAs<UILocalization>();
+}
+
+// A small panel: a column of title, its words and a row of answers.
+GameObject* Dialog(GameObject* panel, const std::string& name, Vec2 size, const char* titleKey) {
+    GameObject* back = &Backing(panel, name, {{0.5f, 0.5f}, {0, 0}, size})->gameObject();
+    Fill(back, true, 20, {50, 50, 50, 60});
+    Want(&CreateLabel(back, "Title", {}, titleKey, 64)->gameObject(), {0, 100});
+    return back;
+}
+
+GameObject* Answers(GameObject* column) {
+    Want(CreateUiObject(column, "Spacer", {}), {0, 0}, 1);
+    BoxContainer* row = CreateBox(column, "Answers", false, 80);
+    row->mainAlign = LayoutAlign::Center;
+    Want(&row->gameObject(), {0, 110});
+    return &row->gameObject();
 }
 
 void BuildRatePanel(GameObject* panel, Menu* m) {
-    GameObject* back = &Backing(panel, "RateBacking", {{0.5f, 0.5f}, {0, 0}, {1200, 620}})->gameObject();
-    CreateLabel(back, "Title", {{0.5f, 1}, {0, -90}, {1100, 100}}, TextKeys::rate_title, 64);
-    CreateLabel(back, "RateText", {{0.5f, 0.5f}, {0, 20}, {1100, 180}}, TextKeys::rate_text, 40);
-    CreateHandlerButton(back, "Ratestar", {{0.5f, 0}, {220, 110}, {400, 110}}, TextKeys::rate_now, [m] { m->Ratestar(); },
-                        kGreen);
-    CreateHandlerButton(back, "Rate_back", {{0.5f, 0}, {-220, 110}, {340, 110}}, TextKeys::rate_later,
-                        [m] { m->Rate_back(); }, kGrey);
+    GameObject* back = Dialog(panel, "RateBacking", {1200, 620}, TextKeys::rate_title);
+    Want(&CreateLabel(back, "RateText", {}, TextKeys::rate_text, 40)->gameObject(), {0, 180});
+    GameObject* row = Answers(back);
+    Placed(row, "Rate_back", {340, 110}, TextKeys::rate_later, [m] { m->Rate_back(); }, kGrey);
+    Placed(row, "Ratestar", {400, 110}, TextKeys::rate_now, [m] { m->Ratestar(); }, kGreen);
 }
 
 void BuildConfirmationPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads) {
-    GameObject* back = &Backing(panel, "ConfirmationBacking", {{0.5f, 0.5f}, {0, 0}, {1000, 460}})->gameObject();
-    CreateLabel(back, "Title", {{0.5f, 1}, {0, -110}, {900, 110}}, TextKeys::quit_title, 64);
-    CreateHandlerButton(back, "Quit", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::quit_yes,
-                        [m, ads] { ads->ShowQuitYS(); m->Quit(); }, kRed);
-    CreateHandlerButton(back, "NoSelect", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::quit_no,
-                        [m] { m->NoSelect(); }, kGrey);
+    GameObject* back = Dialog(panel, "ConfirmationBacking", {1000, 460}, TextKeys::quit_title);
+    GameObject* row = Answers(back);
+    Placed(row, "NoSelect", {320, 110}, TextKeys::quit_no, [m] { m->NoSelect(); }, kGrey);
+    Placed(row, "Quit", {320, 110}, TextKeys::quit_yes, [m, ads] { ads->ShowQuitYS(); m->Quit(); }, kRed);
 }
 
 GameObject* BuildBuyPanel(GameObject* canvas, Menu* m) {
@@ -402,6 +491,7 @@ GameObject* BuildStorePanel(GameObject* canvas, Reward_Free* rf) {
     rf->storeMoneyText = CreateText(&balance->gameObject(), "storeMoneyText", {{0.5f, 0.5f}, {25, 0}, {240, 70}}, "", 44,
                                     TextAnchor::MiddleRight)
                              ->HandleAs<Text>();
+    shade->AddComponent<CoinBalance>()->label = rf->storeMoneyText;
     for (int i = 0; i < 3; ++i) {
         int coins = kStoreVideoCoins[i];
         GameObject* offer = &Backing(p, "coins" + std::to_string(coins), {{0.5f, 0.5f}, {-420.0f + i * 420.0f, -40}, {380, 300}},
@@ -459,6 +549,12 @@ void BuildMainMenuScene(World& w) {
     BuildMainPanel(ana, m, ads, rf);
     BuildModesPanel(modes, m, rf);
     BuildGaragePanel(canvas, garage, m);
+    // The decal and detail screens turn the car end-on to the camera; the camera steps round to
+    // the flank the parts sit on.
+    if (GameObject* cam = w.FindPath("Main Camera")) {
+        auto* swing = cam->AddComponent<GarageCamera>();
+        swing->views = {{m->Decal_btn, -80}, {m->Detail_btn, 90}, {m->Detailon_btn, 90}};
+    }
     BuildSettingsPanel(settings, m);
     BuildRatePanel(rate, m);
     BuildConfirmationPanel(confirmation, m, ads);

@@ -12,6 +12,7 @@
 #include "controls/vehicle_input_bridge.h"
 #include "levels/finish_spot_light.h"
 #include "levels/game_manager.h"
+#include "levels/hud_cover.h"
 #include "levels/level_buttons.h"
 #include "levels/level_spawners.h"
 #include "levels/level_stars.h"
@@ -26,11 +27,13 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/sprites.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "scenes/driving_rig.h"
 #include "scenes/level_select_scene.h"
 #include "localization/ui_kit.h"
+#include "scenes/result_panels.h"
 #include "track/direction_signs.h"
 #include "track/track_triggers.h"
 
@@ -38,7 +41,6 @@ namespace vd {
 namespace {
 
 using namespace Palette;
-constexpr Vec4 kPanelColor = kPanel;
 
 void Sun(World& w, float fogEnd) {
     GameObject* sun = w.CreateObject("Sun");
@@ -51,7 +53,7 @@ void Sun(World& w, float fogEnd) {
 }
 
 GameObject* StarDisplay(GameObject* panel, int stars) {
-    UiImage* img = CreateImage(panel, "stars" + std::to_string(stars), {{0.5f, 1}, {0, -250}, {540, 180}}, {1, 1, 1, 1},
+    UiImage* img = CreateImage(panel, "stars" + std::to_string(stars), {{0.5f, 0.5f}, {0, 0}, {540, 180}}, {1, 1, 1, 1},
                                StarRowSprites()[static_cast<std::size_t>(stars)]);
     img->raycastTarget = false;
     img->gameObject().SetActive(false);
@@ -60,7 +62,7 @@ GameObject* StarDisplay(GameObject* panel, int stars) {
 
 // The arrows the sign zones light, beside the mirror: in view, but over the sky, not the course.
 constexpr Box kSignBox{{0.5f, 1}, {400, -160}, {150, 150}};
-void BuildSignArrows(GameObject* canvas, OkManager* ok) {
+void BuildSignArrows(GameObject* canvas, OkManager* ok, HudCover* cover) {
     auto arrow = [&](const char* name, float turn, bool mirrored) {
         UiImage* back = CreateImage(canvas, name, kSignBox, {0.05f, 0.25f, 0.7f, 0.85f},
                                     Sprites::RoundedPanel());
@@ -85,13 +87,16 @@ void BuildSignArrows(GameObject* canvas, OkManager* ok) {
     CreateText(&sign->gameObject(), "P", {{0.5f, 0.5f}, {0, 0}, {150, 150}}, "P", 120);
     sign->gameObject().SetActive(false);
     ok->yon_sign = H(&sign->gameObject());
+    if (cover) cover->overlays.insert(cover->overlays.end(), {ok->sag, ok->sol, ok->ileri, ok->yon_sign});
 }
 
-void BuildParkingUi(World& w, GameManager* gm) {
+DrivingRig BuildParkingUi(World& w, GameManager* gm) {
     GameObject* canvas = CreateCanvas(w, "ParkingUi");
     GameObject* car = gm->car.get();
     DrivingRig rig = AddDrivingRig(w, car, canvas);
     gm->Control = rig.panel.control;
+    gm->cam_Mirror = rig.camMirror;
+    gm->image_Mirror = rig.imageMirror;
 
     UiImage* barBack = CreateImage(canvas, "TimeBarBack", {{0.5f, 1}, {0, -50}, {820, 44}}, {0, 0, 0, 0.45f},
                                    Sprites::RoundedPanel());
@@ -101,47 +106,28 @@ void BuildParkingUi(World& w, GameManager* gm) {
     bar->fillMethod = FillMethod::Horizontal;
     gm->time = bar->HandleAs<UiImage>();
 
-    // The win panel.
-    GameObject* win = CreateModalPanel(canvas, "Levelfinish", {1240, 820}, kPanelColor);
-    GameObject* wp = win->transform().Find("Panel") ? &win->transform().Find("Panel")->gameObject() : win;
-    CreateLabel(wp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_parked, 84);
-    for (int s = 1; s <= 3; ++s) gm->stars[static_cast<std::size_t>(s - 1)] = H(StarDisplay(wp, s));
-    CreateLabel(wp, "CoinsLabel", {{0.5f, 0.5f}, {-160, 10}, {300, 70}}, TextKeys::level_coins, 44, TextAnchor::MiddleRight);
-    gm->giveMoney = CreateText(wp, "giveMoney", {{0.5f, 0.5f}, {160, 10}, {300, 70}}, "0", 52, TextAnchor::MiddleLeft)
-                        ->HandleAs<Text>();
-    gm->bonus = CreateHandlerButton(wp, "NetConnetBonus", {{0.5f, 0.5f}, {0, -110}, {560, 110}},
-                                    TextKeys::level_double_reward, [gm] { gm->NetConnetBonus(); }, kOrange)
-                    ->HandleAs<Button>();
-    CreateHandlerButton(wp, "NextLevel", {{0.5f, 0}, {420, 110}, {340, 110}}, TextKeys::level_next,
-                        [gm] { gm->NextLevel(); }, kGreen);
-    CreateHandlerButton(wp, "Restart", {{0.5f, 0}, {80, 110}, {320, 110}}, TextKeys::level_restart,
-                        [gm] { gm->Restart(); }, kBlue);
-    CreateHandlerButton(wp, "LevelSelect", {{0.5f, 0}, {-220, 110}, {260, 110}}, TextKeys::level_levels,
-                        [gm] { gm->LevelSelect(); }, kGrey);
-    CreateHandlerButton(wp, "Menu", {{0.5f, 0}, {-475, 110}, {220, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
-                        kGrey);
-    gm->Levelfinish = H(win);
+    ResultExits exits;
+    exits.next = [gm] { gm->NextLevel(); };
+    exits.restart = [gm] { gm->Restart(); };
+    exits.levelSelect = [gm] { gm->LevelSelect(); };
+    exits.menu = [gm] { gm->Menu(); };
+    exits.bonus = [gm] { gm->NetConnetBonus(); };
+    exits.skip = [gm] { gm->NetConnetWin(); };
 
-    // The lose panel.
-    GameObject* lose = CreateModalPanel(canvas, "Gameover", {1100, 760}, kPanelColor);
-    GameObject* lp = &lose->transform().Find("Panel")->gameObject();
-    CreateLabel(lp, "Title", {{0.5f, 1}, {0, -100}, {1000, 110}}, TextKeys::level_failed, 84);
-    Text* crashed = CreateLabel(lp, "reasonCrashed", {{0.5f, 1}, {0, -230}, {1000, 90}}, TextKeys::level_crashed, 60);
-    Text* timeUp = CreateLabel(lp, "reasonTime", {{0.5f, 1}, {0, -230}, {1000, 90}}, TextKeys::level_time_up, 60);
-    crashed->color = timeUp->color = {1.0f, 0.45f, 0.35f, 1};
-    crashed->gameObject().SetActive(false);
-    timeUp->gameObject().SetActive(false);
-    gm->reasonCrashed = H(&crashed->gameObject());
-    gm->reasonTime = H(&timeUp->gameObject());
-    CreateLabel(lp, "SkipHint", {{0.5f, 0.5f}, {0, -10}, {1000, 60}}, TextKeys::level_skip_hint, 36);
-    gm->win = CreateHandlerButton(lp, "NetConnetWin", {{0.5f, 0.5f}, {0, -120}, {520, 110}}, TextKeys::level_skip,
-                                  [gm] { gm->NetConnetWin(); }, kOrange)
-                  ->HandleAs<Button>();
-    CreateHandlerButton(lp, "Restart", {{0.5f, 0}, {160, 110}, {360, 110}}, TextKeys::level_try_again,
-                        [gm] { gm->Restart(); }, kGreen);
-    CreateHandlerButton(lp, "Menu", {{0.5f, 0}, {-260, 110}, {300, 110}}, TextKeys::level_menu, [gm] { gm->Menu(); },
-                        kGrey);
-    gm->Gameover = H(lose);
+    ResultPanel win = BuildWinPanel(canvas, "Levelfinish", TextKeys::level_parked, exits);
+    win.slot->GetComponent<LayoutElement>()->minSize = {540, 180};
+    for (int s = 1; s <= 3; ++s) gm->stars[static_cast<std::size_t>(s - 1)] = H(StarDisplay(win.slot, s));
+    gm->giveMoney = win.giveMoney;
+    gm->bonus = win.offer;
+    gm->Levelfinish = H(win.root);
+
+    ResultPanel lose = BuildLosePanel(canvas, "Gameover", TextKeys::level_failed, exits);
+    gm->reasonCrashed = AddReason(lose, "reasonCrashed", TextKeys::level_crashed);
+    gm->reasonTime = AddReason(lose, "reasonTime", TextKeys::level_time_up);
+    gm->win = lose.offer;
+    gm->Gameover = H(lose.root);
+    if (HudCover* cover = rig.cover.get()) cover->panels.insert(cover->panels.end(), {gm->Levelfinish, gm->Gameover});
+    return rig;
 }
 
 }  // namespace
@@ -159,7 +145,6 @@ void BuildParkingScene(World& w) {
     car->AddComponent<CollisionDetect>();
     car->AddComponent<mission_failed>();
     DressLevelCar(car, {start.x, 0.45f, start.z}, start.heading);
-    PlayerCarParts* parts = FindCarParts(car);
 
     InstallPropLooks();
     auto* spawner = w.CreateObject("Spawner")->AddComponent<level_secim_park>();
@@ -169,22 +154,9 @@ void BuildParkingScene(World& w) {
     GameObject* managerObj = w.CreateObject("GameManager");
     auto* gm = managerObj->AddComponent<GameManager>();
     gm->car = H(car);
-    gm->cam_Mirror = parts ? parts->camMirror : Handle<GameObject>();
     managerObj->AddComponent<FinishSpotLight>()->manager = gm->HandleAs<GameManager>();
-    BuildParkingUi(w, gm);
-    GameObject* canvas = w.FindPath("ParkingUi", true);
-    BuildSignArrows(canvas, arrows);
-    RawImage* mirrorImage = nullptr;
-    {
-        GameObject* o = CreateUiObject(canvas, "image_Mirror", {{0.5f, 1}, {0, -160}, {480, 144}});
-        mirrorImage = o->AddComponent<RawImage>();
-        mirrorImage->texture.renderTarget = parts ? parts->mirrorTexture : 0;
-        mirrorImage->raycastTarget = false;
-        mirrorImage->uvMin = {1, 0};  // a mirror shows the view flipped left to right
-        mirrorImage->uvMax = {0, 1};
-    }
-    gm->image_Mirror = H(&mirrorImage->gameObject());
-    EnableMirror(parts);
+    DrivingRig rig = BuildParkingUi(w, gm);
+    BuildSignArrows(w.FindPath("ParkingUi", true), arrows, rig.cover.get());
 }
 
 void BuildSelectParkingScene(World& w) {

@@ -6,6 +6,7 @@
 #include "localization/text_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -44,22 +45,25 @@ void BuildPromotionPanels(GameObject* controller, GameObject* canvas, GameObject
     promo->buttonText = storeCaption->HandleAs<Text>();
 
     // The host decides whether these show: each hides itself on an answer of "-1". They sit in
-    // the main panel's bottom-left corner, under the left column and clear of Play.
-    Text* mail = CreateLabel(mainPanel, "EmailPanel", {{0, 0}, {340, 45}, {640, 56}}, TextKeys::panel_support_mail, 28,
+    // the main panel's bottom-left corner, under the left column and clear of Play at the top
+    // of its pulse.
+    Text* mail = CreateLabel(mainPanel, "EmailPanel", {{0, 0}, {310, 45}, {580, 56}}, TextKeys::panel_support_mail, 28,
                              TextAnchor::MiddleLeft);
     mail->gameObject().AddComponent<EmailManager>()->EmailNum = mail->HandleAs<Text>();
+    mail->gameObject().AddComponent<LayoutElement>()->ignore = true;
     struct HostButton {
         const char* name;
         const char* key;
         Vec2 at;
     };
     const HostButton buttons[] = {
-        {"MoreGamePanel", TextKeys::panel_more_games, {180, 205}},
-        {"PolicyPanel", TextKeys::panel_privacy_policy, {505, 205}},
+        {"MoreGamePanel", TextKeys::panel_more_games, {180, 285}},
+        {"PolicyPanel", TextKeys::panel_privacy_policy, {180, 205}},
         {"ZhuxiaoPanel", TextKeys::panel_account_cancel, {180, 125}},
     };
     for (const HostButton& hb : buttons) {
         Button* b = CreateButton(mainPanel, hb.name, {{0, 0}, hb.at, {310, 64}}, "", kGrey);
+        b->gameObject().AddComponent<LayoutElement>()->ignore = true;  // placed in the corner, out of the columns
         Text* caption = CreateLabel(&b->gameObject(), "Text", {}, hb.key, 28);
         caption->GetComponent<RectTransform>()->Stretch({8, 4}, {8, 4});
         caption->raycastTarget = false;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "ads/ad_manager.h"
+#include "platform/core/probes.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -52,5 +53,12 @@ bool SandboxControl::OnMessage(std::string_view method, const std::string& arg) 
     }
     return true;
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"SandboxControl.rewardsGranted", ValueProbe(&SandboxControl::rewardsGranted)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -68,11 +68,6 @@ GameObject* FixedCamera(World& w, const Vec3& from, const Vec3& at, float fov) {
     return cam;
 }
 
-void SeatDriver(GameObject* car) {
-    PlayerCarParts* parts = FindCarParts(car);
-    if (GameObject* seat = parts ? parts->driverSeat.get() : nullptr) seat->AddComponent<DriverInstantiate>();
-}
-
 void BuildShowroom(World& w) {
     auto& env = w.CreateObject("RenderSettings")->AddComponent<RenderSettings>()->environment;
     env.fog = FogMode::Off;

@@ -1,8 +1,10 @@
 #include "track/checkpoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -22,10 +24,12 @@ void MoveMarker(const Handle<GameObject>& marker, const Handle<GameObject>& to) 
     if (m && t) m->transform().SetPosition(t->transform().position());
 }
 
-int DrawPlace() {
+std::mt19937& PlaceDraws() {
     static std::mt19937 rng{std::random_device{}()};
-    return std::uniform_int_distribution<int>(0, 3)(rng);
+    return rng;
 }
+
+int DrawPlace() { return std::uniform_int_distribution<int>(0, 3)(PlaceDraws()); }
 
 }  // namespace
 
@@ -99,8 +103,10 @@ void AddTime::MoveTo(int place) {
     if (GameObject* t = pos[static_cast<std::size_t>(place)].get()) transform().SetPosition(t->transform().position());
 }
 
+void AddTime::SeedPlaces(unsigned seed) { PlaceDraws().seed(seed); }
+
 void AddTime::Take(int drawn) {
-    if (UiImage* bar = timeBar.get()) bar->fillAmount = 1;
+    if (UiImage* bar = timeBar.get()) bar->fillAmount = std::min(1.0f, bar->fillAmount + kRefill);
     rnd2 = drawn;
     MoveTo(PlaceFor(rnd, rnd2));
     next = false;
@@ -121,5 +127,15 @@ void TimerForMission::Update() {
     // Whole seconds: "N0" rounds to the nearest.
     if (Text* t = timerText.get()) t->SetText(Utilities::FormatN0(std::llround(time)));
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Checkpoint.time", ValueProbe(&Checkpoint::time)},
+    {"Checkpoint.cp_point", ValueProbe(&Checkpoint::cp_point)},
+    {"Checkpoint.cp_total", ValueProbe(&Checkpoint::cp_total)},
+    {"point.point_number", ValueProbe(&point::point_number)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -58,9 +58,15 @@ public:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-    // The pickup taken with `drawn` as the new draw: the bar is full again and the pickup
+    // The share of the clock a pickup gives back: a reward for the line through it, not a
+    // fresh start. The bar never fills past full.
+    static constexpr float kRefill = 0.2f;
+
+    // The pickup taken with `drawn` as the new draw: the bar gains its share and the pickup
     // stands at its next place.
     void Take(int drawn);
+    // Makes the places drawn from now on repeat run after run (for a level check).
+    static void SeedPlaces(unsigned seed);
     // Where a pickup goes for a draw: the drawn place, or the one opposite when the draw hit
     // the place drawn at the start.
     static int PlaceFor(int startDraw, int drawn) { return drawn == startDraw ? 3 - startDraw : drawn; }

@@ -1,5 +1,6 @@
 #include "track/direction_signs.h"
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 
@@ -26,5 +27,15 @@ void DirectionZone::OnTriggerExit(Collider& other) {
     Flag() = false;
     Destroy(&gameObject());
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"OkManager.ileri_git", ValueProbe(&OkManager::ileri_git)},
+    {"OkManager.saga_don", ValueProbe(&OkManager::saga_don)},
+    {"OkManager.sola_don", ValueProbe(&OkManager::sola_don)},
+    {"OkManager.sign", ValueProbe(&OkManager::sign)},
+};
+}  // namespace
 
 }  // namespace vd

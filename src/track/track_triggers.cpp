@@ -1,5 +1,6 @@
 #include "track/track_triggers.h"
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 
@@ -33,5 +34,15 @@ void t_light_red::OnTriggerEnter(Collider& other) {
 void DestroyPin::OnTriggerEnter(Collider& other) {
     if (IsPlayer(other)) Destroy(&gameObject());
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"Finish_Collision.Finish", ValueProbe(&Finish_Collision::Finish)},
+    {"CollisionDetect.gameOver", ValueProbe(&CollisionDetect::gameOver)},
+    {"mission_failed.m_failed", ValueProbe(&mission_failed::m_failed)},
+    {"t_light_red.kirmizi", ValueProbe(&t_light_red::kirmizi)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/log/log.h"
 #include "platform/physics/rigidbody.h"
@@ -40,5 +41,12 @@ void WorldFloor::FixedUpdate() {
     for (const Wheel& w : car->wheels) onRoad = onRoad && w.grounded && w.groundKind == GroundKind::Asphalt;
     if (onRoad) Remember(*car);
 }
+
+namespace {
+// What scripts read of this file's classes by name.
+const ProbeList kProbes{
+    {"WorldFloor.rescues", FieldProbe(&WorldFloor::rescues)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game installs into a prefix, runs from there on its installed resources (not the source
-# tree's), shows up with a menu entry and an icon, and uninstalls without touching anything else.
+# tree's), shows up with a menu entry and an icon, and uninstalls without touching anything else:
+# a file the user changed since, or anything the lists name outside the prefix, is kept.
 set -u
 bin=$1
 build=$(cd "$(dirname "$bin")" && pwd)
@@ -39,8 +40,21 @@ SCRIPT
 grep -q "resources in $prefix/share/velmora-drive/resources" "$tmp/data/velmora-drive.log" \
   || { grep resources "$tmp/data/velmora-drive.log"; fail "the installed game did not use its installed resources"; }
 
+# Changed by the user after the install: kept. Named in the lists but outside the prefix
+# (directly, or by a ".." out of it): kept, whatever the lists say.
+echo "my_key,My text" >>"$prefix/share/velmora-drive/resources/Localization/English.csv"
+echo mine >"$tmp/outside.txt"; echo mine >"$tmp/outside-dots.txt"
+for f in "$tmp/outside.txt" "$prefix/share/../../outside-dots.txt"; do
+  echo "$f" >>"$build/install_manifest.txt"
+  echo "$(sha256sum <"$f" | cut -d' ' -f1) $f" >>"$build/install_checksums.txt"
+done
+
 cmake --build "$build" --target uninstall >"$tmp/uninstall.log" 2>&1 || { cat "$tmp/uninstall.log"; fail "uninstall"; }
 left=$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')
-[ "$left" = "./bin/other-tool ./share/applications/other-game.desktop " ] || fail "after the uninstall: $left"
-[ -e "$prefix/share/velmora-drive" ] && fail "the game's data folder is still there"
+[ "$left" = "./bin/other-tool ./share/applications/other-game.desktop ./share/velmora-drive/resources/Localization/English.csv " ] ||
+  fail "after the uninstall: $left"
+[ -f "$tmp/outside.txt" ] && [ -f "$tmp/outside-dots.txt" ] || fail "a file outside the prefix was removed"
+grep -q "Kept .*English.csv (changed since the install)" "$tmp/uninstall.log" || fail "the changed file was not listed"
+grep -q "Kept $tmp/outside.txt (outside" "$tmp/uninstall.log" || fail "the file outside the prefix was not listed"
+[ -e "$prefix/share/velmora-drive/resources/levels" ] && fail "the game's emptied folders are still there"
 echo "install and uninstall: ok"

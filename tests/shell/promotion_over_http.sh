@@ -43,7 +43,7 @@ cat >"$tmp/www/promotion.json" <<JSON
  "btnText": "Try it", "isReward": false, "rewardAmount": 0, "image": "$base/picture.jpg"}
 JSON
 cat >"$tmp/host.json" <<JSON
-{"network": "online", "promotionUrl": "$base/promotion.json",
+{"network": "online", "promotionUrl": "$base/promotion.json", "allowHttp": true,
  "panels": {"setEmail": "help", "setMoreGame": "1"}}
 JSON
 
@@ -72,7 +72,7 @@ expect text OpenPlatformStore/Text "Try it"
 tap OpenPlatformStore
 expect log "Refused to open"
 expect active Panel_CrossPromotion false
-expect pref int com.velmora.other == 1
+expect pref int promo_com.velmora.other == 1
 SCRIPT
 
 data="$tmp/data"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Every screen fits every desktop shape in both languages: at 4:3, 16:10, 16:9 and 21:9 each
-# text a player can see fits its box, stays on screen and keeps clear of the others (the
-# script's "expect layout fits").
+# Every screen fits every landscape shape it is played on, in both languages: 4:3 (the narrowest
+# desktop and tablet), 16:9 (the shape the screens are drawn for), 19.5:9 (a phone's browser on
+# its side) and 21:9 (the widest desktop). Each text a player can see fits its box, and every
+# text and control stays on screen, keeps clear of the others and is not partly hidden under
+# anything drawn over it (the script's "expect layout fits").
 set -u
 bin=$1
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -33,6 +35,11 @@ wait 1.2
 tap Store
 frames 2
 expect layout fits
+tap Store_back
+frames 2
+tap OriantationQuit
+wait 1.2
+expect layout fits
 SCRIPT
 
 cat >"$tmp/level.script" <<'SCRIPT'
@@ -52,6 +59,12 @@ frames 2
 wait 200
 expect active Gameover true
 expect layout fits
+# The skip video counts the level as won: the win panel.
+tap NetConnetWin
+host video-done
+frames 3
+expect layout fits
+expect active Levelfinish true
 SCRIPT
 
 # The lap and ramp selections, a level of each and its lose panel.
@@ -62,8 +75,19 @@ tap 1
 frames 30
 expect scene Lap
 expect layout fits
+tap Pause
+frames 2
+expect active pauseObje true
+expect layout fits
+tap Continue
+frames 2
 wait 50
 expect active Gameover true
+expect layout fits
+# The skip video counts the level as won: the win panel.
+tap NetConnetWin
+host video-done
+frames 3
 expect layout fits
 SCRIPT
 cat >"$tmp/ramp.script" <<'SCRIPT'
@@ -73,10 +97,21 @@ tap 1
 frames 30
 expect scene Ramp
 expect layout fits
+tap Pause
+frames 2
+expect active pauseObje true
+expect layout fits
+tap Continue
+frames 2
 key down Up
 key down Left
 wait 10
 expect active Gameover true
+expect layout fits
+# The skip video counts the level as won: the win panel.
+tap NetConnetWin
+host video-done
+frames 3
 expect layout fits
 SCRIPT
 
@@ -88,6 +123,12 @@ tap 1
 frames 30
 expect scene Free_1
 expect layout fits
+tap Pause
+frames 2
+expect active pauseObje true
+expect layout fits
+tap Continue
+frames 2
 key down Up
 wait 1.5
 key down Right
@@ -95,6 +136,11 @@ wait 3
 key up Right
 key up Up
 expect active Gameover true
+expect layout fits
+# The skip video counts the level as won: the win panel.
+tap NetConnetWin
+host video-done
+frames 3
 expect layout fits
 SCRIPT
 
@@ -107,6 +153,12 @@ frames 30
 expect scene Free_1
 wait 3
 expect layout fits
+tap Pause
+frames 2
+expect active pauseObje true
+expect layout fits
+tap Continue
+frames 2
 wait 200
 expect active timeUp true
 expect layout fits
@@ -117,21 +169,22 @@ expect active finished true
 expect layout fits
 SCRIPT
 
-for size in 1024x768 1280x800 1280x720 2560x1080; do
+host=(--host-config "$(cd "$(dirname "$0")" && pwd)/../scenarios/online.host.json")
+for size in 1024x768 1280x720 2340x1080 2560x1080; do
   for lang in 0 1; do
     data="$tmp/data-$lang"
     "$bin" --headless --data-dir "$data" --script <(printf 'set pref int language %s\nframes 1\n' "$lang") >"$tmp/out" 2>&1
     "$bin" --headless --size "$size" --data-dir "$data" --script "$tmp/menu.script" >"$tmp/out" 2>&1 \
       || fail "the menus at $size, language $lang"
-    "$bin" --headless --size "$size" --data-dir "$data" --scene 2 --script "$tmp/level.script" >"$tmp/out" 2>&1 \
+    "$bin" --headless --size "$size" --data-dir "$data" --scene 2 "${host[@]}" --script "$tmp/level.script" >"$tmp/out" 2>&1 \
       || fail "a parking level at $size, language $lang"
-    "$bin" --headless --size "$size" --data-dir "$data" --scene 15 --script "$tmp/lap.script" >"$tmp/out" 2>&1 \
+    "$bin" --headless --size "$size" --data-dir "$data" --scene 15 "${host[@]}" --script "$tmp/lap.script" >"$tmp/out" 2>&1 \
       || fail "a lap level at $size, language $lang"
-    "$bin" --headless --size "$size" --data-dir "$data" --scene 4 --script "$tmp/ramp.script" >"$tmp/out" 2>&1 \
+    "$bin" --headless --size "$size" --data-dir "$data" --scene 4 "${host[@]}" --script "$tmp/ramp.script" >"$tmp/out" 2>&1 \
       || fail "a ramp level at $size, language $lang"
-    "$bin" --headless --size "$size" --data-dir "$data" --scene 3 --script "$tmp/career.script" >"$tmp/out" 2>&1 \
+    "$bin" --headless --size "$size" --data-dir "$data" --scene 3 "${host[@]}" --script "$tmp/career.script" >"$tmp/out" 2>&1 \
       || fail "career at $size, language $lang"
-    "$bin" --headless --size "$size" --data-dir "$data" --scene 1 --script "$tmp/checkpoint.script" >"$tmp/out" 2>&1 \
+    "$bin" --headless --size "$size" --data-dir "$data" --scene 1 "${host[@]}" --script "$tmp/checkpoint.script" >"$tmp/out" 2>&1 \
       || fail "checkpoint at $size, language $lang"
   done
 done

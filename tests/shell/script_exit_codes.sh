@@ -51,4 +51,16 @@ done <<EOF
 1|--scene Sandbox --script $tmp/wait.script
 1|--scene Sandbox --script $tmp/frames.script
 EOF
+# Empty values are refused before anything runs: no endless headless run, no save in the
+# player's own folder (HOME points into the scratch folder to catch one).
+for opt in --script --data-dir --scene --host-config --log --screenshot; do
+  HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" timeout 20 "$bin" --headless --frames 1 "$opt" "" >"$tmp/empty.out" 2>&1
+  rc=$?
+  [ "$rc" = 2 ] || { cat "$tmp/empty.out"; fail "$opt \"\" exited $rc, not 2"; }
+  grep -q -- "$opt needs a value" "$tmp/empty.out" || fail "$opt \"\" was refused without saying why"
+done
+[ -e "$tmp/home" ] && fail "an empty option wrote into the home folder"
+# A byte-order mark before the first line is not part of it.
+printf '\xef\xbb\xbfframes 2\nexpect value time.frameCount == 2\n' >"$tmp/bom.script"
+"$bin" --headless --data-dir "$tmp/d6" --scene Sandbox --script "$tmp/bom.script" 2>"$tmp/bom.err" || { cat "$tmp/bom.err"; fail "a script with a byte-order mark failed"; }
 echo "script exit codes: ok"

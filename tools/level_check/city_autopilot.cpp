@@ -18,10 +18,13 @@ namespace {
 constexpr float kRadToDeg = 57.2957795f;
 constexpr float kHalfLength = 2.2f;  // the car's centre to its front bumper
 constexpr float kFollowGap = 4.0f;   // bumper to bumper behind traffic
+constexpr float kLateRoomPerSecond = 24.0f;  // m more room past a junction per second of reaction
+constexpr float kLateStopPerSecond = 10.0f;   // m short of a stop per second of reaction
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 }  // namespace
 
 void CityAutopilot::Start() {
+    started_ = true;
     if (VehicleController* c = car.get()) {
         last_ = c->transform().position();
         s_ = route.Project(last_, 0, 30);
@@ -94,11 +97,11 @@ bool CityAutopilot::OncomingTraffic(const RouteJunction& j) const {
     return false;
 }
 
-void CityAutopilot::Update() {
+void CityAutopilot::Think() {
     VehicleController* c = car.get();
     VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = 0;
     VehicleInputBridge::brake = 0;
-    if (!c) {
+    if (!c || !started_) {
         VehicleInputBridge::brake = 1;
         button_ic::frenDurumu = true;
         return;
@@ -114,13 +117,13 @@ void CityAutopilot::Update() {
     // Steering: pure pursuit of a point ahead on the lane, from the rear axle.
     Vec2 fwd = glm::normalize(Flat(t.forward()));
     Vec2 right(fwd.y, -fwd.x);
-    Vec2 rear = Flat(pos) + fwd * c->wheels[2].position.z;
+    Vec2 rear = Flat(pos) + fwd * c->wheelSettings[2].position.z;
     float rearS = route.Project(Vec3(rear.x, 0, rear.y), s_ - 6, 12);
     float lookAhead = std::clamp(3.0f + 0.45f * std::fabs(v), 3.5f, 9.0f);
     Vec2 d = Flat(route.PointAt(rearS + lookAhead)) - rear;
     float lx = glm::dot(d, right), lz = glm::dot(d, fwd);
     float l2 = std::max(lx * lx + lz * lz, 0.25f);
-    float wheelbase = std::fabs(c->wheels[0].position.z - c->wheels[2].position.z);
+    float wheelbase = std::fabs(c->wheelSettings[0].position.z - c->wheelSettings[2].position.z);
     float angle = std::atan(wheelbase * 2.0f * lx / l2) * kRadToDeg;
     float limit = std::max(c->steerLimitNow(), 1.0f);
     steer::wheelAngle = -500.0f * std::clamp(angle / limit, -1.0f, 1.0f);
@@ -129,6 +132,9 @@ void CityAutopilot::Update() {
     waiting_.clear();
     float target = cruiseSpeed;
     auto limitTo = [&](float speedThere, float metres, const char* why) {
+        metres -= std::fabs(v) * reaction;
+        // And stops a little short: its pedals, on or off, overshoot what they aim at.
+        if (speedThere <= 0) metres -= reaction * kLateStopPerSecond;
         float v2 = speedThere * speedThere + 2 * comfortableBraking * std::max(0.0f, metres);
         float allowed = std::sqrt(v2);
         if (allowed < target) {
@@ -168,15 +174,17 @@ void CityAutopilot::Update() {
             continue;
         }
         if (toLine > 80) break;
-        TrafficLightGroup* light = m ? m->Light(j.avenue, j.street, j.alongAvenue) : nullptr;
+        TrafficLightGroup* light = m && obeysLights ? m->Light(j.avenue, j.street, j.alongAvenue) : nullptr;
         bool stop = false;
         const char* why = "a red light";
         if (light && light->phase() == LightPhase::Red) stop = true;
         // At yellow it stops when it can do so comfortably, else goes on before the red.
-        if (light && light->phase() == LightPhase::Yellow) stop = v * v / (2 * 3.0f) < toLine + 0.5f;
+        if (light && light->phase() == LightPhase::Yellow) stop = v * v / (2 * 3.0f) + v * reaction < toLine + 0.5f;
         // Never into the junction without room for the whole car beyond it: stuck in its mouth
         // the car would be standing in the red-light zone when the light changes.
-        if (!stop && traffic < j.s + CrossWidth(j) + 2 * kStopLineBack + 2 * kHalfLength + kFollowGap + 2.0f) {
+        // A driver who reacts late wants a few metres more: the queue may stop again meanwhile.
+        const float lateRoom = reaction * kLateRoomPerSecond;
+        if (!stop && traffic < j.s + CrossWidth(j) + 2 * kStopLineBack + 2 * kHalfLength + kFollowGap + 2.0f + lateRoom) {
             stop = true;
             why = "room past the junction";
         }

@@ -25,6 +25,17 @@ public:
     float rightTurnSpeed = 4.0f;
     float leftTurnSpeed = 4.5f;
     float comfortableBraking = 2.5f;  // m/s^2 planned
+    bool byHand = false;              // a driver model runs Think itself and presses the keys
+    float reaction = 0;               // s its driver takes to act: stops are planned that much sooner
+    bool obeysLights = true;          // against the clock, with no penalty for a red, a player goes on
+
+    void Think();  // one step of steering and pedals, written to the shared values
+    // Drives at a share of the planned speeds.
+    void SetPace(float pace) {
+        cruiseSpeed *= pace;
+        rightTurnSpeed *= pace;
+        leftTurnSpeed *= pace;
+    }
 
     float progress() const { return s_; }
     float distanceDriven() const { return driven_; }
@@ -32,7 +43,7 @@ public:
     const std::string& waitingFor() const { return waiting_; }
 
     void Start() override;
-    void Update() override;
+    void Update() override { if (!byHand) Think(); }
 
 private:
     float TrafficAhead(float front, bool predict) const;
@@ -41,6 +52,7 @@ private:
     float CrossWidth(const RouteJunction& j) const;  // of the road crossed there
     float s_ = 0;
     float driven_ = 0;
+    bool started_ = false;
     Vec3 last_{0.0f};
     int committed_ = -1;  // the last junction the car has decided to drive through
     std::string waiting_;

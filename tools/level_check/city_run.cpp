@@ -6,6 +6,7 @@
 #include <string>
 
 #include "city_autopilot.h"
+#include "driver_model.h"
 #include "content/city.h"
 #include "content/city_levels.h"
 #include "controls/steer.h"
@@ -56,12 +57,7 @@ bool Shown(World& w, const char* name) {
     return o && o->activeInHierarchy();
 }
 
-struct Run {
-    bool won = false;
-    std::string detail;
-};
-
-Run RunCityLevel(bool checkpoint, int number) {
+LevelOutcome RunCityLevel(bool checkpoint, int number, const DriverModel& driver) {
     const char* mode = checkpoint ? "checkpoint" : "career";
     const int index = number - 1;
     Time::Reset();
@@ -71,7 +67,7 @@ Run RunCityLevel(bool checkpoint, int number) {
     RegisterCityScenes();
     SettingsStore store("");
     Prefs::Use(&store);
-    Run r;
+    LevelOutcome r;
     {
         HeadlessSim sim;
         World& world = sim.world;
@@ -80,6 +76,7 @@ Run RunCityLevel(bool checkpoint, int number) {
         CityMapMode::career = !checkpoint;
         CityMapMode::checkpoint = checkpoint;
         (checkpoint ? Level_Cp::selectedLeveL_cp : Level_Career::selectedLeveL_career) = index;
+        AddTime::SeedPlaces(static_cast<unsigned>(number));  // the same pickup places every run
         SceneManager::LoadScene(CityMapFor(index));
         const double dt = 1.0 / 60.0;
         engine.RunFrame(dt);
@@ -96,16 +93,25 @@ Run RunCityLevel(bool checkpoint, int number) {
             pilot->route = *route;
             pilot->car = car->GetComponent<VehicleController>()->HandleAs<VehicleController>();
             pilot->map = map->HandleAs<CityMapInfo>();
+            pilot->SetPace(driver.pace);
+            pilot->byHand = driver.keys;
+            pilot->reaction = driver.reaction;
+            pilot->obeysLights = !checkpoint;
+            KeyDriver keys(driver, [pilot] { pilot->Think(); });
+            if (driver.keys) engine.AddSystem(&keys);
             const char* winPanel = checkpoint ? "finished" : "Levelfinish";
             const char* losePanel = checkpoint ? "timeUp" : "Gameover";
-            const double limit = checkpoint ? level->time + 5.0 : 900.0;
+            // Pickups give time back, so a checkpoint run may outlast the level's clock.
+            const double limit = checkpoint ? level->time * 2.0 + 5.0 : 900.0;
             const int maxFrames = static_cast<int>(limit / dt);
             int frames = 0;
             for (; frames < maxFrames; ++frames) {
                 engine.RunFrame(dt);
                 if (Shown(world, winPanel) || Shown(world, losePanel)) break;
             }
+            if (driver.keys) engine.RemoveSystem(&keys);
             const float seconds = static_cast<float>(frames * dt);
+            r.seconds = seconds;
             char buf[240];
             if (Shown(world, winPanel)) {
                 r.won = true;
@@ -113,6 +119,8 @@ Run RunCityLevel(bool checkpoint, int number) {
                     auto* cm = world.FindObjectOfType<checkpoint_menu>();
                     UiImage* bar = cm ? cm->time.get() : nullptr;
                     float left = bar ? bar->fillAmount * cm->timer : 0;
+                    r.clock = static_cast<float>(level->time);
+                    r.margin = left;
                     std::snprintf(buf, sizeof buf, "%.1f s left (%d s on the clock, %.0f s driven, %d checkpoints, %.0f m)",
                                   left, level->time, seconds, Checkpoint::cp_total, pilot->distanceDriven());
                 } else {
@@ -148,14 +156,12 @@ Run RunCityLevel(bool checkpoint, int number) {
 
 }  // namespace
 
-LevelOutcome CheckCareerLevel(int levelNumber) {
-    Run r = RunCityLevel(false, levelNumber);
-    return {r.won, r.detail};
+LevelOutcome CheckCareerLevel(int levelNumber, const DriverModel& driver) {
+    return RunCityLevel(false, levelNumber, driver);
 }
 
-LevelOutcome CheckCheckpointLevel(int levelNumber) {
-    Run r = RunCityLevel(true, levelNumber);
-    return {r.won, r.detail};
+LevelOutcome CheckCheckpointLevel(int levelNumber, const DriverModel& driver) {
+    return RunCityLevel(true, levelNumber, driver);
 }
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace vd {
@@ -63,8 +64,16 @@ Vec2 CourseAutopilot::PointAt(float s) const {
 
 float CourseAutopilot::SpeedAt(float s) const {
     auto [i, t] = Locate(along_, s, Length(), closed);
-    if (!closed && i + 1 >= route.size()) return route.back().speed;
-    return route[i].speed;
+    const CoursePoint& p = !closed && i + 1 >= route.size() ? route.back() : route[i];
+    // A take-off's run-up is driven at the speed its sign asks, whatever the driver's pace.
+    return p.hold || TakeOffNear(s) ? p.speed : p.speed * pace;
+}
+
+bool CourseAutopilot::TakeOffNear(float s) const {
+    for (float ahead = 0; ahead < kSignAhead; ahead += 2) {
+        if (HoldAt(s + ahead)) return true;
+    }
+    return false;
 }
 
 bool CourseAutopilot::HoldAt(float s) const {
@@ -89,17 +98,31 @@ float CourseAutopilot::Project(Vec2 p) const {
     return best;
 }
 
-void CourseAutopilot::FixedUpdate() {
+void CourseAutopilot::Think() {
     VehicleController* c = car.get();
     VehicleInputBridge::gaz = VehicleInputBridge::fren = VehicleInputBridge::elFreni = 0;
     VehicleInputBridge::brake = 0;
-    if (!c || route.size() < 2) return;
+    if (!c || route.size() < 2 || along_.size() != route.size()) return;  // not started yet
     Transform& t = c->transform();
     Vec2 fwd = glm::normalize(Flat(t.forward()));
     Vec2 right(fwd.y, -fwd.x);
     float v = c->speed();
 
-    Vec2 rear = Flat(t.position()) + fwd * c->wheels[2].position.z;
+    Vec2 rear = Flat(t.position()) + fwd * c->wheelSettings[2].position.z;
+    // A driver who acts a moment late steers for where the car will be by then: on along its
+    // heading, turned as far as it is turning now.
+    const float heading = std::atan2(fwd.x, fwd.y);
+    const double now = Time::time();
+    if (reaction > 0 && now > lastThought_) {
+        float yawRate = std::remainder(heading - lastHeading_, 6.2831853f) / static_cast<float>(now - lastThought_);
+        Vec2 ahead = fwd * v * reaction;
+        float turned = yawRate * reaction;
+        fwd = Vec2(fwd.x * std::cos(turned) + fwd.y * std::sin(turned), -fwd.x * std::sin(turned) + fwd.y * std::cos(turned));
+        right = Vec2(fwd.y, -fwd.x);
+        rear += ahead;
+    }
+    lastHeading_ = heading;
+    lastThought_ = now;
     float before = progress_;
     progress_ = Project(Flat(t.position()));
     // Passing a take-off: note the speed the car flies at, for the report.
@@ -113,11 +136,11 @@ void CourseAutopilot::FixedUpdate() {
 
     // Steering: pure pursuit from the rear axle.
     float lookAhead = std::clamp(3.5f + 0.45f * std::max(v, 0.0f), 4.0f, 18.0f);
-    Vec2 target = PointAt(progress_ + lookAhead);
+    Vec2 target = PointAt(progress_ + lookAhead + v * reaction);
     Vec2 d = target - rear;
     float lx = glm::dot(d, right), lz = glm::dot(d, fwd);
     float l2 = std::max(lx * lx + lz * lz, 1.0f);
-    float wheelbase = std::fabs(c->wheels[0].position.z - c->wheels[2].position.z);
+    float wheelbase = std::fabs(c->wheelSettings[0].position.z - c->wheelSettings[2].position.z);
     // No sharper than the tyres can hold at this speed: past that the car slides, and a
     // sliding car on raycast wheels tips over.
     float maxCurvature = lateralGrip / std::max(v * v, 1.0f);

@@ -23,9 +23,14 @@ public:
     float plannedBraking = 4.0f;      // m/s^2 it plans to brake at; the car can do more
     float lateralGrip = 6.0f;         // m/s^2 it turns at, at most
     float speedBand = 0.25f;          // m/s: the pedal goes on below target - band, the brake above target + 3 band
+    float pace = 1;                   // share of the planned speeds it drives at; a take-off's speed stays
+    bool byHand = false;              // a driver model runs Think itself and presses the keys
+    float reaction = 0;               // s its driver acts late: it steers for where the car will be
+
+    void Think();  // one step of steering and pedals, written to the shared values
 
     void Start() override;
-    void FixedUpdate() override;
+    void FixedUpdate() override { if (!byHand) Think(); }
 
     float progress() const { return progress_; }
     // Each take-off passed so far: the speed at the kicker's foot, at its lip, and the speed
@@ -40,11 +45,15 @@ private:
     Vec2 PointAt(float s) const;
     float SpeedAt(float s) const;
     bool HoldAt(float s) const;
+    bool TakeOffNear(float s) const;
+    static constexpr float kSignAhead = 150;  // metres before a take-off its speed sign is read
     float Project(Vec2 p) const;
     std::vector<float> along_;  // distance of each route point from the first
     float progress_ = 0;
     std::vector<TakeOff> takeOffs_;
     float footSpeed_ = 0;
+    float lastHeading_ = 0;
+    double lastThought_ = -1;
 };
 
 }  // namespace vd

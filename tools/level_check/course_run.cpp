@@ -6,6 +6,7 @@
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "course_autopilot.h"
+#include "driver_model.h"
 #include "headless_sim.h"
 #include "levels/level_buttons.h"
 #include "levels/manager_lap.h"
@@ -32,7 +33,7 @@ bool Shown(World& w, const char* name) {
 
 }  // namespace
 
-LevelOutcome RunCourseLevel(const CourseLevel& level) {
+LevelOutcome RunCourseLevel(const CourseLevel& level, const DriverModel& driver) {
     const bool lap = level.kind == "lap";
     Time::Reset();
     Input::Reset();
@@ -63,6 +64,11 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
             pilot->route = level.route;
             pilot->closed = lap;
             pilot->car = car->GetComponent<VehicleController>()->HandleAs<VehicleController>();
+            pilot->pace = driver.pace;
+            pilot->byHand = driver.keys;
+            pilot->reaction = driver.reaction;
+            KeyDriver keys(driver, [pilot] { pilot->Think(); });
+            if (driver.keys) engine.AddSystem(&keys);
             const double limit = lap ? level.time + 5 : 240;
             int frames = 0;
             for (; frames < static_cast<int>(limit / dt); ++frames) {
@@ -78,17 +84,25 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
                 std::snprintf(buf, sizeof buf, "%s", lap ? "won, but the lap's result requested an advert" : "won without the result's advert");
             } else if (Shown(world, "Levelfinish")) {
                 r.won = true;
+                r.seconds = seconds;
+                if (lap) {
+                    r.clock = level.time;
+                    r.margin = level.time - seconds;
+                }
                 if (lap) std::snprintf(buf, sizeof buf, "lap in %.1f s of %.0f", seconds, level.time);
                 else std::snprintf(buf, sizeof buf, "finish reached in %.1f s", seconds);
             } else {
+                r.stuck = !lap && Shown(world, "reasonStuck");
                 const char* why = !Shown(world, "Gameover") ? "no result"
                                   : CollisionDetect::gameOver  ? "crashed"
                                   : mission_failed::m_failed   ? (lap ? "left the track" : "fell into the water")
+                                  : !lap && Shown(world, "reasonStuck") ? "stuck short of the finish"
                                                                : "time ran out";
                 std::snprintf(buf, sizeof buf, "%s after %.1f s, %.0f m along, car at (%.1f, %.1f, %.1f) at %.1f m/s", why,
                               seconds, pilot->progress(), c.x, c.y, c.z,
                               car->GetComponent<VehicleController>()->speed());
             }
+            if (driver.keys) engine.RemoveSystem(&keys);
             r.detail = buf;
             for (const CourseAutopilot::TakeOff& k : pilot->takeOffs()) {
                 std::snprintf(buf, sizeof buf, "%s%.1f m/s (kicker met at %.1f, planned %.1f)",
@@ -108,16 +122,16 @@ LevelOutcome RunCourseLevel(const CourseLevel& level) {
     return r;
 }
 
-LevelOutcome CheckLapLevel(int levelNumber) {
+LevelOutcome CheckLapLevel(int levelNumber, const DriverModel& driver) {
     auto level = LoadCourseLevel("lap", levelNumber);
     if (!level) return {false, "the level file does not load"};
-    return RunCourseLevel(*level);
+    return RunCourseLevel(*level, driver);
 }
 
-LevelOutcome CheckRampLevel(int levelNumber) {
+LevelOutcome CheckRampLevel(int levelNumber, const DriverModel& driver) {
     auto level = LoadCourseLevel("ramp", levelNumber);
     if (!level) return {false, "the level file does not load"};
-    return RunCourseLevel(*level);
+    return RunCourseLevel(*level, driver);
 }
 
 }  // namespace vd

@@ -9,6 +9,6 @@ namespace vd {
 // Plays one lap or ramp level headless in its real scene, loaded the way its level button
 // loads it, with the autopilot on the level's route; reports the result the level's own
 // controller came to, and the time it took.
-LevelOutcome RunCourseLevel(const CourseLevel& level);
+LevelOutcome RunCourseLevel(const CourseLevel& level, const DriverModel& driver);
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "controls/steer.h"
 #include "controls/vehicle_input_bridge.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace vd {
@@ -70,7 +71,7 @@ void ParkingAutopilot::Start() {
     if (VehicleController* c = car.get()) BuildRuns(Flat(c->transform().position()));
 }
 
-void ParkingAutopilot::Update() {
+void ParkingAutopilot::Think() {
     Drive();
     // The brake pedal's shared flag, which the in-car buttons copy into the bridge every frame.
     button_ic::frenDurumu = VehicleInputBridge::brake != 0;
@@ -93,8 +94,20 @@ void ParkingAutopilot::Drive() {
     float speedThatWay = r.reverse ? -v : v;
 
     // The route is the rear axle's: the point whose path the steering sets exactly, both ways.
-    Vec2 rear = Flat(t.position()) + fwd * c->wheels[2].position.z;
+    Vec2 rear = Flat(t.position()) + fwd * c->wheelSettings[2].position.z;
     progress_ = Project(r, rear, progress_);
+    // A driver who acts a moment late steers from where the car will be by then.
+    const float heading = std::atan2(fwd.x, fwd.y);
+    const double now = Time::time();
+    if (reaction > 0 && now > lastThought_) {
+        const float turned =
+            std::remainder(heading - lastHeading_, 6.2831853f) / static_cast<float>(now - lastThought_) * reaction;
+        rear += fwd * v * reaction;
+        fwd = Vec2(fwd.x * std::cos(turned) + fwd.y * std::sin(turned), -fwd.x * std::sin(turned) + fwd.y * std::cos(turned));
+        right = Vec2(fwd.y, -fwd.x);
+    }
+    lastHeading_ = std::atan2(glm::normalize(Flat(t.forward())).x, glm::normalize(Flat(t.forward())).y);
+    lastThought_ = now;
     float length = Length(r);
     // Near the end, what is left is measured along the last stretch, so an overshoot reads as
     // negative and is driven back.
@@ -128,12 +141,15 @@ void ParkingAutopilot::Drive() {
         return;
     }
 
-    Vec2 target = PointAt(r, progress_ + (r.reverse ? reverseLookAhead : lookAhead));
+    // On keys the wheel takes most of a second from lock to lock, so such a driver aims further
+    // down the path and starts each turn sooner.
+    const float keyLead = reaction > 0 ? kKeyWheelLead : 0.0f;
+    Vec2 target = PointAt(r, progress_ + (r.reverse ? reverseLookAhead : lookAhead) + std::fabs(v) * keyLead);
     Vec2 d = target - rear;
     float lx = glm::dot(d, right);
     float lz = glm::dot(d, fwd);
     float l2 = std::max(lx * lx + lz * lz, 0.25f);
-    float wheelbase = std::fabs(c->wheels[0].position.z - c->wheels[2].position.z);
+    float wheelbase = std::fabs(c->wheelSettings[0].position.z - c->wheelSettings[2].position.z);
     // The circle through the rear axle, tangent to the car, that meets the target: the same
     // steering reaches it forwards or backwards.
     float angle = std::atan(wheelbase * 2.0f * lx / l2) * kRadToDeg;

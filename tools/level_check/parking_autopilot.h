@@ -24,12 +24,17 @@ public:
     float comfortableBraking = 1.5f;  // m/s^2 planned; the car can brake much harder
     float lookAhead = 3.0f;           // m along the path
     float reverseLookAhead = 2.5f;
+    bool byHand = false;  // a driver model runs Think itself and presses the keys
+    float reaction = 0;   // s its driver acts late: it steers from where the car will be
+    static constexpr float kKeyWheelLead = 0.4f;  // s further ahead a driver on keys aims
+
+    void Think();  // one step of steering and pedals, written to the shared values
 
     bool finished() const { return done_; }
     int run() const { return run_; }
 
     void Start() override;
-    void Update() override;
+    void Update() override { if (!byHand) Think(); }
 
 private:
     void Drive();
@@ -46,6 +51,8 @@ private:
     int run_ = 0;
     float progress_ = 0;  // metres along the current run
     bool done_ = false;
+    float lastHeading_ = 0;
+    double lastThought_ = -1;
 };
 
 }  // namespace vd

@@ -47,7 +47,7 @@ bool Shown(World& w, const char* name) {
 
 }  // namespace
 
-ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& upset) {
+ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& upset, const DriverModel& driver) {
     Time::Reset();
     Input::Reset();
     SceneManager::Reset();
@@ -77,8 +77,12 @@ ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& up
             auto* pilot = car->AddComponent<ParkingAutopilot>();
             pilot->route = level.route;
             pilot->car = car->GetComponent<VehicleController>()->HandleAs<VehicleController>();
-            pilot->cruiseSpeed *= upset.speedScale;
-            pilot->reverseSpeed *= upset.speedScale;
+            pilot->cruiseSpeed *= upset.speedScale * driver.pace;
+            pilot->reverseSpeed *= upset.speedScale * driver.pace;
+            pilot->byHand = driver.keys;
+            pilot->reaction = driver.reaction;
+            KeyDriver keys(driver, [pilot] { pilot->Think(); });
+            if (driver.keys) engine.AddSystem(&keys);
             if (upset.startShift != 0 || upset.startTurn != 0) {
                 auto* body = car->GetComponent<Rigidbody>();
                 Transform& t = car->transform();
@@ -86,10 +90,13 @@ ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& up
                 body->MoveRotation(EulerDegrees({0, upset.startTurn, 0}) * t.rotation());
             }
             const int maxFrames = static_cast<int>((level.time + 5) / dt);
-            for (int i = 0; i < maxFrames; ++i) {
+            int frames = 0;
+            for (; frames < maxFrames; ++frames) {
                 engine.RunFrame(dt);
                 if (Shown(world, "Levelfinish") || Shown(world, "Gameover")) break;
             }
+            if (driver.keys) engine.RemoveSystem(&keys);
+            r.seconds = static_cast<float>(frames * dt);
             if (Shown(world, "Levelfinish")) {
                 r.won = true;
                 r.stars = Prefs::GetInt("p_" + std::to_string(level.number - 1), 0);
@@ -119,38 +126,49 @@ ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& up
 }  // namespace vd
 
 namespace vd {
+namespace {
 
-LevelOutcome CheckParkingLevelUpset(int levelNumber) {
+LevelOutcome Outcome(const ParkingLevel& level, const ParkingRunResult& r) {
+    LevelOutcome o;
+    o.won = r.won;
+    o.seconds = r.seconds;
+    o.clock = level.time;
+    if (!r.won) {
+        o.detail = r.fault;
+        return o;
+    }
+    o.stars = r.stars;
+    o.margin = r.timeLeft;
+    // The drive time is what tools/make_parking_levels.py --tune reads back from these lines.
+    char text[160];
+    std::snprintf(text, sizeof text, "%d star%s, %.1f s left, drove %.1f s", r.stars, r.stars == 1 ? "" : "s",
+                  r.timeLeft, level.time - r.timeLeft);
+    o.detail = text;
+    return o;
+}
+
+}  // namespace
+
+LevelOutcome CheckParkingLevelUpset(int levelNumber, const DriverModel& driver) {
     auto level = LoadParkingLevel(levelNumber);
     if (!level) return {false, "the level file does not load"};
     // Each level gets its own mix, the same every run: off to either side, turned either way,
     // a quarter faster or slower.
     const float sign = levelNumber % 2 ? 1.0f : -1.0f;
     DriveUpset upset{0.3f * sign, 3.0f * (levelNumber % 3 == 0 ? -sign : sign), levelNumber % 4 < 2 ? 1.25f : 0.75f};
-    ParkingRunResult r = RunParkingLevel(*level, upset);
-    if (!r.won) return {false, r.fault};
+    LevelOutcome o = Outcome(*level, RunParkingLevel(*level, upset, driver));
     char text[96];
-    std::snprintf(text, sizeof text, "%d star%s, %.1f s left (started %+.1f m, %+.0f deg, at %.0f%% speed)", r.stars,
-                  r.stars == 1 ? "" : "s", r.timeLeft, upset.startShift, upset.startTurn, upset.speedScale * 100);
-    return {true, text};
+    std::snprintf(text, sizeof text, " (started %+.1f m, %+.0f deg, at %.0f%% speed)", upset.startShift,
+                  upset.startTurn, upset.speedScale * 100);
+    o.detail += text;
+    o.stars = -1;  // off its stride the stars say nothing of the level
+    return o;
 }
 
-LevelOutcome CheckParkingLevel(int levelNumber) {
+LevelOutcome CheckParkingLevel(int levelNumber, const DriverModel& driver) {
     auto level = LoadParkingLevel(levelNumber);
     if (!level) return {false, "the level file does not load"};
-    ParkingRunResult r = RunParkingLevel(*level);
-    if (!r.won) return {false, r.fault};
-    // The drive time is what tools/make_parking_levels.py --tune reads back from these lines.
-    char text[160];
-    std::snprintf(text, sizeof text, "%d star%s, %.1f s left, drove %.1f s", r.stars, r.stars == 1 ? "" : "s",
-                  r.timeLeft, level->time - r.timeLeft);
-    if (r.timeLeft < kParkingMarginMin || r.timeLeft > kParkingMarginMax) {
-        char why[96];
-        std::snprintf(why, sizeof why, "; the margin must be %.0f-%.0f s (re-tune the level times)", kParkingMarginMin,
-                      kParkingMarginMax);
-        return {false, std::string(text) + why};
-    }
-    return {true, text};
+    return Outcome(*level, RunParkingLevel(*level, {}, driver));
 }
 
 }  // namespace vd

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/level_data.h"
+#include "driver_model.h"
 
 namespace vd {
 
@@ -9,6 +10,7 @@ struct ParkingRunResult {
     bool won = false;
     int stars = 0;
     float timeLeft = 0;
+    float seconds = 0;  // driven until the result
     std::string fault;  // why it was not won
 };
 
@@ -23,11 +25,7 @@ struct DriveUpset {
     float speedScale = 1;  // on the autopilot's cruise speeds
 };
 
-ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& upset = {});
-
-// The seconds the autopilot may have left when it parks: its clean, quick run earns three stars
-// (over 20 s left) with room to spare, while a player who hesitates for a while drops to two.
-inline constexpr float kParkingMarginMin = 22.0f;
-inline constexpr float kParkingMarginMax = 40.0f;
+ParkingRunResult RunParkingLevel(const ParkingLevel& level, const DriveUpset& upset = {},
+                                 const DriverModel& driver = kAutopilot);
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "platform/log/log.h"
@@ -140,6 +141,8 @@ std::shared_ptr<const AudioClip> Make(const AudioClip::Maker& make) {
     std::unique_ptr<AudioClip> made = make();
     return std::shared_ptr<const AudioClip>(std::move(made));
 }
+
+void PreloadAll();
 }  // namespace
 
 void AudioClip::RegisterBuiltin(std::string name, Maker make) {
@@ -185,25 +188,34 @@ void AudioClip::PreloadBuiltins() {
     if (p.thread.joinable()) return;
     // One sound is claimed at a time, so a Builtin call for a sound not begun yet makes it at
     // once on its own thread instead of waiting behind the others (the menu's music is long).
-    p.thread = std::thread([] {
-        for (;;) {
-            Maker make;
-            std::optional<ClipPromise> promise;
-            {
-                BuiltinTable& t = Builtins();
-                std::lock_guard lock(t.mutex);
-                for (auto& [name, entry] : t.entries) {
-                    if (entry.clip.valid() || !entry.make) continue;
-                    promise.emplace();
-                    entry.clip = promise->get_future().share();
-                    make = entry.make;
-                    break;
-                }
-            }
-            if (!promise) return;
-            promise->set_value(Make(make));
-        }
-    });
+    // Without threads (the browser build) each sound is simply made when first played.
+    try {
+        p.thread = std::thread(PreloadAll);
+    } catch (const std::system_error& e) {
+        Log::Info(std::string("Sounds are made when first played: ") + e.what());
+    }
 }
+
+namespace {
+void PreloadAll() {
+    for (;;) {
+        AudioClip::Maker make;
+        std::optional<ClipPromise> promise;
+        {
+            BuiltinTable& t = Builtins();
+            std::lock_guard lock(t.mutex);
+            for (auto& [name, entry] : t.entries) {
+                if (entry.clip.valid() || !entry.make) continue;
+                promise.emplace();
+                entry.clip = promise->get_future().share();
+                make = entry.make;
+                break;
+            }
+        }
+        if (!promise) return;
+        promise->set_value(Make(make));
+    }
+}
+}  // namespace
 
 }  // namespace vd

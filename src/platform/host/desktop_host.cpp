@@ -6,6 +6,7 @@
 #include <system_error>
 #include <nlohmann/json.hpp>
 
+#include "platform/host/external_host.h"
 #include "platform/log/log.h"
 
 namespace vd {
@@ -91,11 +92,16 @@ DesktopHostConfig DesktopHostConfig::Parse(std::string_view text, const std::str
         if (it->is_string()) c.promotionUrl = it->get<std::string>();
         else wrong("promotionUrl", "a string");
     }
+    if (auto it = j.find("allowHttp"); it != j.end()) {
+        if (it->is_boolean()) c.allowHttp = it->get<bool>();
+        else wrong("allowHttp", "true or false");
+    }
     return c;
 }
 
 std::optional<std::string> DesktopHost::Setting(std::string_view key) const {
     if (key == "promotionUrl" && !config_.promotionUrl.empty()) return config_.promotionUrl;
+    if (key == "allowHttp" && config_.allowHttp) return "true";
     return std::nullopt;
 }
 
@@ -106,6 +112,9 @@ bool DesktopHost::IsKnownMethod(std::string_view method) const {
 
 HostCallResult DesktopHost::Call(std::string_view method, const std::vector<std::string>& args) {
     Log::Info(Describe(method, args));
+    // A publisher's own host (the page's, in the browser) answers first; the stand-in takes
+    // whatever it leaves.
+    if (std::optional<HostCallResult> outside = OfferToExternalHost(method, args)) return *outside;
     std::string name(method);
     if (!IsKnownMethod(method) || config_.missingMethods.count(name)) {
         return {false, "the host has no method " + name};

@@ -22,6 +22,7 @@ struct DesktopHostConfig {
     bool interstitial = false;                       // show a short card for non-rewarded placements
     NetworkMode network = NetworkMode::Auto;         // "network": "online", "offline" or "auto"
     std::string promotionUrl;                        // "promotionUrl": the promotion record's address
+    bool allowHttp = false;                          // "allowHttp": the promotion may come over plain http
 
     // A missing path gives the defaults; a file that cannot be read or parsed is logged and
     // gives the defaults too.
@@ -45,7 +46,7 @@ public:
     explicit DesktopHost(DesktopHostConfig config = {}, HostMethods methods = {})
         : config_(std::move(config)), methods_(std::move(methods)) {}
     HostCallResult Call(std::string_view method, const std::vector<std::string>& args) override;
-    // "promotionUrl" when the config names one.
+    // "promotionUrl" when the config names one; "allowHttp" is "true" when the config allows it.
     std::optional<std::string> Setting(std::string_view key) const override;
 
     bool IsRewarded(std::string_view method) const;

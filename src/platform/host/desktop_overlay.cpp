@@ -54,7 +54,7 @@ void DesktopOverlay::Show(const std::string& placement, bool rewarded) {
     rewarded_ = rewarded;
     remaining_ = rewarded ? kRewardedSeconds : kInterstitialSeconds;
     shownSeconds_ = -1;
-    placementText_->SetText(placement);
+    placement_ = placement;
     card_->SetActive(true);
     Input::BlockGameTouches(true);
     RefreshTexts();
@@ -86,6 +86,8 @@ void DesktopOverlay::RefreshTexts() {
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
     titleText_->SetText(rewarded_ ? captions_.rewarded : captions_.advert);
+    auto purpose = captions_.purposes.find(placement_);
+    placementText_->SetText(purpose != captions_.purposes.end() ? purpose->second : "");
     countdownText_->SetText(seconds > 0 ? std::to_string(seconds) : "");
     closeText_->SetText(rewarded_ && seconds == 0 ? captions_.collect : captions_.close);
 }

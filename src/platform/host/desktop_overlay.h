@@ -9,6 +9,7 @@
 // shown and hidden) holding "Title", "Placement" (the placement's name), "Countdown" and the
 // button "Close".
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/component.h"
 
@@ -26,6 +27,9 @@ struct AdCaptions {
     std::string rewarded = "Rewarded video";
     std::string close = "Close";
     std::string collect = "Collect reward";
+    // What the video of each placement is for, in the player's words; a placement with none
+    // shows no line rather than its programme name.
+    std::unordered_map<std::string, std::string> purposes;
 };
 
 class DesktopOverlay : public Component {
@@ -63,6 +67,7 @@ private:
     bool rewarded_ = false;
     float remaining_ = 0;
     int shownSeconds_ = -1;
+    std::string placement_;
     AdCaptions captions_;
 };
 

@@ -31,4 +31,6 @@ bool IsWebAddress(std::string_view url) {
     return true;
 }
 
+bool IsSecureWebAddress(std::string_view url) { return IsWebAddress(url) && StartsWithNoCase(url, "https://"); }
+
 }  // namespace vd

@@ -79,12 +79,20 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return State().stopping.load() || t->job->request.expired() ? 1 : 0;
 }
 
+// Why the address may not be fetched, or nothing when it may.
+const char* Refusal(const std::string& url, const WebOptions& options) {
+    if (!IsWebAddress(url)) return "not an http or https address";
+    if (!options.allowHttp && !IsSecureWebAddress(url)) return "plain http is not allowed, only https";
+    return nullptr;
+}
+
 WebAnswer Fetch(const Job& job) {
     WebAnswer a;
-    if (!IsWebAddress(job.url)) {
-        a.error = "not an http or https address";
+    if (const char* refusal = Refusal(job.url, job.options)) {
+        a.error = refusal;
         return a;
     }
+    const char* protocols = job.options.allowHttp ? "http,https" : "https";
     CURL* curl = curl_easy_init();
     if (!curl) {
         a.error = "the web library could not start a transfer";
@@ -93,8 +101,8 @@ WebAnswer Fetch(const Job& job) {
     Transfer t{&job, {}, false};
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(job.options.maxRedirects));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.options.timeoutSeconds * 1000));
@@ -153,9 +161,9 @@ std::shared_ptr<WebRequest> Web::Get(std::string url, WebOptions options) {
     auto request = std::make_shared<WebRequest>(url);
     WebState& s = State();
     std::lock_guard lock(s.mutex);
-    if (!IsWebAddress(url)) {
+    if (const char* refusal = Refusal(url, options)) {
         WebAnswer a;
-        a.error = "not an http or https address";
+        a.error = refusal;
         s.done.push_back({request, std::move(a)});
         return request;
     }

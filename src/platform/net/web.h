@@ -18,7 +18,10 @@ struct WebOptions {
     double timeoutSeconds = 15;        // the whole transfer
     double connectTimeoutSeconds = 5;  // reaching the server
     std::size_t maxBytes = 2u << 20;   // a longer body fails the request
-    int maxRedirects = 5;              // only ever to http or https
+    int maxRedirects = 5;              // only ever to https (or http where it is allowed)
+    // Plain http lets anyone on the network path answer in the server's name, so it is refused,
+    // redirects included, unless the caller allows it (a test server on the loopback).
+    bool allowHttp = false;
 };
 
 struct WebAnswer {

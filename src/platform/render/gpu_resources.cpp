@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/render/shader_library.h"
 #include "platform/resources/image.h"
 
 namespace vd {
@@ -112,9 +113,20 @@ GLuint GpuResources::FillTexture(const Image& img, GpuCache<GLuint>::Entry& e) {
     if (img.alphaOnly) {
         // Read back as white with that alpha.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, img.rgba.data());
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        if (EsDriver()) {
+            // WebGL has no swizzle: white luminance beside the alpha samples the same.
+            std::vector<std::uint8_t> la(img.rgba.size() * 2);
+            for (std::size_t i = 0; i < img.rgba.size(); ++i) {
+                la[2 * i] = 255;
+                la[2 * i + 1] = img.rgba[i];
+            }
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, img.width, img.height, 0, GL_LUMINANCE_ALPHA,
+                         GL_UNSIGNED_BYTE, la.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img.width, img.height, 0, GL_RED, GL_UNSIGNED_BYTE, img.rgba.data());
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        }
     } else {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());

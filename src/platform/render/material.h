@@ -27,6 +27,8 @@ enum class MaterialKind {
 //   "_MainTex"        texture: an Image or a render target, times the colour (none: white)
 //   "_Glossiness"     float 0..1, strength and tightness of the sun's highlight (0: matte)
 //   "_Intensity"      float, brightness of emissive kinds (1)
+//   "_DepthLayer"     float, paint on a surface: 0 the surface itself, each layer up drawn over
+//                     the ones below wherever they lie in one plane (0)
 class Material {
 public:
     explicit Material(std::string name = "Material", MaterialKind kind = MaterialKind::Opaque);

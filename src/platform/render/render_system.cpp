@@ -126,7 +126,10 @@ void RenderSystem::DrawOverlay(const DrawList2D& list) {
     if (list.batches.empty() || list.vertices.empty()) return;
     Gpu& g = *gpu_;
     int fbw = window_.drawableWidth(), fbh = window_.drawableHeight();
-    std::vector<OverlayDraw> draws = PlanOverlay(list, window_.width(), window_.height(), fbw, fbh);
+    // The interface lays out in the input's screen pixels (the drawable's), so it stays sharp
+    // on a dense screen.
+    const int sw = Input::screenWidth(), sh = Input::screenHeight();
+    std::vector<OverlayDraw> draws = PlanOverlay(list, sw, sh, fbw, fbh);
     if (draws.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, fbw, fbh);
@@ -135,7 +138,7 @@ void RenderSystem::DrawOverlay(const DrawList2D& list) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(g.shaders.overlay);
-    glUniform2f(g.shaders.overlayScreen, float(window_.width()), float(window_.height()));
+    glUniform2f(g.shaders.overlayScreen, float(sw), float(sh));
     glBindVertexArray(g.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)), list.vertices.data(), GL_STREAM_DRAW);

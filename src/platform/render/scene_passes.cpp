@@ -180,8 +180,21 @@ void ScenePasses::ShadowPass(RenderStats& stats) {
 void ScenePasses::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats) {
     const Material* bound = nullptr;
     LitProgram* program = nullptr;
+    float layer = -1;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
+        // Paint laid on a surface (kerbs, lines, decals on a road) is pulled towards the eye by
+        // its layer in the depth buffer's own steps, so it wins over what lies under it at any
+        // distance; the slope factor keeps it so on surfaces seen edge-on.
+        if (float want = m.GetFloat("_DepthLayer"); want != layer) {
+            layer = want;
+            if (layer > 0) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-layer, -2.0f * layer);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
+        }
         // A screen showing a camera's picture is left out of that camera's own picture: reading
         // a texture while drawing into it is undefined, and the endless mirror costs a flush.
         if (drawingInto && m.mainTexture().renderTarget == drawingInto) continue;
@@ -214,6 +227,7 @@ void ScenePasses::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32
         ++stats.drawCalls;
         stats.instances += static_cast<int>(b.instanceCount);
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void ScenePasses::DrawCamera(Camera& cam, GLuint screen, int fbWidth, int fbHeight, RenderStats& stats) {

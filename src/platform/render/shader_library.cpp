@@ -1,5 +1,6 @@
 #include "platform/render/shader_library.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -40,9 +41,22 @@ constexpr unsigned kCheckedLitVariants[] = {
 
 }  // namespace
 
+bool EsDriver() {
+    static const bool es = [] {
+        const char* v = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+        return v && std::strstr(v, "OpenGL ES") != nullptr;
+    }();
+    return es;
+}
+
 GLuint BuildProgram(const std::string& vertex, const std::string& fragment, const std::string& defines,
                     const std::string& label, std::string* error) {
-    const std::string head = "#version 330 core\n" + defines;
+    // The bodies are written for desktop GLSL 3.30; OpenGL ES 3.0 reads the same text once the
+    // version line names its own dialect and the precisions it leaves open are set.
+    const std::string head = (EsDriver() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                           "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
+                                         : "#version 330 core\n") +
+                             defines;
     GLuint v = CompileStage(GL_VERTEX_SHADER, head + vertex, label, error);
     if (!v) return 0;
     GLuint f = CompileStage(GL_FRAGMENT_SHADER, head + fragment, label, error);

@@ -33,6 +33,9 @@ struct LitProgram {
     std::uint64_t pass = 0;  // the camera pass whose values it holds
 };
 
+// The driver speaks OpenGL ES (WebGL 2): its shading language and a few texture formats differ.
+bool EsDriver();
+
 // Compiles and links one program from the bodies of its two stages, with defines ahead of them.
 // The one place that writes the language version line. 0, with the reason in error, when a
 // stage does not compile or the program does not link.

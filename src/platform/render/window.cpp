@@ -27,6 +27,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
     w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->window_) return fail("cannot open a window");
     w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        // A browser offers WebGL 2 (OpenGL ES 3.0) and no desktop profile; the renderer speaks
+        // both. The desktop's reason is the one reported when neither can be had.
+        std::string desktopError = SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        w->context_ = SDL_GL_CreateContext(w->window_);
+        if (!w->context_) SDL_SetError("%s", desktopError.c_str());
+    }
     if (!w->context_) return fail("no OpenGL 3.3 core context");
     if (epoxy_gl_version() < 33) {
         if (error) *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());

@@ -1,7 +1,5 @@
 #include "platform/resources/font.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/log/log.h"
+#include "platform/resources/font_lookup.h"
 
 namespace vd {
 namespace {
@@ -19,58 +18,6 @@ namespace {
 constexpr char32_t kTofuKey = 0x110000;
 
 std::uint64_t GlyphKey(char32_t c, int px) { return (static_cast<std::uint64_t>(px) << 32) | c; }
-
-// fontconfig's configuration, loaded once on the first lookup and released at exit.
-struct FontconfigSession {
-    bool ok = FcInit();
-    ~FontconfigSession() {
-        if (ok) FcFini();
-    }
-};
-
-bool Fontconfig() {
-    static FontconfigSession session;
-    return session.ok;
-}
-
-std::string FontconfigFile(FcPattern* pattern, char32_t mustHave) {
-    std::string path;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    if (!match) return path;
-    FcChar8* file = nullptr;
-    FcCharSet* set = nullptr;
-    bool covers = mustHave == 0 ||
-                  (FcPatternGetCharSet(match, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, mustHave));
-    if (covers && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = reinterpret_cast<char*>(file);
-    FcPatternDestroy(match);
-    return path;
-}
-
-std::string FindFamily(const char* family) {
-    if (!Fontconfig()) return {};
-    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    if (!p) return {};
-    std::string path = FontconfigFile(p, 'A');
-    FcPatternDestroy(p);
-    return path;
-}
-
-std::string FindCovering(char32_t c) {
-    if (!Fontconfig()) return {};
-    FcPattern* p = FcPatternCreate();
-    FcCharSet* set = FcCharSetCreate();
-    FcCharSetAddChar(set, c);
-    FcPatternAddCharSet(p, FC_CHARSET, set);
-    // Chinese labels are what the game shows beyond Latin; prefer a Chinese face for them.
-    if (c >= 0x2E80) FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    std::string path = FontconfigFile(p, c);
-    FcCharSetDestroy(set);
-    FcPatternDestroy(p);
-    return path;
-}
 
 }  // namespace
 
@@ -84,7 +31,7 @@ struct Font::Face {
 Font& Font::Default() {
     static Font font = [] {
         std::vector<std::string> files;
-        std::string dejavu = FindFamily("DejaVu Sans");
+        std::string dejavu = FindFontFamily("DejaVu Sans");
         if (!dejavu.empty()) files.push_back(dejavu);
         files.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         return Font(files, true);
@@ -128,7 +75,7 @@ int Font::FaceFor(char32_t c) {
         if (stbtt_FindGlyphIndex(&faces_[i]->info, static_cast<int>(c)) != 0) found = static_cast<int>(i);
     }
     if (found < 0 && searchFallbacks_ && !faces_.empty()) {
-        std::string path = FindCovering(c);
+        std::string path = FindFontCovering(c);
         if (!path.empty() && !loadedPaths_.count(path) && LoadFace(path)) {
             int last = static_cast<int>(faces_.size()) - 1;
             if (stbtt_FindGlyphIndex(&faces_[last]->info, static_cast<int>(c)) != 0) found = last;
@@ -272,7 +219,9 @@ TextLayout LayoutText(Font& font, const std::vector<char32_t>& text, const TextS
             continue;
         }
         adv[i] = font.GetGlyph(c, px).advance;
-        if (i > 0 && text[i - 1] != '\n') adv[i] += font.Kerning(text[i - 1], c, px);
+        // A pair's kerning closes the gap between its two letters, so it belongs to the first
+        // one's advance: added to the second, it would push the letter after the pair instead.
+        if (i + 1 < n && text[i + 1] != '\n') adv[i] += font.Kerning(c, text[i + 1], px);
     }
 
     struct Line { std::size_t begin, end; };  // end excludes the line break

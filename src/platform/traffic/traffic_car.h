@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include "platform/core/component.h"
@@ -14,7 +15,8 @@ class World;
 
 // A car of the traffic: a kinematic body (tagged "TrafficCar") that drives along its lane, keeps
 // its distance to whatever body is ahead (the car in front, or the player's car standing in its
-// way) and waits before a stop line whose light stops traffic.
+// way), waits before a stop line whose light stops traffic or whose junction it could not leave,
+// and passes what stands in its way for no light.
 class TrafficCar : public Component {
 public:
     Handle<TrafficLane> lane;
@@ -22,26 +24,68 @@ public:
     float speed = 0;         // m/s now
     float maxSpeed = 14.0f;
     float acceleration = 2.5f;
-    float braking = 5.0f;    // comfortable deceleration, m/s^2; it brakes up to twice as hard if it must
+    float braking = 5.0f;    // comfortable deceleration, m/s^2; it brakes up to twice as hard if it must, never harder
     float length = 4.4f;     // bumper to bumper
     float gap = 2.5f;        // how far short of a car or a line it stops
     float lookAhead = 40.0f;
     float rideHeight = 0;    // height of the object's origin over the lane
+    // Held up for `patience` seconds below `passWhenBelow` of its own pace by something that is
+    // not waiting for a light, it pulls out onto one of its lane's passing offsets, once that
+    // stretch is clear, and back in past what held it up.
+    float patience = 4.0f;
+    float passWhenBelow = 0.3f;
+    float oncomingClear = 60.0f;  // metres past the cars it passes that must be free on the oncoming side
+    float sideSpeed = 3.2f;       // m/s across while pulling out or back in
 
     // Metres of free road ahead of the front bumper found in the last step, and why it ended.
     float freeRoad() const { return freeRoad_; }
+    // Metres to the left of its lane now.
+    float offset() const { return offset_; }
+    bool passing() const { return passing_; }
+    // It stands for a light: at the line, or in a queue whose head waits at one.
+    bool waitsForLight() const { return waitsForLight_; }
 
     void Awake() override;
     void FixedUpdate() override;
 
 private:
+    // What holds the car back: metres ahead of the front bumper (or lookAhead: nothing), and
+    // whether that is a light (or a queue at one), and the body standing in the way, if any.
+    struct Limit {
+        float at;
+        bool forLight = false;
+        Rigidbody* body = nullptr;
+        float bodyAt = 0;
+        bool exitHeld = false;  // at a stop line because its way out of the junction is taken
+    };
+    // A line across the lane: `from` metres left of it at the start, moving towards `to` by
+    // `slope` metres across per metre along.
+    struct Across {
+        float from = 0, to = 0, slope = 0;
+        float At(float along) const {
+            float d = slope * along;
+            return to > from ? std::min(to, from + d) : std::max(to, from - d);
+        }
+    };
     TrafficLane* NextLane(const TrafficLane& l) const;
-    Vec3 PointAhead(const TrafficLane& l, float at) const;
-    float StopLineAhead(const TrafficLane& l, float front) const;
-    float BodyAhead(const TrafficLane& l, float front) const;
+    Vec3 PointAhead(const TrafficLane& l, float at, float offset) const;
+    bool CastAlong(const TrafficLane& l, float from, float to, Across across, bool bodiesOnly, float& at) const;
+    bool Occupied(const TrafficLane& l, float from, float to, float offset, bool bodiesOnly) const;
+    Limit StopLineAhead(const TrafficLane& l, float front) const;
+    Limit BodyAhead(const TrafficLane& l, float front) const;
+    bool StraightAhead(const TrafficLane& l, float from, float to) const;
+    bool LightStopsWithin(const TrafficLane& l, float front, float reach) const;
+    float StandingStretchEnd(const TrafficLane& l, float front, float from) const;
+    bool TryPass(const TrafficLane& l, float front, float blockerAt);
+    void FollowPass(const TrafficLane& l, float front, float moved, float dt);
     void Advance(float metres);
     Rigidbody* body_ = nullptr;
+    mutable Rigidbody* lastHit_ = nullptr;  // the body the last CastAlong met, if any
     float freeRoad_ = 0;
+    float offset_ = 0, sideRate_ = 0;    // metres left of the lane, and m/s it moves across
+    float passOffset_ = 0, passLeft_ = 0;  // while passing: where, and metres still to go before pulling in
+    float heldUp_ = 0, stalled_ = 0;
+    bool passing_ = false, waitsForLight_ = false;
     int turns_ = 0;
 };
 

@@ -13,6 +13,9 @@ class TrafficLightGroup;
 struct StopLine {
     float distance = 0;  // along the lane, metres
     Handle<TrafficLightGroup> light;
+    // Metres past the line a car needs free before it goes on, even at green: the junction's
+    // depth and a car's room beyond it, so no queue ever stands across the cross street.
+    float exitRoom = 0;
 };
 
 // A directed polyline traffic drives along, in world coordinates.
@@ -21,6 +24,10 @@ public:
     float speedLimit = 13.9f;  // m/s
     std::vector<Handle<TrafficLane>> next;  // where an open lane leads; none: traffic stops at its end
     std::vector<StopLine> stopLines;
+    // Where a held-up car may pull out to pass, metres to the left of the lane (negative: to the
+    // right), tried in order. Left offsets are where the oncoming traffic runs, so a car only pulls
+    // out there with a long stretch clear ahead. None: no passing on this lane.
+    std::vector<float> passOffsets;
 
     // closed: the last point leads back to the first.
     void SetPoints(std::vector<Vec3> points, bool closed = false);

@@ -112,6 +112,43 @@ void Text::SetText(std::string utf8) {
     text_ = std::move(utf8);
     codepoints_ = utf8::ToCodepoints(text_);
     dirty_ = true;
+    naturalDirty_ = true;
+}
+
+Vec2 Text::NaturalSize(float scale) {
+    if (scale <= 0) scale = 1;
+    const int size = bestFit ? std::min(minSize, fontSize) : fontSize;
+    if (!naturalDirty_ && scale == naturalScale_ && size == naturalSize_) return natural_;
+    TextSettings s;
+    s.pixelSize = std::max(1, static_cast<int>(std::lround(size * scale)));
+    s.lineSpacing = lineSpacing;
+    // A text that wraps needs its longest word across and one line down; one that does not,
+    // its lines as they stand.
+    s.wrap = false;
+    s.box = {1e6f, 1e6f};
+    TextLayout L = LayoutText(font(), codepoints_, s);
+    float across = L.extent.x, down = L.extent.y;
+    if (wrap) {
+        across = 0;
+        down = L.lineHeight;
+        std::vector<char32_t> word;
+        for (std::size_t i = 0; i <= codepoints_.size(); ++i) {
+            const bool end = i == codepoints_.size() || codepoints_[i] == ' ' || codepoints_[i] == '\n';
+            if (!end) {
+                word.push_back(codepoints_[i]);
+                continue;
+            }
+            if (!word.empty()) across = std::max(across, LayoutText(font(), word, s).extent.x);
+            word.clear();
+        }
+    }
+    // Whole pixels up, so rounding at another scale never leaves a letter outside its box.
+    natural_ = Vec2(std::ceil(across + 1), std::ceil(down)) / scale;
+    if (codepoints_.empty()) natural_ = Vec2(0, L.lineHeight / scale);
+    naturalScale_ = scale;
+    naturalSize_ = size;
+    naturalDirty_ = false;
+    return natural_;
 }
 
 const TextLayout& Text::Layout(const RectTransform& rt) {

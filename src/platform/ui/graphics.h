@@ -83,6 +83,10 @@ public:
     void Paint(UiPainter& painter, const RectTransform& rect) override;
     // Lays the text out for the element's current size (cached until something changes).
     const TextLayout& Layout(const RectTransform& rect);
+    // The least room the text needs at its size (the smallest size it may shrink to, for a
+    // text that fits itself): its lines as they stand, or for a text that wraps its longest
+    // word and one line. Canvas units at this canvas scale.
+    Vec2 NaturalSize(float canvasScale);
     static Font& font() { return Font::Default(); }
 
 private:
@@ -93,6 +97,10 @@ private:
     TextSettings laidFor_;
     int laidMin_ = 0, laidMax_ = 0;
     bool laidBestFit_ = false;
+    Vec2 natural_{0};
+    float naturalScale_ = 0;
+    int naturalSize_ = 0;
+    bool naturalDirty_ = true;
 };
 
 }  // namespace vd

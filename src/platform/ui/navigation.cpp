@@ -198,20 +198,23 @@ void UiNavigator::Paint(DrawList2D& list, float screenHeight) const {
     const auto* rt = focused()->GetComponent<RectTransform>();
     if (!rt || !rt->laidOut()) return;
     ScreenBox b = BoxOf(*rt);
-    // A bright frame just outside the control, in drawing coordinates (y down).
-    const float t = 5, gap = 4;
-    float x0 = b.min.x - gap - t, x1 = b.max.x + gap + t;
-    float y0 = screenHeight - (b.max.y + gap + t), y1 = screenHeight - (b.min.y - gap - t);
-    const std::uint32_t colour = PackRGBA({1.0f, 0.86f, 0.25f, 1.0f});
-    auto bar = [&](float ax, float ay, float bx, float by) {
-        Vec2 p[4] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
-        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        list.AddQuad(TextureRef{}, p, uv, colour);
+    // A white frame just outside the control inside a dark edge, in drawing coordinates (y down).
+    auto frame = [&](float gap, float t, const Vec4& c) {
+        const std::uint32_t colour = PackRGBA(c);
+        float x0 = b.min.x - gap - t, x1 = b.max.x + gap + t;
+        float y0 = screenHeight - (b.max.y + gap + t), y1 = screenHeight - (b.min.y - gap - t);
+        auto bar = [&](float ax, float ay, float bx, float by) {
+            Vec2 p[4] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
+            const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            list.AddQuad(TextureRef{}, p, uv, colour);
+        };
+        bar(x0, y0, x1, y0 + t);
+        bar(x0, y1 - t, x1, y1);
+        bar(x0, y0 + t, x0 + t, y1 - t);
+        bar(x1 - t, y0 + t, x1, y1 - t);
     };
-    bar(x0, y0, x1, y0 + t);
-    bar(x0, y1 - t, x1, y1);
-    bar(x0, y0 + t, x0 + t, y1 - t);
-    bar(x1 - t, y0 + t, x1, y1 - t);
+    frame(2, 10, kFocusEdge);
+    frame(5, 4, kFocusColor);
 }
 
 }  // namespace vd

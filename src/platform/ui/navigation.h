@@ -24,6 +24,10 @@ public:
     // Seconds the stick or a held d-pad waits before it repeats, and between repeats.
     static constexpr float kRepeatDelay = 0.40f, kRepeatEvery = 0.15f;
     static constexpr float kStickOn = 0.6f, kStickOff = 0.35f;
+    // The focus is a white frame in a dark edge: it reads over any background, day or night,
+    // and looks like no game's own selection mark (those are coloured frames and fills).
+    static constexpr Vec4 kFocusColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Vec4 kFocusEdge{0.02f, 0.02f, 0.04f, 0.9f};
 
     enum class Move { None, Up, Down, Left, Right, Next, Previous };
 

@@ -78,6 +78,15 @@ void RectTransform::Stretch(Vec2 insetMin, Vec2 insetMax) {
     SetAnchoredPosition(insetMin + sizeDelta * pivot);
 }
 
+void RectTransform::SetLayoutRect(Vec2 parentPivot, Vec2 min, Vec2 size) {
+    anchorMin = anchorMax = parentPivot;
+    sizeDelta = size;
+    offset_ = Vec2(0.0f);
+    float z = transform().localPosition().z;
+    Vec2 at = min + size * pivot;
+    transform().SetLocalPosition({at.x, at.y, z});
+}
+
 bool RectTransform::ContainsScreenPoint(Vec2 pixels) const {
     Vec2 local;
     return toScreen_.Invert(pixels, &local) && rect_.Contains(local);

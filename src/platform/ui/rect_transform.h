@@ -13,6 +13,8 @@ namespace vd {
 
 class Canvas;
 class Graphic;
+class LayoutElement;
+class LayoutGroup;
 class Selectable;
 
 // A 2D affine map: p -> x * p.x + y * p.y + origin.
@@ -60,9 +62,15 @@ public:
     float canvasScale() const;
     bool laidOut() const { return canvas_ != nullptr; }
 
+    // A container's placing: the rectangle min..min+size in the parent's local units (around
+    // the parent's pivot), anchored at that pivot so nothing but the container moves it.
+    void SetLayoutRect(Vec2 parentPivot, Vec2 min, Vec2 size);
+
     // Set up by the widgets on this object; the layout pass reads them.
     Graphic* graphic = nullptr;
     Selectable* selectable = nullptr;
+    LayoutGroup* layoutGroup = nullptr;
+    LayoutElement* layoutElement = nullptr;
 
 private:
     friend class UiSystem;

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
@@ -26,6 +27,7 @@ void UiSystem::Layout() {
     elements_.clear();
     topElement_.clear();
     events_.targets().clear();
+    LayoutGroup::NewPass();
     std::vector<Canvas*> canvases = Canvas::EnabledCanvases();
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     const Vec2 screen(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
@@ -43,6 +45,7 @@ void UiSystem::Layout() {
 }
 
 void UiSystem::LayoutChildren(RectTransform& parent, Canvas& canvas) {
+    if (parent.layoutGroup && parent.layoutGroup->isActiveAndEnabled()) parent.layoutGroup->Arrange(parent);
     const Vec2 parentSize = parent.rect_.size();
     for (Transform* child : parent.transform().children()) {
         GameObject& o = child->gameObject();

@@ -48,7 +48,11 @@ void UpdateGearbox(const TransmissionSettings& t, GearboxState& box, float throt
     box.gear = std::min(box.gear, gears);
 
     int next = box.gear;
-    if (throttle < -0.01f) {
+    if (box.manual) {
+        next = std::clamp(box.selected, -1, gears);
+    } else if (box.gear == 0) {
+        next = 1;  // back from manual: the automatic has no neutral
+    } else if (throttle < -0.01f) {
         next = -1;
     } else if (box.gear < 0) {
         if (throttle > 0.01f) next = 1;
@@ -63,8 +67,9 @@ void UpdateGearbox(const TransmissionSettings& t, GearboxState& box, float throt
         }
     }
     if (next == box.gear) return;
-    // Between drive and reverse there is nothing to synchronise: the change is immediate.
-    bool sameDirection = (next < 0) == (box.gear < 0);
+    // Between drive and reverse, or into and out of neutral, there is nothing to synchronise:
+    // the change is immediate.
+    bool sameDirection = (next < 0) == (box.gear < 0) && next != 0 && box.gear != 0;
     box.gear = next;
     box.timeInGear = 0;
     if (sameDirection) {
@@ -110,6 +115,13 @@ WheelDrive StepDrivetrain(const DrivetrainSettings& s, DrivetrainState& state, f
     const float engineTorque = demand * e.Torque(state.engineRpm) - (fuelCut ? 1.0f : 1.0f - pedal) * e.frictionTorque;
     state.engineTorque = engineTorque;
 
+    if (gear == 0) {
+        // Neutral: nothing reaches the wheels and the engine revs on its own inertia.
+        state.clutchLocked = false;
+        float omega = state.engineRpm / kRadPerSecToRpm + engineTorque / Inertia(e) * dt;
+        state.engineRpm = std::clamp(omega * kRadPerSecToRpm, e.idleRpm, e.redlineRpm);
+        return {};
+    }
     const bool open = braking && pedal == 0;
     if (open) state.clutchLocked = false;
     if (state.clutchLocked) {

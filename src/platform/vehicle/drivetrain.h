@@ -13,13 +13,16 @@
 namespace vd {
 
 struct GearboxState {
-    int gear = 1;             // -1 reverse, 1.. forward
+    int gear = 1;             // -1 reverse, 0 neutral (manual only), 1.. forward
+    // Manual mode: the gear is the one the lever selects and the box never shifts by itself.
+    bool manual = false;
+    int selected = 0;         // -1 reverse, 0 neutral, 1.. forward
     bool shifting = false;    // the drive is cut while a gear change runs
     float shiftTimer = 0;     // s left of the running change
     float timeInGear = 0;     // s since the last change
 };
 
-// Picks the gear for this step. throttle < 0 selects reverse, > 0 from reverse selects 1st;
+// Picks the gear for this step: in manual mode the selected one; automatically, throttle < 0 selects reverse, > 0 from reverse selects 1st;
 // engineRpm is the engine speed the driven wheels give in the current gear; wheelSpin is the
 // driven wheels' slip as a share of the ground speed.
 void UpdateGearbox(const TransmissionSettings& t, GearboxState& box, float throttle, float engineRpm,

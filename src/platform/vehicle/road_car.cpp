@@ -22,7 +22,7 @@ GameObject* MakeRoadCar(World& world, std::string name, const Vec3& position, fl
     const char* names[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
     for (std::size_t i = 0; i < controller->wheels.size(); ++i) {
         GameObject* wheel = world.CreateObject(names[i], car);
-        wheel->transform().SetLocalPosition(controller->wheels[i].position);
+        wheel->transform().SetLocalPosition(controller->wheelSettings[i].position);
         controller->wheels[i].visual = wheel->handle();
     }
     return car;

@@ -26,12 +26,12 @@ float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 VehicleController::VehicleController() {
     const float halfTrack = 0.78f, axle = 1.3f;
-    wheels[0].position = Vec3(-halfTrack, 0, axle);
-    wheels[1].position = Vec3(halfTrack, 0, axle);
-    wheels[2].position = Vec3(-halfTrack, 0, -axle);
-    wheels[3].position = Vec3(halfTrack, 0, -axle);
-    wheels[0].steered = wheels[1].steered = true;
-    wheels[2].rear = wheels[3].rear = true;
+    wheelSettings[0].position = Vec3(-halfTrack, 0, axle);
+    wheelSettings[1].position = Vec3(halfTrack, 0, axle);
+    wheelSettings[2].position = Vec3(-halfTrack, 0, -axle);
+    wheelSettings[3].position = Vec3(halfTrack, 0, -axle);
+    wheelSettings[0].steered = wheelSettings[1].steered = true;
+    wheelSettings[2].rear = wheelSettings[3].rear = true;
 }
 
 void VehicleController::Awake() {
@@ -84,25 +84,31 @@ float VehicleController::SteeringAngle(float v) const {
         Vec3 pv = body_->GetPointVelocity(pos + rot * localPoint);
         return std::atan2(glm::dot(pv, right), glm::dot(pv, fwd)) * kRadToDeg;
     };
-    float front = travelAngle(0.5f * (wheels[0].position + wheels[1].position));
-    float rear = travelAngle(0.5f * (wheels[2].position + wheels[3].position));
+    float front = travelAngle(0.5f * (wheelSettings[0].position + wheelSettings[1].position));
+    float rear = travelAngle(0.5f * (wheelSettings[2].position + wheelSettings[3].position));
     float slide = Clamp01((std::fabs(rear) - tyres.peakSlipAngle) / tyres.peakSlipAngle);
     return std::clamp(Lerp(angle, front, slide), -steering.maxAngle, steering.maxAngle);
 }
 
-WheelDrive VehicleController::Drive(float throttle, float v, float dt) {
-    int count = 0;
-    float omega = 0, slip = 0;
+VehicleController::DrivenWheels VehicleController::drivenWheels() const {
+    DrivenWheels d;
     for (const Wheel& w : wheels) {
         if (!w.driven) continue;
-        ++count;
-        omega += w.angularVelocity;
-        slip += w.forwardSlip;
+        ++d.count;
+        d.spin += w.angularVelocity;
+        d.slip += w.forwardSlip;
     }
-    if (count > 0) {
-        omega /= static_cast<float>(count);
-        slip /= static_cast<float>(count);
+    if (d.count > 0) {
+        d.spin /= static_cast<float>(d.count);
+        d.slip /= static_cast<float>(d.count);
     }
+    return d;
+}
+
+WheelDrive VehicleController::Drive(float throttle, float v, float dt) {
+    const DrivenWheels d = drivenWheels();
+    const float omega = d.spin, slip = d.slip;
+    const int count = d.count;
     // The speed limits fade the drive out over their last half percent.
     float fade = throttle < 0 ? Clamp01((maxReverseSpeed + v) / (0.005f * maxReverseSpeed + 0.1f))
                               : Clamp01((maxForwardSpeed - v) / (0.005f * maxForwardSpeed + 0.1f));
@@ -122,7 +128,7 @@ void VehicleController::Tyres(const std::array<SuspensionContact, 4>& contacts, 
         Wheel& w = wheels[i];
         if (!w.grounded) {
             // In the air the wheel spins down under its brakes alone.
-            float spinDown = (brake + (w.rear ? handbrake : 0)) * kAirSpinDown * dt;
+            float spinDown = (brake + (w.settings().rear ? handbrake : 0)) * kAirSpinDown * dt;
             w.angularVelocity = std::fabs(w.angularVelocity) <= spinDown ? 0 : w.angularVelocity - Sign(w.angularVelocity) * spinDown;
             continue;
         }
@@ -136,12 +142,13 @@ void VehicleController::Tyres(const std::array<SuspensionContact, 4>& contacts, 
         wf /= len;
         const Vec3 side = glm::cross(n, wf);
         const Vec3 vRel = body_->GetPointVelocity(hit.point) - contacts[i].groundVelocity;
-        const float r = std::max(0.05f, w.radius);
+        const WheelSettings& ws = w.settings();
+        const float r = std::max(0.05f, ws.radius);
 
         TyreContact c;
         c.forwardSpeed = glm::dot(vRel, wf);
         c.sideSpeed = glm::dot(vRel, side);
-        c.peakForce = TyrePeakForce(tyres, w, hit.collider ? hit.collider->friction : 1.0f, w.load);
+        c.peakForce = TyrePeakForce(tyres, ws, hit.collider ? hit.collider->friction : 1.0f, w.load);
         c.inertia = tyres.wheelInertia + (w.driven ? wheelDrive.extraInertia : 0);
         c.driveTorque = w.driven ? wheelDrive.torque : 0;
         c.driveSpinLimit = wheelDrive.spinLimit;
@@ -149,14 +156,14 @@ void VehicleController::Tyres(const std::array<SuspensionContact, 4>& contacts, 
             float most = aids.tractionShare * c.peakForce * r;
             c.driveTorque = std::clamp(c.driveTorque, -most, most);
         }
-        float brakeTorque = brake * brakes.brakeForce * (w.rear ? 1.0f - brakes.frontShare : brakes.frontShare) * 0.5f * r;
+        float brakeTorque = brake * brakes.brakeForce * (ws.rear ? 1.0f - brakes.frontShare : brakes.frontShare) * 0.5f * r;
         if (brakeAssist) brakeTorque = std::min(brakeTorque, aids.brakeShare * c.peakForce * r);
-        if (w.rear) brakeTorque += handbrake * brakes.handbrakeTorque;
+        if (ws.rear) brakeTorque += handbrake * brakes.handbrakeTorque;
         bool offRoad = w.groundKind == GroundKind::OffRoad;
         brakeTorque += (rollingResistance + (offRoad ? tyres.offRoadRollingResistance : 0)) * w.load * r;
         c.brakeTorque = brakeTorque;
 
-        TyreForce f = StepTyre(tyres, w, w, c, dt);
+        TyreForce f = StepTyre(tyres, ws, w, c, dt);
         // Friction stops the car but never pushes it back the other way within a step: this is
         // what holds a parked car still. A wheel spinning the way its force pushes is driving,
         // not holding, and may well push the car back the other way.
@@ -167,6 +174,18 @@ void VehicleController::Tyres(const std::array<SuspensionContact, 4>& contacts, 
         Vec3 at = hit.point + up * (glm::dot(com - hit.point, up) * kForceHeightShare);
         body_->AddForceAtPosition(wf * f.forward + side * f.side, at);
     }
+    if (chassis.differential == Differential::Locked) LockDrivenAxles();
+}
+
+void VehicleController::LockDrivenAxles() {
+    // Both wheels of a driven axle turn as one; their spin's momentum is shared between them.
+    for (std::size_t left : {std::size_t{0}, std::size_t{2}}) {
+        Wheel& a = wheels[left];
+        Wheel& b = wheels[left + 1];
+        if (!a.driven || !b.driven) continue;
+        float mean = 0.5f * (a.angularVelocity + b.angularVelocity);
+        a.angularVelocity = b.angularVelocity = mean;
+    }
 }
 
 void VehicleController::PrePhysicsStep(float dt) {
@@ -175,10 +194,10 @@ void VehicleController::PrePhysicsStep(float dt) {
     if (body_->mass() != chassis.mass) body_->SetMass(chassis.mass);
 
     const float v = speed();
-    for (Wheel& w : wheels) w.driven = chassis.driveType == DriveType::AllWheels || w.rear;
+    for (Wheel& w : wheels) w.driven = chassis.driveType == DriveType::AllWheels || w.settings().rear;
 
     const float steerDeg = SteeringAngle(v);
-    for (Wheel& w : wheels) w.steerAngle = w.steered ? steerDeg : 0;
+    for (Wheel& w : wheels) w.steerAngle = w.settings().steered ? steerDeg : 0;
 
     const WheelDrive wheelDrive = Drive(std::clamp(Finite(throttleInput), -1.0f, 1.0f), v, dt);
 
@@ -187,7 +206,7 @@ void VehicleController::PrePhysicsStep(float dt) {
     float totalLoad = 0;
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         Wheel& w = wheels[i];
-        if (!UpdateSuspension(*physics, *body_, w, w, contacts[i])) continue;
+        if (!UpdateSuspension(*physics, *body_, w.settings(), w, contacts[i])) continue;
         totalLoad += w.load;
         // Along the ground's normal: on level ground the springs never push the car sideways.
         body_->AddForceAtPosition(contacts[i].hit.normal * w.load, contacts[i].hit.point);
@@ -195,14 +214,7 @@ void VehicleController::PrePhysicsStep(float dt) {
 
     Tyres(contacts, totalLoad, wheelDrive, dt);
 
-    float omega = 0;
-    int driven = 0;
-    for (const Wheel& w : wheels) {
-        if (!w.driven) continue;
-        omega += w.angularVelocity;
-        ++driven;
-    }
-    if (driven > 0) FollowWheels(drivetrain, drive, omega / static_cast<float>(driven), dt);
+    if (const DrivenWheels d = drivenWheels(); d.count > 0) FollowWheels(drivetrain, drive, d.spin, dt);
 
     const Vec3 velocity = body_->velocity();
     body_->AddForce(-velocity * (chassis.dragCoefficient * glm::length(velocity)));
@@ -219,9 +231,10 @@ void VehicleController::PlaceVisuals() {
     for (Wheel& w : wheels) {
         GameObject* visual = w.visual.get();
         if (!visual) continue;
-        float side = w.position.x >= 0 ? 1.0f : -1.0f;
-        Vec3 local = w.position - Vec3(0, w.springLength, 0);
-        Quat turn = AngleAxisDegrees(w.steerAngle, Vec3(0, 1, 0)) * AngleAxisDegrees(-side * w.camber, Vec3(0, 0, 1)) *
+        const WheelSettings& ws = w.settings();
+        float side = ws.position.x >= 0 ? 1.0f : -1.0f;
+        Vec3 local = ws.position - Vec3(0, w.springLength, 0);
+        Quat turn = AngleAxisDegrees(w.steerAngle, Vec3(0, 1, 0)) * AngleAxisDegrees(-side * ws.camber, Vec3(0, 0, 1)) *
                     AngleAxisDegrees(w.spinAngle, Vec3(1, 0, 0));
         visual->transform().SetPose(car.TransformPoint(local), car.rotation() * turn);
     }

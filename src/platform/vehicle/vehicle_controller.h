@@ -44,12 +44,23 @@ public:
     BrakeSettings brakes;
     AidSettings aids;
     VehicleViewConfig viewConfig;
-    std::array<Wheel, 4> wheels;  // front left, front right, rear left, rear right
+    // Front left, front right, rear left, rear right: each wheel's set-up, and the wheel at run
+    // time holding it.
+    std::array<WheelSettings, 4> wheelSettings;
+    std::array<Wheel, 4> wheels{Wheel(wheelSettings[0]), Wheel(wheelSettings[1]), Wheel(wheelSettings[2]),
+                                Wheel(wheelSettings[3])};
 
     // What the engine and gearbox are doing, for sound and gauges.
     DrivetrainState drive;
     float engineRpm() const { return drive.engineRpm; }
     int currentGear() const { return drive.gearbox.gear; }
+
+    // The driven wheels' mean spin in rad/s and their mean forward slip in m/s; 0 without any.
+    struct DrivenWheels {
+        int count = 0;
+        float spin = 0, slip = 0;
+    };
+    DrivenWheels drivenWheels() const;
 
     // Signed forward speed, m/s (negative rolling backwards).
     float speed() const;
@@ -70,6 +81,7 @@ private:
     WheelDrive Drive(float throttle, float forwardSpeed, float dt);
     void Tyres(const std::array<SuspensionContact, 4>& contacts, float totalLoad, const WheelDrive& drive,
                float dt);
+    void LockDrivenAxles();
     void PlaceVisuals();
 
     Rigidbody* body_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // How a car is built, apart from what it is doing: every field here is set up once (or by the
-// garage between drives) and carries its unit. The runtime state lives in WheelState and
-// DrivetrainState; the parts that update them are suspension.h, drivetrain.h and tyre.h.
+// garage between drives) and carries its unit. The runtime state lives in WheelState (a Wheel
+// holds its settings by reference beside it) and DrivetrainState; the parts that update them
+// are suspension.h, drivetrain.h and tyre.h.
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -14,11 +15,18 @@ class GameObject;
 
 enum class DriveType { RearWheels, AllWheels };
 
+// How the driven wheels on one axle share the drive. An open differential gives both the same
+// torque and lets them turn at their own speeds, as a road car's does (the inner wheel slower
+// in a corner). A locked one turns them as one: the wheel with grip takes the drive when the
+// other spins, and a power slide holds its line, as drift cars are built.
+enum class Differential { Open, Locked };
+
 struct ChassisSettings {
     float mass = 1300.0f;                  // kg
     Vec3 centerOfMass{0.0f, 0.2f, 0.12f};  // m, car-local; a little ahead of the middle, so it understeers
     float dragCoefficient = 0.40f;         // N per (m/s)^2: drag force = this x speed squared
     DriveType driveType = DriveType::RearWheels;
+    Differential differential = Differential::Open;
 };
 
 struct SteeringSettings {
@@ -102,7 +110,6 @@ struct WheelSettings {
     float camber = 0.0f;              // degrees, drawn only; positive leans the top outwards
     bool steered = false;
     bool rear = false;                // rear wheels take the handbrake (and the drive when rear-driven)
-    Handle<GameObject> visual;        // follows spin, steering and travel; carries no collider
 };
 
 // What one wheel is doing, written every physics step.
@@ -122,8 +129,17 @@ struct WheelState {
     float springLength = 0;           // m
 };
 
-// A wheel is its set-up and its state, read through one name.
-struct Wheel : WheelSettings, WheelState {};
+// A wheel at run time: what it is doing, the set-up it was built to (held by reference: the car
+// owns the settings, and the garage changes them there), and the drawn wheel it moves.
+class Wheel : public WheelState {
+public:
+    explicit Wheel(const WheelSettings& settings) : settings_(&settings) {}
+    const WheelSettings& settings() const { return *settings_; }
+    Handle<GameObject> visual;  // follows spin, steering and travel; carries no collider
+
+private:
+    const WheelSettings* settings_;
+};
 
 // What the car offers a camera rig.
 struct VehicleViewConfig {

@@ -14,6 +14,7 @@
 #include "platform/net/reachability.h"
 #include "platform/net/web.h"
 #include "platform/resources/image_codec.h"
+#include "platform/resources/outside_picture.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphics.h"
@@ -80,13 +81,14 @@ protected:
         label->SetText("as placed");
         p->buttonText = label->HandleAs<Text>();
         p->random.seed(1);
+        p->allowHttp = true;  // the test server speaks plain http on the loopback
         return p;
     }
     // Frames until the web is quiet (every answer delivered and acted on).
     void Settle() {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         Frames(2);
-        while (Web::pending() > 0 && std::chrono::steady_clock::now() < until) {
+        while ((Web::pending() > 0 || PicturesInFlight() > 0) && std::chrono::steady_clock::now() < until) {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -203,13 +205,61 @@ TEST_F(CrossPromotionTest, OnlyWebLinksAreOpenedAndTheChoiceIsKept) {
         Log::ClearCaptured();
         p->OpenPlatformStore();
         EXPECT_EQ(Log::CapturedContains("Opening "), c.opened) << c.link;
-        EXPECT_EQ(Prefs::GetInt(id, 0), 1) << c.link;
+        EXPECT_EQ(Prefs::GetInt(CrossPromotion::ChoiceKey(id), 0), 1) << c.link;
         EXPECT_FALSE(PanelShown());
     }
     CrossPromotion* p = EnterAgain("/link0.json");
     Settle();
     p->CloseCrossPromotion();
-    EXPECT_EQ(Prefs::GetInt("link-game-0", 0), 2);
+    EXPECT_EQ(Prefs::GetInt("promo_link-game-0", 0), 2);
+}
+
+// A record names its game with any text; none can reach the coins, the map locks or any other
+// key of the game's own, whichever button the player presses.
+TEST_F(CrossPromotionTest, ARecordIdNeverWritesAKeyOfTheGame) {
+    CrossPromotion::isFirstOpen = false;
+    Prefs::SetInt("money", 24000);
+    for (const char* id : {"money", "LockFree", "j_3"}) {
+        SCOPED_TRACE(id);
+        const std::string path = std::string("/") + id + ".json";
+        server.Serve(path, Record(id, "pic", server.Url("/picture.jpg")));
+        CrossPromotion* p = EnterAgain(path);
+        Settle();
+        ASSERT_TRUE(PanelShown());
+        p->CloseCrossPromotion();
+        EXPECT_EQ(Prefs::GetInt(CrossPromotion::ChoiceKey(id), 0), 2);
+        p->OpenPlatformStore();
+        EXPECT_EQ(Prefs::GetInt(CrossPromotion::ChoiceKey(id), 0), 1);
+    }
+    EXPECT_EQ(Prefs::GetInt("money", 0), 24000);
+    EXPECT_FALSE(Prefs::HasKey("LockFree"));
+    EXPECT_FALSE(Prefs::HasKey("j_3"));
+}
+
+// An answer kept under the bare id by an earlier version still counts, once carried over.
+TEST_F(CrossPromotionTest, AnEarlierStoredChoiceIsCarriedOverOnce) {
+    Prefs::SetInt("com.velmora.visited", 1);
+    Prefs::SetInt("com.velmora.closed", 2);
+    Prefs::SetInt("com.velmora.odd", 7);
+    EXPECT_EQ(CrossPromotion::StoredChoice("com.velmora.visited"), 1);
+    EXPECT_EQ(CrossPromotion::StoredChoice("com.velmora.closed"), 2);
+    EXPECT_EQ(CrossPromotion::StoredChoice("com.velmora.odd"), 0) << "only a 1 or a 2 was ever a choice";
+    EXPECT_FALSE(Prefs::HasKey("promo_com.velmora.odd"));
+    Prefs::SetInt("promo_com.velmora.visited", 2);  // the player's later answer wins over the old key
+    EXPECT_EQ(CrossPromotion::StoredChoice("com.velmora.visited"), 2);
+    EXPECT_EQ(Prefs::GetInt("com.velmora.visited", 0), 1) << "the bare key is never written";
+}
+
+// Plain http is refused unless the host config allows it: nothing reaches the server.
+TEST_F(CrossPromotionTest, PlainHttpIsRefusedUnlessAllowed) {
+    server.Serve("/record.json", Record("com.velmora.other", "other", server.Url("/picture.jpg")));
+    CrossPromotion::isFirstOpen = false;
+    CrossPromotion* p = Make("/record.json");
+    p->allowHttp = false;
+    Settle();
+    EXPECT_EQ(server.Hits("/record.json"), 0);
+    EXPECT_TRUE(Log::CapturedContains("only https"));
+    EXPECT_FALSE(PanelShown());
 }
 
 TEST_F(CrossPromotionTest, APictureThatDoesNotDecodeIsNeitherShownNorCached) {

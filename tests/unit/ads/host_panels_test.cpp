@@ -21,12 +21,13 @@ struct PanelHost : Host {
     std::vector<std::string> calls;
     std::map<std::string, std::string> values;
     bool failing = false;
+    bool silent = false;  // takes the requests and answers none of them
     HostCallResult Call(std::string_view method, const std::vector<std::string>& args) override {
         std::string line(method);
         for (const auto& a : args) line += " " + a;
         calls.push_back(line);
         if (failing) return {false, "the host has no method"};
-        if (args.size() == 3) {
+        if (args.size() == 3 && !silent) {
             auto it = values.find(args[1]);
             HostBridge::SendMessage(args[0], args[1], it == values.end() ? "-1" : it->second);
         }
@@ -126,12 +127,39 @@ TEST(DesktopHostConfig, NetworkAndPromotionAddressComeFromTheConfig) {
     const std::string path = ::testing::TempDir() + "host-config-net.json";
     {
         std::FILE* f = std::fopen(path.c_str(), "w");
-        std::fputs(R"({"network": "offline", "promotionUrl": "http://127.0.0.1:9/p.json"})", f);
+        std::fputs(R"({"network": "offline", "promotionUrl": "http://127.0.0.1:9/p.json", "allowHttp": true})", f);
         std::fclose(f);
     }
     DesktopHost host(DesktopHostConfig::Load(path));
     EXPECT_EQ(host.config().network, NetworkMode::Offline);
     EXPECT_EQ(host.Setting("promotionUrl"), std::optional<std::string>("http://127.0.0.1:9/p.json"));
+    EXPECT_EQ(host.Setting("allowHttp"), std::optional<std::string>("true"));
     EXPECT_EQ(DesktopHost().Setting("promotionUrl"), std::nullopt);
+    EXPECT_EQ(DesktopHost().Setting("allowHttp"), std::nullopt) << "https only unless the config allows http";
     EXPECT_EQ(DesktopHost().config().network, NetworkMode::Auto);
+}
+
+TEST_F(HostPanelsTest, AnElementTheHostMayHideDrawsNothingUntilItsAnswerOrTheWaitRunsOut) {
+    host->silent = true;
+    auto* policy = Panel<PolicyManager>("Policy");
+    UiImage* look = policy->gameObject().AddComponent<UiImage>();
+    GameObject* caption = world.CreateObject("Text", &policy->gameObject());
+    Text* words = caption->AddComponent<Text>();
+    Frames(1);
+    EXPECT_FALSE(look->enabled()) << "the button would flash up before a \"-1\"";
+    EXPECT_FALSE(words->enabled());
+
+    HostBridge::SendMessage("Policy", "setPolicy", "https://example.com/policy");
+    Frames(1);
+    EXPECT_TRUE(look->enabled());
+    EXPECT_TRUE(words->enabled());
+
+    // A host that never answers: the element shows as placed once the wait is over.
+    policy->gameObject().SetActive(false);
+    policy->gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(look->enabled());
+    Frames(static_cast<int>(HostConfiguredPanel::kAnswerWait * 60) + 2);
+    EXPECT_TRUE(look->enabled());
+    EXPECT_TRUE(policy->gameObject().activeSelf());
 }

@@ -32,6 +32,9 @@ TEST(CommandLine, RejectsMalformedValues) {
         // Numbers whose frame count would not fit, or would run for ever.
         {"--seconds", "1e300"}, {"--seconds", "86401"}, {"--dt", "1e-300"}, {"--dt", "0.00009"},
         {"--frames", "100000001"}, {"--frames", "99999999999999999999"},
+        // Empty names: no folder, script, scene or file is named by "".
+        {"--data-dir", ""}, {"--script", ""}, {"--scene", ""}, {"--screenshot", ""}, {"--log", ""},
+        {"--host-config", ""}, {"--frames", ""}, {"--size", ""},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");

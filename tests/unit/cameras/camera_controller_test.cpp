@@ -156,22 +156,48 @@ TEST_F(CameraControllerTest, ATreeCrownBehindTheCarKeepsTheCameraOutOfItsLeaves)
     EXPECT_GT(glm::length(Vec2(p.x - foot.x, p.z - foot.z)), coneRadius) << "inside the cone at " << h << " m up";
 }
 
-TEST_F(CameraControllerTest, ThreeCameraPressesComeBackToTheChaseViewWithThreeAdverts) {
+TEST_F(CameraControllerTest, FourCameraPressesComeBackToTheChaseViewWithFourAdverts) {
     Build();
     drag->orbitX = 20;
     Frames(1);
     drag->orbitX = 0;
     ASSERT_NE(rig->orbitX, 0);
-    const int views[] = {1, 2, 0};
+    const int views[] = {1, 2, 3, 0};
     for (int view : views) {
         drag->NextCam();
         EXPECT_EQ(drag->nextCamIndex, view);
         EXPECT_EQ(rig->orbitX, 0);
         Frames(1);
     }
-    EXPECT_EQ(LogCount("切换视角YS"), 3);
-    EXPECT_EQ(LogCount("ShowAD:ShowCameraChange"), 3);
+    EXPECT_EQ(LogCount("切换视角YS"), 4);
+    EXPECT_EQ(LogCount("ShowAD:ShowCameraChange"), 4);
     EXPECT_EQ(ADManager::currentAD, ADManager::ADName::ShowCameraChange);
+}
+
+// The parking view hangs high over the car's tail whichever way the car faces, and looks down
+// past its nose: the car and the ground round it, a bay's length ahead included, are in view.
+TEST_F(CameraControllerTest, TheParkingViewLooksDownOnTheCarAndTheGroundAheadOfIt) {
+    for (float heading : {0.0f, 90.0f, -150.0f}) {
+        carObject->transform().SetRotation(EulerDegrees(Vec3(0, heading, 0)));
+        Build();
+        drag->nextCamIndex = CameraController::kParkingView;
+        Frames(3);
+        const Transform& t = carObject->transform();
+        const Vec3 rigPos = rigObject->transform().position();
+        EXPECT_NEAR(rigPos.y - t.position().y, rig->parkHeight, 0.3f) << heading;
+        EXPECT_NEAR(glm::dot(rigPos - t.position(), t.forward()), -rig->parkDistance, 0.3f) << heading;
+        EXPECT_FLOAT_EQ(cam->fieldOfView, rig->parkFieldOfView);
+        const Vec3 look = rigObject->transform().forward();
+        EXPECT_LT(look.y, -0.6f) << "looks down, at " << heading;
+        // The car's tail, its nose and the ground a bay's length past it all lie in the cone of view.
+        for (float along : {-2.3f, 2.3f, 6.0f}) {
+            const Vec3 to = glm::normalize(t.position() + t.forward() * along - rigPos);
+            EXPECT_GT(glm::dot(to, look), std::cos(rig->parkFieldOfView * 0.5f * 0.017453292f)) << along << " at " << heading;
+        }
+        world.Destroy(rigObject);
+        world.Destroy(&drag->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(CameraControllerTest, AnyOtherViewIndexStepsToTheFrontView) {

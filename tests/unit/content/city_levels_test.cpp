@@ -105,7 +105,7 @@ TEST(CityLevels, AFaultyLevelFileIsRefusedWithItsFault) {
         const char* fault;
     };
     const Case cases[] = {
-        {"not json", "career", "not a JSON object"},
+        {"not json", "career", "not valid JSON"},
         {R"({"kind": "career", "route": [[0, 0], [0, 1]]})", "checkpoint", "kind must be"},
         {R"({"kind": "career", "route": [[0, 0]]})", "career", "2 to 40 junctions"},
         {R"({"kind": "career", "route": [[0, "a"], [0, 1]]})", "career", "[avenue, street]"},

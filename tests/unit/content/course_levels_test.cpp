@@ -48,7 +48,7 @@ TEST(CourseLevels, AFaultyFileIsRefusedWithItsFirstFault) {
         const char* fault;
     } cases[] = {
         {"[1, 2]", "lap", "not a JSON object"},
-        {"{\"kind\": \"lap\"", "lap", "not a JSON object"},
+        {"{\"kind\": \"lap\"", "lap", "not valid JSON"},
         {kRamp, "lap", "kind must be \"lap\""},
         {R"({"kind": "ramp", "finish": {"x": 0, "z": 0}})", "ramp", "start is missing"},
         {R"({"kind": "lap", "start": {"x": 0, "z": 0}, "finish": {"x": 0, "z": 0}})", "lap", "halfway is missing"},
@@ -85,4 +85,57 @@ TEST(CourseLevels, EveryShippedLevelLoads) {
         }
     }
     EXPECT_FALSE(LoadCourseLevel("lap", 41));
+}
+
+// The infield's fail zones: no box reaches onto the track or its run-off, and every bit of
+// grass a shortcut would cross is under one, on every shipped circuit.
+TEST(CourseLevels, TheInfieldIsFailZoneEverywhereOffTheTrackAndNowhereOnIt) {
+    for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        std::optional<CourseLevel> level = LoadCourseLevel("lap", n);
+        ASSERT_TRUE(level);
+        const std::vector<CourseBox> boxes = InfieldFailZones(*level);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_LT(boxes.size(), 800u) << "a cover this fine would weigh on the physics";
+        auto toTrack = [&](Vec2 p) {
+            float best = 1e30f;
+            const auto& c = level->centre;
+            for (std::size_t i = 0, j = c.size() - 1; i < c.size(); j = i++) {
+                Vec2 a = c[j], ab = c[i] - a;
+                float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+                best = std::min(best, glm::distance(p, a + ab * t));
+            }
+            return best;
+        };
+        const float clear = level->trackWidth * 0.5f + level->runoff;
+        auto covered = [&](Vec2 p) {
+            for (const CourseBox& b : boxes) {
+                if (std::fabs(p.x - b.position.x) <= b.size.x * 0.5f && std::fabs(p.y - b.position.z) <= b.size.z * 0.5f) return true;
+            }
+            return false;
+        };
+        for (const CourseBox& b : boxes) {
+            for (float dx : {-0.5f, 0.5f}) {
+                for (float dz : {-0.5f, 0.5f}) {
+                    Vec2 corner{b.position.x + dx * b.size.x, b.position.z + dz * b.size.z};
+                    EXPECT_GE(toTrack(corner), clear - 1e-3f) << "a box reaches the circuit at " << corner.x << ", " << corner.y;
+                }
+            }
+        }
+        // From the loop's middle out towards each of its points: every step on the grass far
+        // enough from the edge for the finest box is covered.
+        Vec2 middle(0.0f);
+        for (Vec2 p : level->centre) middle += p;
+        middle /= static_cast<float>(level->centre.size());
+        int probed = 0;
+        for (std::size_t i = 0; i < level->centre.size(); i += 7) {
+            for (float t = 0; t < 1; t += 0.05f) {
+                Vec2 p = glm::mix(middle, level->centre[i], t);
+                if (toTrack(p) < clear + 5.0f) continue;
+                ++probed;
+                EXPECT_TRUE(covered(p)) << "grass left open at " << p.x << ", " << p.y;
+            }
+        }
+        EXPECT_GT(probed, 50);
+    }
 }

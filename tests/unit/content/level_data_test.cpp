@@ -7,6 +7,8 @@
 #include <string>
 
 #include "../store/temp_folder.h"
+#include "content/city_levels.h"
+#include "content/course_levels.h"
 #include "content/level_data.h"
 #include "platform/core/math.h"
 #include "platform/log/log.h"
@@ -254,6 +256,46 @@ TEST(LevelData, OversizedFilesAreRefusedByName) {
         bool named = false;
         for (const std::string& line : Log::Captured()) named |= line.find("01.json") != std::string::npos && line.find(c.fault) != std::string::npos;
         EXPECT_TRUE(named) << c.fault;
+    }
+    TextResources::SetRoot(oldRoot);
+}
+
+// Every kind of level comes in through the same reader: a file too large, torn, of another
+// kind or out of the range of levels is refused with the file's name and its fault in the log.
+TEST(LevelData, EveryKindOfLevelIsReadThroughTheSameChecks) {
+    struct Case {
+        const char* mode;
+        std::string text;
+        int number;
+        const char* fault;
+    };
+    const std::string big = std::string(kMaxLevelBytes + 1, ' ');
+    const Case cases[] = {
+        {"parking", big, 1, "larger than 256 KiB"},
+        {"lap", big, 1, "larger than 256 KiB"},
+        {"ramp", "{\"kind\": \"ramp\",", 2, "not valid JSON"},
+        {"career", R"({"kind": "lap"})", 1, "kind must be \"career\""},
+        {"checkpoint", R"({"kind": "checkpoint"})", 41, "there is no such level"},
+    };
+    const std::string oldRoot = TextResources::root();
+    for (const Case& c : cases) {
+        vd::test::TempFolder dir;
+        const std::string folder = dir / ("levels/" + std::string(c.mode));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/01.json") << c.text;
+        std::ofstream(folder + "/02.json") << c.text;
+        TextResources::SetRoot(dir.path());
+        Log::ClearCaptured();
+        const std::string mode = c.mode;
+        bool loaded = mode == "parking"                      ? LoadParkingLevel(c.number).has_value()
+                      : mode == "lap" || mode == "ramp"      ? LoadCourseLevel(mode, c.number).has_value()
+                                                             : LoadCityLevel(mode, c.number, CityPlan{}).has_value();
+        EXPECT_FALSE(loaded) << c.mode;
+        bool named = false;
+        for (const std::string& line : Log::Captured()) {
+            named |= line.find(LevelResourcePath(c.mode, c.number)) != std::string::npos && line.find(c.fault) != std::string::npos;
+        }
+        EXPECT_TRUE(named) << c.mode << ": " << c.fault;
     }
     TextResources::SetRoot(oldRoot);
 }

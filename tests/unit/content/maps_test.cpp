@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "../physics/physics_fixture.h"
@@ -7,6 +8,7 @@
 #include "content/player_car.h"
 #include "content/town.h"
 #include "platform/render/camera.h"
+#include "platform/resources/text_resources.h"
 #include "platform/render/draw_plan.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -42,7 +44,7 @@ protected:
 TEST_F(MapTest, TownSpawnPointsLieOnOpenAsphalt) {
     std::array<SpawnPoint, 4> spawns = BuildTown(world);
     Frames(1);
-    const Vec3 expected[] = {{-85, 0, 190}, {65, 0, 115}, {440, 0, 280}, {295, 0, 290}};
+    const Vec3 expected[] = {{-85, 0, 160}, {65, 0, 85}, {440, 0, 250}, {330, 0, 290}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(spawns[i].position, expected[i]) << i;
         RaycastHit hit;
@@ -51,9 +53,27 @@ TEST_F(MapTest, TownSpawnPointsLieOnOpenAsphalt) {
         EXPECT_EQ(hit.collider->groundKind, GroundKind::Asphalt) << i;
         EXPECT_TRUE(physics.OverlapSphere(spawns[i].position + Vec3(0, 3.0f, 0), 2.5f).empty()) << "spawn " << i << " is crowded";
     }
-    EXPECT_TRUE(spawns[0].keepRotation && spawns[1].keepRotation && spawns[2].keepRotation);
-    EXPECT_FALSE(spawns[3].keepRotation);
-    EXPECT_FLOAT_EQ(spawns[3].heading, -90.0f);
+}
+
+// The car starts facing along its street the long way into town: ten seconds flat out from any
+// spawn point (some 200 m) stay on the street's asphalt, with nothing solid in the way.
+TEST_F(MapTest, TownSpawnPointsFaceAlongAStreetIntoTown) {
+    std::array<SpawnPoint, 4> spawns = BuildTown(world);
+    Frames(1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(spawns[i].keepRotation) << "spawn " << i << " would keep whatever way the car faced";
+        const float yaw = spawns[i].heading * 0.017453292f;
+        const Vec3 ahead(std::sin(yaw), 0, std::cos(yaw));
+        for (float d = 10; d <= 200; d += 10) {
+            const Vec3 p = spawns[i].position + ahead * d;
+            RaycastHit hit;
+            ASSERT_TRUE(GroundAt(p.x, p.z, hit)) << i << " at " << d;
+            EXPECT_EQ(hit.collider->groundKind, GroundKind::Asphalt) << "spawn " << i << ", " << d << " m on";
+            EXPECT_NEAR(hit.point.y, 0.0f, 0.01f) << "spawn " << i << ", " << d << " m on";
+        }
+        RaycastHit hit;
+        EXPECT_FALSE(physics.Raycast(spawns[i].position + Vec3(0, 1, 0), ahead, 200, hit)) << "spawn " << i << " faces a wall";
+    }
 }
 
 TEST_F(MapTest, TownHasOffRoadFieldSolidParkedCarsAndRaisedPavements) {
@@ -187,4 +207,30 @@ TEST_F(MapTest, TownTreesAndLampsAreSolidFromTrunkToCrown) {
     for (GameObject* o : world.FindAllWithTag("engel")) solids += o->name() == "solids";
     EXPECT_GT(solids, 20);
     EXPECT_LT(solids, 40);
+}
+
+TEST(TownFile, TheShippedTownLoadsAndFaultsAreNamed) {
+    std::string error;
+    auto town = ParseTown(TextResources::Load("maps/FreeMap").value_or(""), &error);
+    ASSERT_TRUE(town) << error;
+    EXPECT_EQ(town->avenues.size(), 8u);
+    EXPECT_EQ(town->streets.size(), 5u);
+    EXPECT_EQ(TownTrafficPlan(*town).avenues.size(), 7u) << "the quiet avenue carries no traffic";
+    struct Case {
+        const char* json;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"{", "not a JSON object"},
+        {R"({"avenues": [0, 30]})", "town.avenues must run in order with blocks between them"},
+        {R"({"streets": "north"})", "town.streets is not a list"},
+        {R"({"roadWidth": 60})", "town.roadWidth = 60 is out of range"},
+        {R"({"ramps": [{"at": [1, 2], "size": [6, 1, 6]}]})", "town.ramps.at is not three numbers"},
+        {R"({"spawns": [{"at": [0, 0, 0]}]})", "town.spawns must list four points"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ParseTown(c.json, &error)) << c.json;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.json << ": " << error;
+    }
 }

@@ -5,7 +5,9 @@
 #include "../physics/physics_fixture.h"
 #include "content/race_circuit.h"
 #include "content/stunt_arena.h"
+#include "platform/resources/text_resources.h"
 #include "platform/traffic/traffic_car.h"
+#include "platform/traffic/traffic_lane.h"
 #include "platform/vehicle/road_car.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -20,7 +22,7 @@ protected:
     }
     void Launch(VehicleController* car, float speed) {
         car->rigidbody()->SetVelocity(car->transform().forward() * speed);
-        for (Wheel& w : car->wheels) w.angularVelocity = speed / w.radius;
+        for (Wheel& w : car->wheels) w.angularVelocity = speed / w.settings().radius;
     }
     // Drives straight at full throttle for the given time; returns how high the car got.
     float FullThrottle(VehicleController* car, double seconds) {
@@ -37,8 +39,8 @@ protected:
 // The bus jump is a jump, not a wall: from the start, full throttle straight ahead carries the
 // car up the ramp, over the four buses and down the landing.
 TEST_F(StuntRaceTest, FullThrottleFromTheStartClearsTheBuses) {
-    const StuntArenaLayout layout;
-    BuildStuntArena(world);
+    const StuntArenaLayout layout = LoadStuntArena();
+    BuildStuntArena(world, layout);
     VehicleController* car = CarAt(layout.start, 0);
     Seconds(0.5);
     float highest = FullThrottle(car, 9);
@@ -74,5 +76,67 @@ TEST_F(StuntRaceTest, TheCircuitIsClosedLongAndItsRivalsLap) {
         EXPECT_GT(rivals[i]->speed, 15.0f) << rivals[i]->gameObject().name();
         float moved = std::fmod(rivals[i]->distance - start[i] + line.length, line.length);
         EXPECT_GT(moved, 300.0f) << rivals[i]->gameObject().name() << " is stuck";
+    }
+}
+
+namespace {
+class Contacts : public Component {
+public:
+    int count = 0;
+    void OnCollisionEnter(Collision& c) override {
+        if (c.tag() == "TrafficCar") ++count;
+    }
+};
+}  // namespace
+
+// A player parked on the racing line of the main straight is overtaken, lap after lap, and
+// never touched.
+TEST_F(StuntRaceTest, RivalsOvertakeACarParkedOnTheRacingLine) {
+    BuildRaceCircuit(world);
+    auto rivals = world.FindObjectsOfType<TrafficCar>();
+    ASSERT_EQ(rivals.size(), 5u);
+    const TrafficLane* line = rivals[0]->lane.get();
+    // Ahead of the whole grid, on the line.
+    float parkedAt = line->Project({400, 0, -250});
+    Vec3 spot = line->PointAt(parkedAt);
+    const Vec3 along = line->DirectionAt(parkedAt);
+    GameObject* player = MakeRoadCar(world, "Car_0", spot + Vec3(0, 0.6f, 0), std::atan2(along.x, along.z) * 57.29578f);
+    player->SetTag("Player");
+    auto* contacts = player->AddComponent<Contacts>();
+    std::vector<float> driven(rivals.size(), 0.0f);
+    for (int step = 0; step < 180 * 50; ++step) {
+        Frames(1);
+        for (std::size_t i = 0; i < rivals.size(); ++i) driven[i] += rivals[i]->speed * 0.02f;
+    }
+    for (std::size_t i = 0; i < rivals.size(); ++i) {
+        // A lap and a half can only be driven past the parked car; stuck behind it a rival
+        // makes a few hundred metres.
+        EXPECT_GT(driven[i], 1.5f * line->length()) << rivals[i]->gameObject().name() << " never got by";
+    }
+    EXPECT_EQ(contacts->count, 0);
+    EXPECT_LT(glm::length(player->transform().position() - (spot + Vec3(0, 0.6f, 0))), 0.5f) << "never pushed";
+}
+
+TEST(RaceLayoutFile, TheShippedCircuitLoadsAndFaultsAreNamed) {
+    std::string error;
+    auto shipped = ParseRaceLayout(TextResources::Load("maps/Race").value_or(""), &error);
+    ASSERT_TRUE(shipped) << error;
+    EXPECT_EQ(shipped->corners.size(), 21u);
+    EXPECT_EQ(shipped->rivals.size(), 5u);
+    struct Case {
+        const char* json;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"nope", "not a JSON object"},
+        {R"({"corners": [[0, 0], [100, 0], [100, 100]]})", "race.corners must list four corners at least"},
+        {R"({"corners": [[0, 0], [100, 0], [100, 100], [0, 5000]]})", "race.corners.at.z = 5000 is out of range"},
+        {R"({"corners": [[0, 0], [100, 0], [100, 100], [0, 100]], "rivals": [{"x": 10, "pace": 500}]})", "race.rivals.pace = 500 is out of range"},
+        {R"({"straight": {"from": 0, "to": 50}})", "race.straight.to = 50 is out of range"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ParseRaceLayout(c.json, &error)) << c.json;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.json << ": " << error;
     }
 }

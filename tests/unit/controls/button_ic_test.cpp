@@ -327,12 +327,134 @@ TEST_F(ButtonIcTest, KeyboardReachesTheSameValuesAsTheButtons) {
         Frames(1);
         EXPECT_EQ(*p.value, 0);
     }
-    frame(Key::Left, true);
-    Seconds(0.2);
-    EXPECT_GT(steer::wheelAngle, 150);
-    frame(Key::Left, false);
-    Seconds(1);
+}
+
+// The keys place the wheel: a short press is a small angle that stays, the other key brings it
+// back to the centre and rests there, and only a fresh press goes on past it. The on-screen
+// wheel's own return to the centre leaves the placed angle alone.
+TEST_F(ButtonIcTest, SteeringKeysPlaceTheWheelAndHoldIt) {
+    bi->gameObject().AddComponent<keyboard_gamepad>();
+    bi->gameObject().AddComponent<steer>();
+    Frames(1);
+    auto hold = [&](Key k, double seconds) {
+        Input::SetKey(k, true);
+        Seconds(seconds);
+        Input::SetKey(k, false);
+        Frames(1);
+    };
+    hold(Key::Left, 0.1);
+    float small = steer::wheelAngle;
+    EXPECT_GT(small, 5);
+    EXPECT_LT(small, 40);
+    Seconds(2);
+    EXPECT_EQ(steer::wheelAngle, small);
+    hold(Key::A, 0.75);
+    EXPECT_GT(steer::wheelAngle, 400);
+    hold(Key::Left, 0.5);
+    EXPECT_EQ(steer::wheelAngle, 500);
+    hold(Key::Right, 2);
     EXPECT_EQ(steer::wheelAngle, 0);
+    hold(Key::D, 0.1);
+    EXPECT_LT(steer::wheelAngle, -5);
+    EXPECT_GT(steer::wheelAngle, -40);
+}
+
+// A result takes the driving panel away: the keys let go of what they hold as fingers do, the
+// pause key leaves the result alone, and keys still held when the panel comes back (or when a
+// new level starts) count only once pressed anew.
+TEST_F(ButtonIcTest, KeysLetGoWhenThePanelGoesAndCountAgainOnlyWhenPressedAnew) {
+    bi->gameObject().AddComponent<keyboard_gamepad>();
+    Frames(1);
+    auto set = [&](Key k, bool down) {
+        Input::SetKey(k, down);
+        Frames(1);
+        Input::ClearEdges();
+    };
+    set(Key::Up, true);
+    set(Key::Down, true);
+    set(Key::Left, true);
+    Frames(10);
+    ASSERT_EQ(VehicleInputBridge::gaz, 1);
+    ASSERT_TRUE(button_ic::frenDurumu);
+    ASSERT_GT(steer::wheelAngle, 0);
+
+    bi->control->SetActive(false);  // what a level's result does, besides zeroing the pedals
+    steer::wheelAngle = 0;
+    VehicleInputBridge::gaz = 0;
+    Frames(30);
+    EXPECT_EQ(VehicleInputBridge::gaz, 0);
+    EXPECT_FALSE(button_ic::frenDurumu);
+    EXPECT_EQ(VehicleInputBridge::brake, 0);
+    EXPECT_EQ(steer::wheelAngle, 0);
+    set(Key::Escape, true);
+    set(Key::Escape, false);
+    EXPECT_FALSE(bi->paused());
+    EXPECT_EQ(Time::timeScale(), 1);
+
+    bi->control->SetActive(true);
+    Frames(10);
+    EXPECT_EQ(VehicleInputBridge::gaz, 0);
+    EXPECT_EQ(steer::wheelAngle, 0);
+    set(Key::Up, false);
+    set(Key::Up, true);
+    EXPECT_EQ(VehicleInputBridge::gaz, 1);
+
+    set(Key::Up, false);
+    set(Key::Down, false);
+    set(Key::Left, false);
+}
+
+// The pad lets go the same way: trigger and stick held through a result neither drive nor steer.
+TEST_F(ButtonIcTest, PadLetsGoWhenThePanelGoes) {
+    bi->gameObject().AddComponent<keyboard_gamepad>();
+    Input::SetGamepadCount(1);
+    Frames(1);
+    Input::SetGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
+    Input::SetGamepadAxis(GamepadAxis::LeftX, -1.0f);
+    Frames(2);
+    ASSERT_EQ(VehicleInputBridge::gaz, 1);
+    ASSERT_EQ(steer::wheelAngle, 500);
+    bi->control->SetActive(false);
+    steer::wheelAngle = 0;
+    VehicleInputBridge::gaz = 0;
+    Frames(20);
+    EXPECT_EQ(VehicleInputBridge::gaz, 0);
+    EXPECT_EQ(steer::wheelAngle, 0);
+    bi->control->SetActive(true);
+    Frames(5);
+    EXPECT_EQ(VehicleInputBridge::gaz, 0);  // the trigger must come up and go down again
+    Input::SetGamepadAxis(GamepadAxis::RightTrigger, 0);
+    Frames(1);
+    Input::SetGamepadAxis(GamepadAxis::RightTrigger, 1.0f);
+    Frames(1);
+    EXPECT_EQ(VehicleInputBridge::gaz, 1);
+    Input::SetGamepadAxis(GamepadAxis::RightTrigger, 0);
+    Input::SetGamepadAxis(GamepadAxis::LeftX, 0);
+    Input::SetGamepadCount(0);
+}
+
+// A steering key or pedal held while a level loads belongs to the last level.
+TEST_F(ButtonIcTest, AKeyHeldWhileTheLevelLoadsCountsOnlyWhenPressedAnew) {
+    Frames(1);
+    Input::SetKey(Key::Left, true);
+    Input::SetKey(Key::W, true);
+    Frames(1);
+    Input::ClearEdges();
+    bi->gameObject().AddComponent<keyboard_gamepad>();
+    Frames(20);
+    EXPECT_EQ(steer::wheelAngle, 0);
+    EXPECT_EQ(VehicleInputBridge::gaz, 0);
+    Input::SetKey(Key::Left, false);
+    Input::SetKey(Key::W, false);
+    Frames(1);
+    Input::SetKey(Key::Left, true);
+    Input::SetKey(Key::W, true);
+    Frames(5);
+    Input::ClearEdges();
+    EXPECT_GT(steer::wheelAngle, 0);
+    EXPECT_EQ(VehicleInputBridge::gaz, 1);
+    Input::SetKey(Key::Left, false);
+    Input::SetKey(Key::W, false);
 }
 
 TEST_F(ButtonIcTest, AnArrowHeldWhenTheLastSceneEndedDoesNotSteerTheNextOne) {
@@ -348,6 +470,7 @@ TEST_F(ButtonIcTest, GamepadStickSteersAndTriggersPressThePedals) {
     Frames(1);
     bi->gameObject().AddComponent<keyboard_gamepad>();
     Input::SetGamepadCount(1);
+    Frames(1);
     Input::SetGamepadAxis(GamepadAxis::LeftX, 0.4f);
     Input::SetGamepadAxis(GamepadAxis::RightTrigger, 0.9f);
     Frames(2);

@@ -34,8 +34,9 @@ protected:
     void MakeCar() {
         carObject = world.CreateObject("Car_0");
         car = carObject->AddComponent<VehicleController>();
-        for (Wheel& w : car->wheels) w.driven = w.rear;
+        for (Wheel& w : car->wheels) w.driven = w.settings().rear;
         sound = carObject->AddComponent<EngineSound>();
+        if (Prefs::GetInt("manuelGear", 0) == 1) carObject->AddComponent<GearBox>();  // as the level's car has
         gaz = world.CreateObject("ibre_gaz", carObject);
         hiz = world.CreateObject("ibre_hiz", carObject);
         sound->ibre_gaz = gaz->handle();
@@ -48,6 +49,12 @@ protected:
     void Load(const char* scene) {
         SceneManager::LoadScene(scene);
         Frames(2);
+    }
+    // The car's drivetrain in a gear with its engine at `rpm` (nothing steps this car, so it
+    // stays there).
+    void Engine(int gear, float rpm) {
+        car->drive.gearbox.gear = gear;
+        car->drive.engineRpm = rpm;
     }
     // Driven wheels spinning so the engine model's wheels speed is `rpm`.
     void SpinWheels(float rpm) {
@@ -80,8 +87,8 @@ TEST_F(EngineSoundTest, ExhaustSixteenRaisesTheLoudestEngineVolumeBy07) {
     Prefs::SetInt("egzozSound", 16);
     Load("Parking");
     EXPECT_FLOAT_EQ(sound->exhaustVolumeBoost, 0.7f);
-    // Wheels at 300 rpm: simulated 2nd gear, engine at 2900 rpm.
     SpinWheels(300);
+    Engine(2, 2900);
     Run(4);
     float ratio = (2900.0f - 600) / (6000 - 600);
     EXPECT_NEAR(sound->engineSpeed, 2900, 1);
@@ -91,21 +98,21 @@ TEST_F(EngineSoundTest, ExhaustSixteenRaisesTheLoudestEngineVolumeBy07) {
     EXPECT_TRUE(source()->loop());
 }
 
-TEST_F(EngineSoundTest, AutomaticGearsAndEngineSpeedFollowTheWheels) {
+// The note and the rev needle are the drivetrain's: its gear and its engine speed, held to
+// the sound's own range.
+TEST_F(EngineSoundTest, GearAndEngineSpeedAreTheDrivetrains) {
     Load("Parking");
     struct Row {
-        float wheelsRpm;
         int gear;
-        float engineRpm;
+        float drivetrainRpm, engineRpm;
     };
-    // Ratio 16, idle 600, shifts at 5000 up and 2500 down, five gears.
-    const Row rows[] = {{100, 1, 2200}, {300, 2, 2900}, {500, 3, 3600}, {700, 4, 4300}, {1000, 5, 6000}, {-50, -1, 1400}};
+    const Row rows[] = {{1, 2200, 2200}, {2, 2900, 2900}, {5, 5800, 5800}, {4, 6900, 6000}, {-1, 1400, 1400}, {0, 3000, 3000}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.wheelsRpm);
-        SpinWheels(r.wheelsRpm);
+        SCOPED_TRACE(r.gear);
+        SpinWheels(300);
+        Engine(r.gear, r.drivetrainRpm);
         Run(6);
         EXPECT_EQ(sound->gear, r.gear);
-        EXPECT_NEAR(sound->wheelsSpeed, r.wheelsRpm, 0.01f);
         EXPECT_NEAR(sound->engineSpeed, r.engineRpm, 1);
     }
 }
@@ -120,18 +127,17 @@ TEST_F(EngineSoundTest, WheelsSpeedChangesAtMost400RpmPerSecond) {
 TEST_F(EngineSoundTest, ManualAtLevelStartKeepsTheRevNeedleAtZeroUntilTheFirstShift) {
     Prefs::SetInt("manuelGear", 1);
     Load("Parking");
-    auto* box = carObject->AddComponent<GearBox>();
-    Frames(1);
+    EXPECT_EQ(car->currentGear(), 0);  // the lever puts the drivetrain in neutral at the start
     EXPECT_TRUE(sound->isManuel);
     EXPECT_EQ(sound->gear, 0);
     car->throttleInput = 1;
+    Engine(0, 3000);  // revving freely
     Run(2);
-    EXPECT_GT(sound->wheelsSpeed, 400);  // neutral: revving freely towards 500
     EXPECT_FLOAT_EQ(sound->currentDampingRate, 0);
     EXPECT_FLOAT_EQ(sound->engineSpeed, 0);
     EXPECT_NEAR(glm::dot(gaz->transform().localRotation(), EulerDegrees({0, 180, 0})), 1, 1e-5f);
 
-    box->ShiftUp();
+    Engine(1, 3000);
     Frames(1);
     EXPECT_FLOAT_EQ(sound->currentDampingRate, 5);
     Run(1);
@@ -141,25 +147,13 @@ TEST_F(EngineSoundTest, ManualAtLevelStartKeepsTheRevNeedleAtZeroUntilTheFirstSh
                 1, 1e-5f);
 }
 
-TEST_F(EngineSoundTest, ManualNeutralRevsTowards500OnlyWithThePedal) {
-    Prefs::SetInt("manuelGear", 1);
+TEST_F(EngineSoundTest, AGearChangeDownUsesTheShiftDownDamping) {
     Load("Parking");
-    car->throttleInput = 1;
-    Run(3);
-    EXPECT_NEAR(sound->wheelsSpeed, 500 * (1 - std::exp(-3.0f)), 10);
-    car->throttleInput = 0;
-    Run(5);
-    EXPECT_LT(sound->wheelsSpeed, 5);
-}
-
-TEST_F(EngineSoundTest, ManualGearChangeDownUsesTheShiftDownDamping) {
-    Prefs::SetInt("manuelGear", 1);
-    Load("Parking");
-    sound->gear = 2;
+    Engine(2, 3000);
     Frames(1);
     EXPECT_FLOAT_EQ(sound->currentDampingRate, 5);
     EXPECT_TRUE(sound->shifted);
-    sound->gear = 1;
+    Engine(1, 3000);
     Frames(1);
     EXPECT_FLOAT_EQ(sound->currentDampingRate, 6);
     Frames(1);
@@ -234,17 +228,6 @@ TEST_F(EngineSoundTest, HittingAnObstacleClearsTheDriftScore) {
     EXPECT_EQ(sound->tempDrift, 0);
     EXPECT_FALSE(drift->gameObject().activeSelf());
     EXPECT_EQ(drift->fontSize, 18);
-}
-
-TEST_F(EngineSoundTest, EnablingRaisesTooFewGearsToTwo) {
-    GameObject* o = world.CreateObject("car");
-    o->SetActive(false);
-    o->AddComponent<VehicleController>();
-    auto* s = o->AddComponent<EngineSound>();
-    s->settings.gears = 1;
-    o->SetActive(true);
-    Frames(1);
-    EXPECT_EQ(s->settings.gears, 2);
 }
 
 // The music fades in at 0.02 a second until it passes the slider.

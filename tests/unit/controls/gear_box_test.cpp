@@ -61,30 +61,29 @@ TEST_F(GearBoxTest, StartsInNeutralWithTheKnobOnTheNeutralSlotAndNoDrive) {
     Build();
     EXPECT_EQ(GearBox::manuelGear, 0);
     EXPECT_FLOAT_EQ(KnobX(), 10.0f);
-    EXPECT_FLOAT_EQ(car->maxForwardSpeed, 0.0f);
+    EXPECT_EQ(car->currentGear(), 0);
     EXPECT_FALSE(light->activeSelf());
     EXPECT_EQ(sound->gear, 0);
+    Drive(0, 1, 0, 0);
+    Seconds(2);
+    EXPECT_NEAR(car->speed(), 0, 0.05f);
+    EXPECT_GT(car->engineRpm(), 3000);  // revving freely
 }
 
-TEST_F(GearBoxTest, EachGearSetsTopSpeedInKmhGearingKnobAndLight) {
+TEST_F(GearBoxTest, EachGearSelectsTheDrivetrainsGearTheGearingKnobAndLight) {
     Build();
     struct Row {
         int gear;
-        std::optional<float> forwardKmh, reverseKmh;  // nullopt: left as the gear before set it
         float ratio;
         bool light;
     };
-    const Row rows[] = {
-        {-1, std::nullopt, 40, 3.3f, true}, {0, 0, std::nullopt, 2.2f, false},   {1, 46, std::nullopt, 3.4f, false},
-        {2, 78, std::nullopt, 2.1f, false}, {3, 126, std::nullopt, 1.45f, false}, {4, 172, std::nullopt, 1.1f, false},
-        {5, 200, std::nullopt, 0.87f, false},
-    };
+    const Row rows[] = {{-1, 3.3f, true}, {0, 2.2f, false}, {1, 3.4f, false}, {2, 2.1f, false},
+                        {3, 1.45f, false}, {4, 1.1f, false}, {5, 0.87f, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.gear);
-        float forwardBefore = car->maxForwardSpeed, reverseBefore = car->maxReverseSpeed;
         ShiftTo(r.gear);
-        EXPECT_NEAR(car->maxForwardSpeed, r.forwardKmh ? *r.forwardKmh / 3.6f : forwardBefore, 1e-4f);
-        EXPECT_NEAR(car->maxReverseSpeed, r.reverseKmh ? *r.reverseKmh / 3.6f : reverseBefore, 1e-4f);
+        Frames(1);
+        EXPECT_EQ(car->currentGear(), r.gear);
         EXPECT_NEAR(sound->settings.wheelsToEngineRatio, 3.7f * r.ratio, 1e-4f);
         EXPECT_FLOAT_EQ(KnobX(), (r.gear + 1) * 10.0f);
         EXPECT_EQ(light->activeSelf(), r.light);
@@ -104,13 +103,15 @@ TEST_F(GearBoxTest, ShiftingStopsAtFifthAndAtReverse) {
 TEST_F(GearBoxTest, DownFromNeutralIsReverseAndUpFromReverseIsNeutral) {
     Build();
     box->ShiftDown();
+    Frames(1);
     EXPECT_EQ(GearBox::manuelGear, -1);
-    EXPECT_NEAR(car->maxReverseSpeed, 40 / 3.6f, 1e-4f);
+    EXPECT_EQ(car->currentGear(), -1);
     EXPECT_TRUE(light->activeSelf());
     box->ShiftUp();
+    Frames(1);
     EXPECT_EQ(GearBox::manuelGear, 0);
+    EXPECT_EQ(car->currentGear(), 0);
     EXPECT_FALSE(light->activeSelf());
-    EXPECT_FLOAT_EQ(car->maxForwardSpeed, 0.0f);
 }
 
 TEST_F(GearBoxTest, WheelOnTheRightUsesTheLeftHandSlotsFromTheStart) {
@@ -124,11 +125,10 @@ TEST_F(GearBoxTest, WheelOnTheRightUsesTheLeftHandSlotsFromTheStart) {
 TEST_F(GearBoxTest, AGearOutsideTheLeverIsOnlyRecorded) {
     Build();
     box->ShiftUp();
-    float forward = car->maxForwardSpeed;
     GearBox::manuelGear = 7;
     box->SimulateShift();
     EXPECT_FLOAT_EQ(box->lastGearValue, 7.0f);
-    EXPECT_FLOAT_EQ(car->maxForwardSpeed, forward);
+    EXPECT_EQ(car->drive.gearbox.selected, 1);
     EXPECT_FLOAT_EQ(KnobX(), 20.0f);
 }
 
@@ -138,7 +138,7 @@ TEST_F(GearBoxTest, DownshiftBrakesForOneSecondOfGameTime) {
     box->ShiftUp();
     EXPECT_FLOAT_EQ(car->rollingResistance, 0.02f);
     box->ShiftDown();
-    EXPECT_NEAR(car->maxForwardSpeed, 46 / 3.6f, 1e-4f);
+    EXPECT_EQ(car->drive.gearbox.selected, 1);
     EXPECT_GE(car->rollingResistance, 0.22f);
     EXPECT_LT(car->rollingResistance, 0.226f);
     Seconds(0.9);
@@ -184,13 +184,17 @@ TEST_F(GearBoxTest, DenemelerBrakesWithoutShifting) {
     EXPECT_FLOAT_EQ(car->rollingResistance, 0.02f);
 }
 
-TEST_F(GearBoxTest, FirstGearLimitsTheCarTo46Kmh) {
+// Held in a gear, the car tops out where the engine meets its redline: 1st's 12.6:1 on 0.33 m
+// wheels at 7000 rpm is about 69 km/h, and the box never shifts up by itself.
+TEST_F(GearBoxTest, FirstGearTopsOutAtTheRedlineAndNeverShiftsItself) {
     Build();
     box->ShiftUp();
     Drive(0, 1, 0, 0);
-    Seconds(8);
-    EXPECT_GT(car->speed(), 11.0f);
-    EXPECT_LT(car->speed(), 46 / 3.6f + 0.3f);
+    Seconds(10);
+    EXPECT_EQ(car->currentGear(), 1);
+    EXPECT_GT(car->speed(), 60 / 3.6f);
+    EXPECT_LT(car->speed(), 71 / 3.6f);
+    EXPECT_GT(car->engineRpm(), 6500);
 }
 
 }  // namespace

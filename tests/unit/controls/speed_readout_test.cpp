@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "../vehicle/vehicle_fixture.h"
 #include "controls/button_ic.h"
+#include "controls/engine_sound.h"
 #include "controls/gear_box.h"
 #include "controls/reverse_light.h"
 #include "controls/speed_readout.h"
@@ -100,14 +102,91 @@ TEST_F(SpeedReadoutTest, AutomaticShowsKmhAndTheGearAndLightsTheReversingLightIn
 
 TEST_F(SpeedReadoutTest, ManualShowsTheLeverAndLeavesTheLampToTheGearbox) {
     Build(1);
+    auto* box = carObject->AddComponent<GearBox>();
+    Frames(1);
     const std::pair<int, const char*> rows[] = {{-1, "R"}, {0, "N"}, {4, "4"}};
     for (auto [lever, shown] : rows) {
         GearBox::manuelGear = lever;
+        box->SimulateShift();
         Frames(1);
         EXPECT_EQ(gear->text(), shown);
         EXPECT_FALSE(light->activeSelf()) << "the gearbox's own lamp, not this one";
     }
     GearBox::manuelGear = 0;
+}
+
+// One drivetrain: what the panel reads, what the engine note and rev needle are in and what
+// drives the wheels are the same gear at every frame, through the automatic's shifts up under
+// full throttle and down under braking, and through the manual lever's shifts.
+class OneGearTest : public SpeedReadoutTest {
+protected:
+    // Frames in which the panel or the sound read another gear than the drivetrain's.
+    int Mismatches(int frames) {
+        int wrong = 0;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            const int g = car->currentGear();
+            seen.insert(g);
+            const std::string shown = isManual ? SpeedReadout::ManualGear(g) : SpeedReadout::AutomaticGear(false, g);
+            if (sound->gear != g || gear->text() != shown) ++wrong;
+        }
+        return wrong;
+    }
+    void Build(int manuelGear) {
+        isManual = manuelGear != 0;
+        SpeedReadoutTest::Build(manuelGear);
+        sound = carObject->AddComponent<EngineSound>();
+        Frames(1);
+    }
+    bool isManual = false;
+    EngineSound* sound = nullptr;
+    std::set<int> seen;
+};
+
+TEST_F(OneGearTest, AutomaticThroughItsShiftsUpAndDown) {
+    Build(0);
+    Drive(0, 1, 0, 0);
+    EXPECT_EQ(Mismatches(400), 0);
+    Drive(0, 0, 1, 0);
+    EXPECT_EQ(Mismatches(150), 0);
+    EXPECT_GE(seen.size(), 3u);
+}
+
+TEST_F(OneGearTest, ManualLeverShiftsTheDrivetrainItself) {
+    Build(1);
+    auto* box = carObject->AddComponent<GearBox>();
+    Frames(1);
+    Drive(0, 1, 0, 0);
+    for (int shift = 0; shift < 4; ++shift) {
+        box->ShiftUp();
+        EXPECT_EQ(Mismatches(100), 0);
+        EXPECT_EQ(car->currentGear(), GearBox::manuelGear);
+    }
+    EXPECT_GT(car->speed(), 46 / 3.6f);  // no top speed of its own beside the gear's
+    Drive(0, 0, 1, 0);
+    box->ShiftDown();
+    EXPECT_EQ(Mismatches(100), 0);
+    EXPECT_EQ(car->currentGear(), 3);
+    EXPECT_GE(seen.size(), 4u);
+    GearBox::manuelGear = 0;
+}
+
+TEST(SpeedReadoutColour, TheDigitsSayWhetherTheCarHasTheSpeedAJumpWants) {
+    const Vec4 plain{1, 1, 1, 1};
+    struct Case {
+        float speed, wanted;
+        Vec4 colour;
+    } cases[] = {
+        {12.0f, 0, plain},                           // no jump coming: the plain digits
+        {10.5f, 12.0f, SpeedReadout::kTooSlow},      // more than the band short
+        {11.2f, 12.0f, SpeedReadout::kOnSpeed},      // within the band either side
+        {-12.8f, 12.0f, SpeedReadout::kOnSpeed},     // the digits show no sign, nor does the colour
+        {13.5f, 12.0f, SpeedReadout::kTooFast},
+    };
+    for (const Case& c : cases) {
+        Vec4 got = SpeedReadout::SpeedColour(c.speed, c.wanted, 1.0f, plain);
+        EXPECT_EQ(got, c.colour) << c.speed << " for " << c.wanted;
+    }
 }
 
 }  // namespace

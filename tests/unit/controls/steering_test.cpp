@@ -4,6 +4,8 @@
 #include "controls/ok_kontrol.h"
 #include "controls/steer.h"
 #include "controls/tilt.h"
+#include "platform/core/engine.h"
+#include "platform/core/world.h"
 #include "platform/input/input.h"
 
 using namespace vd;
@@ -44,6 +46,37 @@ TEST(SteerTest, FingerAngleIsUnsignedFromStraightUp) {
     for (const auto& c : cases) {
         EXPECT_NEAR(steer::AngleFromUp(c.offset), c.degrees, 1e-3f) << c.offset.x << "," << c.offset.y;
     }
+}
+
+// A phone turned round, a window resized: the wheel follows the screen it is drawn on, and a
+// thumb on the wheel where it is now takes it.
+TEST(SteerTest, WheelMovesWithTheScreenAndTakesAThumbWhereItNowIs) {
+    World world;
+    world.MakeCurrent();
+    Engine engine(world);
+    Input::Reset();
+    Input::SetScreenSize(1280, 720);
+    steer* wheel = world.CreateObject("Wheel")->AddComponent<steer>();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_NEAR(wheel->wheelPosition.width, 320, 1e-3f);
+
+    Input::SetScreenSize(1688, 780);
+    engine.RunFrame(1.0 / 60);
+    GuiRect now = steer::PlaceWheel(1688, 780, 0);
+    EXPECT_NEAR(wheel->wheelPosition.x, now.x, 1e-3f);
+    EXPECT_NEAR(wheel->wheelPosition.y, now.y, 1e-3f);
+    EXPECT_NEAR(wheel->wheelPosition.width, now.width, 1e-3f);
+    // Near the bottom of the new, larger wheel: outside the old one.
+    Vec2 c = now.center();
+    Input::TouchDown(1, {c.x, 780 - c.y - now.height * 0.45f});
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(steer::wheelBeingHeld);
+    Input::TouchUp(1, {c.x, 780 - c.y - now.height * 0.45f});
+    engine.RunFrame(1.0 / 60);
+    Input::Reset();
+    Input::SetScreenSize(1280, 720);
+    steer::wheelBeingHeld = false;
+    world.ClearScene();
 }
 
 class ArrowTest : public ::testing::Test {

@@ -110,7 +110,7 @@ TEST_F(CarTest, ModifiyeOnAFreshInstallDressesTheStockCar) {
     EXPECT_EQ(parts->plateFrontText->text(), "VELMORA GAMES");
     EXPECT_EQ(parts->plateBackText->text(), "VELMORA GAMES");
     EXPECT_EQ(ShownIndex(parts->spoilers), 0);
-    for (Wheel& w : controller().wheels) EXPECT_FLOAT_EQ(w.suspensionDistance, 0.15f);
+    for (const WheelSettings& w : controller().wheelSettings) EXPECT_FLOAT_EQ(w.suspensionDistance, 0.15f);
 }
 
 TEST_F(CarTest, ModifiyePutsTheStoredLookOnTheLevelCar) {
@@ -187,10 +187,10 @@ TEST_F(CarTest, StoredSuspensionAndCamberReachTheWheels) {
     MakeCar();
     car->AddComponent<Modifiye>();
     Frames(1);
-    EXPECT_FLOAT_EQ(controller().wheels[0].suspensionDistance, 0.3f);
-    EXPECT_FLOAT_EQ(controller().wheels[1].suspensionDistance, 0.3f);
-    EXPECT_FLOAT_EQ(controller().wheels[2].suspensionDistance, 0.1f);
-    EXPECT_FLOAT_EQ(controller().wheels[3].suspensionDistance, 0.1f);
+    EXPECT_FLOAT_EQ(controller().wheelSettings[0].suspensionDistance, 0.3f);
+    EXPECT_FLOAT_EQ(controller().wheelSettings[1].suspensionDistance, 0.3f);
+    EXPECT_FLOAT_EQ(controller().wheelSettings[2].suspensionDistance, 0.1f);
+    EXPECT_FLOAT_EQ(controller().wheelSettings[3].suspensionDistance, 0.1f);
 
     // After the package has posed the wheels for a while, wheel 0 is still turned by -5 degrees
     // about the car's forward axis and wheel 1 by +5 (tops in); the rear pair by +3 and -3.
@@ -218,13 +218,13 @@ TEST_F(CarTest, SuspensionSliderHandlersMoveOneAxleEach) {
     Frames(1);
     m->slid_left = 0.4f;
     m->Slider_Left();
-    EXPECT_FLOAT_EQ(controller().wheels[0].suspensionDistance, 0.4f);
-    EXPECT_FLOAT_EQ(controller().wheels[1].suspensionDistance, 0.4f);
-    EXPECT_FLOAT_EQ(controller().wheels[2].suspensionDistance, 0.15f);
+    EXPECT_FLOAT_EQ(controller().wheelSettings[0].suspensionDistance, 0.4f);
+    EXPECT_FLOAT_EQ(controller().wheelSettings[1].suspensionDistance, 0.4f);
+    EXPECT_FLOAT_EQ(controller().wheelSettings[2].suspensionDistance, 0.15f);
     m->slid_right = 0.05f;
     m->Slider_Right();
-    EXPECT_FLOAT_EQ(controller().wheels[3].suspensionDistance, 0.05f);
-    EXPECT_FLOAT_EQ(controller().wheels[0].suspensionDistance, 0.4f);
+    EXPECT_FLOAT_EQ(controller().wheelSettings[3].suspensionDistance, 0.05f);
+    EXPECT_FLOAT_EQ(controller().wheelSettings[0].suspensionDistance, 0.4f);
     EXPECT_EQ(Prefs::HasKey("sus_on"), false);  // the handlers store nothing
 }
 

@@ -4,9 +4,11 @@
 
 #include "../physics/physics_fixture.h"
 #include "ads/ad_manager.h"
+#include "controls/speed_readout.h"
 #include "levels/level_buttons.h"
 #include "levels/manager_lap.h"
 #include "levels/ramps_menu.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/host/desktop_host.h"
 #include "platform/net/reachability.h"
 #include "platform/log/log.h"
@@ -189,8 +191,9 @@ TEST_F(CourseControllerTest, ARampIsWonWhereverThePathCrossesTheSpotAtAnySpeed) 
     } cases[] = {
         {"crawling over it", 5.05f, 0.05f, true},
         {"at 30 m/s, never standing inside it at a frame's end", 4.95f, 0.6f, true},
-        {"at 30 m/s, 0.12 off to the side", 5.12f, 0.6f, false},
-        {"slowly, 0.15 off", 4.85f, 0.05f, false},
+        {"at 30 m/s, just inside its edge", 5 + kRampSpotHalfWidth - 0.02f, 0.6f, true},
+        {"at 30 m/s, just past its edge", 5 + kRampSpotHalfWidth + 0.02f, 0.6f, false},
+        {"slowly, 0.05 past its other edge", 5 - kRampSpotHalfWidth - 0.05f, 0.05f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,13 +211,86 @@ TEST_F(CourseControllerTest, ARampIsWonWhereverThePathCrossesTheSpotAtAnySpeed) 
 }
 
 TEST_F(CourseControllerTest, ARampIsLostInAFailZoneWithItsAdvert) {
-    Ramp();
+    Ramps_Menu* r = Ramp();
+    r->reasonFell = Panel("reasonFell");
+    r->reasonStuck = Panel("reasonStuck");
     mission_failed::m_failed = true;
     Frames(1);
     EXPECT_TRUE(Active("Gameover"));
+    EXPECT_TRUE(Active("reasonFell"));
+    EXPECT_FALSE(Active("reasonStuck"));
     EXPECT_FALSE(Active("Control"));
     EXPECT_TRUE(Logged("胜利失败YS"));
     EXPECT_EQ(ADManager::currentAD, ADManager::ADName::ShowWinAndLose);
+}
+
+TEST_F(CourseControllerTest, ACarAtRestOffTheFinishForThreeSecondsLosesTheRampAsStuck) {
+    // Against the end wall past the spot, or hung on a kicker's edge: with no clock the level
+    // would otherwise never end. A car still waiting at the start is not stuck, nor is one
+    // that stops a moment and drives on.
+    struct Case {
+        const char* what;
+        bool leftTheStart;
+        double stillFor;
+        bool lost;
+    } cases[] = {
+        {"at rest 3.1 s after driving", true, 3.1, true},
+        {"at rest 2.8 s after driving", true, 2.8, false},
+        {"never left the start", false, 6.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ramps_Menu* r = Ramp();
+        r->reasonFell = Panel("reasonFell");
+        r->reasonStuck = Panel("reasonStuck");
+        auto* body = car->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        Frames(1);
+        if (c.leftTheStart) {
+            body->SetVelocity({0, 0, 5});
+            Frames(5);
+        }
+        body->SetVelocity({0, 0, 0});
+        Seconds(c.stillFor);
+        EXPECT_EQ(Active("Gameover"), c.lost);
+        EXPECT_EQ(Active("reasonStuck"), c.lost);
+        EXPECT_FALSE(Active("reasonFell"));
+        EXPECT_FALSE(Active("Levelfinish"));
+        if (c.lost) {
+            EXPECT_EQ(ADManager::currentAD, ADManager::ADName::ShowWinAndLose);
+        }
+        world.ClearScene();
+        ADManager::ResetShared();
+    }
+}
+
+TEST_F(CourseControllerTest, ComingUpToAKickerTheSignAndTheReadoutShowTheSpeedItWants) {
+    Ramps_Menu* r = Ramp();
+    r->takeOffs = {{{0, 50}, {0, 1}, 12.0f}, {{0, 400}, {0, 1}, 16.0f}, {{8, 20}, {0, -1}, 14.0f}};
+    auto* readout = world.CreateObject("SpeedReadout")->AddComponent<SpeedReadout>();
+    r->readout = readout->HandleAs<SpeedReadout>();
+    Text* sign = world.CreateObject("JumpSign")->AddComponent<Text>();
+    sign->gameObject().SetActive(false);
+    r->jumpSign = sign->HandleAs<Text>();
+    struct Case {
+        const char* what;
+        float z;
+        float wanted;  // 0: none shown
+    } cases[] = {
+        {"50 m before the first, with one behind a turn coming the other way", 0, 12.0f},
+        {"past the first, the next 340 m off: too far to show", 60, 0},
+        {"within reach of the second", 300, 16.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car->transform().SetPosition({0, 1, c.z});
+        Frames(1);
+        EXPECT_FLOAT_EQ(readout->wantedSpeed, c.wanted);
+        EXPECT_EQ(sign->gameObject().activeSelf(), c.wanted > 0);
+    }
+    mission_failed::m_failed = true;
+    Frames(1);
+    EXPECT_FALSE(sign->gameObject().activeSelf()) << "the result panel takes the sign away";
 }
 
 TEST_F(CourseControllerTest, OfflineTheRampSkipTurnsOffYetStillRequestsItsVideo) {

@@ -80,3 +80,23 @@ TEST_F(FinishSpotLightTest, TheGlowTurnsGreenWhileTheCarStandsInsideAndTheChevro
         EXPECT_EQ(BeaconShown(), s.beacon) << s.car.z;
     }
 }
+
+// The car's body hides the paint under it: the square is drawn again over the roof, the same
+// size as the one on the ground, see-through, and lit as the paint is.
+TEST_F(FinishSpotLightTest, TheSquareOverTheRoofIsTheToleranceSeeThroughAndLitWithThePaint) {
+    Frames(1);
+    GameObject* halo = world.FindPath("finish/spotSquare/spotHalo", true);
+    ASSERT_NE(halo, nullptr);
+    EXPECT_GT(halo->transform().position().y, 1.45f);  // over a family car's roof
+    EXPECT_FLOAT_EQ(halo->transform().lossyScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(halo->transform().lossyScale().z, 0.5f);
+    MeshRenderer* r = world.FindPath("finish/spotSquare/spotHalo/spotHalo", true)->GetComponent<MeshRenderer>();
+    EXPECT_EQ(r->material()->kind(), MaterialKind::Transparent);
+    for (bool inside : {false, true}) {
+        car->transform().SetPosition(inside ? Vec3(10, 0, 20) : Vec3(0.0f));
+        Frames(1);
+        const Vec4 want = inside ? light->inside : light->outside;
+        EXPECT_EQ(Vec3(r->material()->color()), Vec3(want)) << inside;
+        EXPECT_FLOAT_EQ(r->material()->color().a, light->haloAlpha) << inside;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "../physics/physics_fixture.h"
 #include "ads/ad_manager.h"
+#include "controls/button_ic.h"
 #include "levels/game_manager.h"
 #include "levels/level_buttons.h"
 #include "platform/host/host.h"
@@ -276,4 +277,26 @@ TEST_F(GameManagerTest, SkippingALostLevelStoresOneStarOverThree) {
     EXPECT_TRUE(Active("Levelfinish"));
     EXPECT_FALSE(Active("Gameover"));
     EXPECT_EQ(Money(), 17750);
+}
+
+// A result found while the pause menu shows takes the menu's place: the clock runs again for the
+// panel's exits, and the menu's Continue cannot bring the driving panel back over the result.
+TEST_F(GameManagerTest, AResultWhilePausedClosesThePauseAndKeepsTheDrivingPanelHidden) {
+    Level();
+    auto* buttons = world.CreateObject("Canvas")->AddComponent<button_ic>();
+    buttons->control = gm->Control;
+    buttons->pauseObje = Panel("pauseObje")->handle();
+    buttons->Pause();
+    ASSERT_TRUE(buttons->paused());
+    ASSERT_EQ(Time::timeScale(), 0);
+    Park();
+    Frames(1);
+    EXPECT_TRUE(Active("Levelfinish"));
+    EXPECT_FALSE(buttons->paused());
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(Active("Control"));
+    // Nor does the pause key open the menu behind the panel.
+    buttons->Pause();
+    EXPECT_FALSE(buttons->paused());
+    EXPECT_EQ(Time::timeScale(), 1);
 }

@@ -114,7 +114,9 @@ protected:
 
 TEST_F(WebTest, AnswersArriveOnlyWhenDelivered) {
     server.Serve("/record.json", R"({"showPromo":true})");
-    auto r = Web::Get(server.Url("/record.json"));
+    WebOptions open;
+    open.allowHttp = true;
+    auto r = Web::Get(server.Url("/record.json"), open);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(r->done()) << "an answer must wait for the main thread's delivery";
     ASSERT_TRUE(WaitFor(r));
@@ -129,19 +131,22 @@ TEST_F(WebTest, FailuresComeBackAsErrorsNeverAsBodies) {
     server.Redirect("/to-file", "file:///etc/passwd");
     server.Redirect("/to-record", "/record.json");
     server.Serve("/record.json", "{}");
-    WebOptions small;
+    WebOptions open;  // the test server speaks plain http
+    open.allowHttp = true;
+    WebOptions small = open;
     small.maxBytes = 100000;
     struct Case {
         const char* what;
         std::shared_ptr<WebRequest> request;
         bool ok;
     } cases[] = {
-        {"404", Web::Get(server.Url("/missing")), false},
+        {"404", Web::Get(server.Url("/missing"), open), false},
         {"body over the limit", Web::Get(server.Url("/huge"), small), false},
-        {"redirect to a file", Web::Get(server.Url("/to-file")), false},
-        {"redirect to http", Web::Get(server.Url("/to-record")), true},
+        {"redirect to a file", Web::Get(server.Url("/to-file"), open), false},
+        {"redirect to http", Web::Get(server.Url("/to-record"), open), true},
+        {"plain http not allowed", Web::Get(server.Url("/record.json")), false},
         {"not a web address", Web::Get("file:///etc/passwd"), false},
-        {"nobody listening", Web::Get("http://127.0.0.1:1/x"), false},
+        {"nobody listening", Web::Get("http://127.0.0.1:1/x", open), false},
     };
     for (Case& c : cases) {
         ASSERT_TRUE(WaitFor(c.request)) << c.what;
@@ -159,9 +164,10 @@ TEST_F(WebTest, ASlowServerHoldsUpNothingAndTimesOut) {
     server.Serve("/fast", "{}");
     WebOptions patient;
     patient.timeoutSeconds = 1;
+    patient.allowHttp = true;
     auto t0 = Clock::now();
     auto slow = Web::Get(server.Url("/slow"), patient);
-    auto fast = Web::Get(server.Url("/fast"));
+    auto fast = Web::Get(server.Url("/fast"), patient);
     Web::DeliverAnswers();
     EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(50)) << "starting requests and delivering must not wait";
     ASSERT_TRUE(WaitFor(fast));

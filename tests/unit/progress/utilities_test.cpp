@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "progress/keys.h"
+
 #include <climits>
 
 #include "../core/core_fixture.h"
@@ -92,4 +96,14 @@ TEST(Keys, FamiliesAndSelectionsFollowTheStoredNames) {
     EXPECT_EQ(ClampSelection(20, 21), 20);
     EXPECT_EQ(ClampSelection(21, 21), 0);
     EXPECT_EQ(ClampSelection(-1, 21), 0);
+}
+
+// A damaged save is searched key by key for these: every kind of progress must be among them.
+TEST(Keys, TheSalvageListHoldsEveryKindOfProgress) {
+    const std::vector<std::string> all = vd::Keys::AllStored();
+    for (const char* key : {"money", "LockStunt", "p_0", "p_39", "career_39", "cp_7", "ramps_0", "lap_39", "j_20", "d_21",
+                            "a_10", "q_4", "jant", "egzozSound", "plaka", "sus_arka", "sound", "language"}) {
+        EXPECT_NE(std::find(all.begin(), all.end(), key), all.end()) << key;
+    }
+    EXPECT_EQ(std::find(all.begin(), all.end(), "a_11"), all.end()) << "no item past a category's end";
 }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "../physics/physics_fixture.h"
 #include "ads/ad_manager.h"
 #include "levels/level_buttons.h"
 #include "localization/ad_overlay_captions.h"
+#include "localization/counted_text.h"
+#include "localization/text_keys.h"
 #include "localization/localization_service.h"
+#include "localization/ui_kit.h"
 #include "platform/core/game_object.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/desktop_overlay.h"
@@ -59,7 +64,8 @@ protected:
         for (const auto& o : world.objects()) o->SetActive(true);
         UiSystem::Current()->Layout();
     }
-    // The captions that do not sit on one line inside their button with the margin at each end.
+    // The captions that do not fit inside their button with the margin at each end, or that
+    // shrank below the readable size to get there (a long one wraps first).
     std::string CaptionsThatDoNotFit() {
         std::string bad;
         for (Button* b : world.FindObjectsOfType<Button>(true)) {
@@ -70,10 +76,10 @@ protected:
             const TextLayout& L = caption->Layout(*rt);
             float scale = rt->canvasScale();
             float room = b->GetComponent<RectTransform>()->rect().size().x * scale - 2 * kMargin * scale;
-            bool oneLine = caption->text().find('\n') != std::string::npos || L.lineTops.size() == 1;
-            if (!L.fits || !oneLine || L.extent.x > room) {
+            const int readable = static_cast<int>(std::lround(std::min(caption->fontSize, kReadableCaption) * scale));
+            if (!L.fits || L.extent.x > room || L.pixelSize < readable) {
                 bad += "\n  " + b->gameObject().name() + ": \"" + caption->text() + "\" (" + std::to_string(L.extent.x) +
-                       " px in " + std::to_string(room) + ", " + std::to_string(L.lineTops.size()) + " line(s))";
+                       " px in " + std::to_string(room) + ", " + std::to_string(L.pixelSize) + " px letters)";
             }
         }
         return bad;
@@ -86,7 +92,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CaptionsFitTest, EveryCaptionOfTheMenuAndParkingScreensFitsItsButtonInBothLanguages) {
+TEST_F(CaptionsFitTest, EveryCaptionOfTheMenuAndParkingScreensFitsItsButtonAtAReadableSizeInBothLanguages) {
     struct Case { const char* scene; int level; };
     const Case scenes[] = {{"SelectParking", -1}, {"Parking", 0}, {"MainMenu", -1}};
     for (const char* language : {"English", "Turkish"}) {
@@ -109,8 +115,9 @@ TEST_F(CaptionsFitTest, TheAdvertCardSpeaksTheGamesLanguageAndItsButtonFits) {
     DesktopOverlay* overlay = DesktopOverlay::Install(world, host);
     FollowLanguage(*overlay);
     auto* service = Localization::LocalizationService::Instance();
-    struct Case { const char* language; const char* close; const char* collect; };
-    const Case cases[] = {{"Turkish", "Kapat", "Ödülü al"}, {"English", "Close", "Collect reward"}};
+    struct Case { const char* language; const char* close; const char* collect; const char* drift; };
+    const Case cases[] = {{"Turkish", "Kapat", "Ödülü al", "Drifti oyundan çıkana dek açmak için izle"},
+                          {"English", "Close", "Collect reward", "Watch to open Drift until you quit"}};
     for (const Case& c : cases) {
         service->Localization(c.language);
         EXPECT_EQ(overlay->captions().close, c.close);
@@ -122,5 +129,13 @@ TEST_F(CaptionsFitTest, TheAdvertCardSpeaksTheGamesLanguageAndItsButtonFits) {
         ShowEverything();
         EXPECT_EQ(CaptionsThatDoNotFit(), "") << c.language;
         overlay->Close();
+        // The card says what the video is for, in the player's words, never the placement's name.
+        host.onAdvert("ShowVideo_UnlockMode3", true);
+        Frames(1);
+        EXPECT_EQ(world.FindPath("AdOverlay/Placement", true)->GetComponent<Text>()->text(), c.drift) << c.language;
+        overlay->Close();
+        EXPECT_EQ(CountedText(TextKeys::level_collected, "Collected {0}", 5),
+                  std::string(c.language) == "Turkish" ? "Toplanan: 5" : "Collected 5");
+        EXPECT_EQ(CountedText(TextKeys::drift_point, "POINT: {0}", 101), std::string(c.language) == "Turkish" ? "PUAN: 101" : "POINT: 101");
     }
 }

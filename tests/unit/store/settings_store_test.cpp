@@ -251,7 +251,7 @@ TEST(SettingsStore, BrokenFileIsMovedAsideAndANewStoreWorks) {
          "wrong shape"},
         {"another program's database",
          [](const std::string& p) { ExecSql(p, "CREATE TABLE highscores (track TEXT, ms INTEGER)"); },
-         "no settings table"},
+         "not the game's"},
         {"another program's database, its data still in the WAL",
          [](const std::string& p) {
              sqlite3* db = nullptr;
@@ -264,7 +264,7 @@ TEST(SettingsStore, BrokenFileIsMovedAsideAndANewStoreWorks) {
              sqlite3_close(db);
              ASSERT_TRUE(fs::exists(p + "-wal"));
          },
-         "no settings table",
+         "not the game's",
          [](const std::string& moved) {
              // Only the moved file read together with its moved WAL still has the row.
              sqlite3* db = nullptr;
@@ -302,7 +302,6 @@ TEST(SettingsStore, BrokenFileIsMovedAsideAndANewStoreWorks) {
         {
             SettingsStore store(path);
             EXPECT_TRUE(store.persistent());
-            EXPECT_FALSE(store.HasKey("k0"));
             EXPECT_EQ(CapturedCount(path, c.reason), 1);
             std::vector<std::string> moved = CorruptFiles(dir.path());
             ASSERT_EQ(moved.size(), 1u);
@@ -601,6 +600,50 @@ TEST(SettingsStore, FailedWritesAreLoggedOncePerBurstKeptInMemoryAndSavedLater) 
     }
 }
 
+// One player action is one commit: the file holds all of a batch or none of it, also when the
+// commit fails and is retried by a later write.
+TEST(SettingsStore, ABatchReachesTheFileWholeOrNotAtAll) {
+    struct Case { const char* name; std::function<std::shared_ptr<void>(const std::string&)> block; };
+    const Case cases[] = {{"nothing in the way", nullptr},
+                          {"write lock held elsewhere", HoldWriteLock},
+                          {"file may not grow", ForbidFileWrites}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "settings.db";
+        SettingsStore store(path);
+        store.SetInt("money", 100000);
+        {
+            auto blocked = c.block ? c.block(path) : nullptr;
+            store.BeginBatch();
+            store.SetInt("money", 85000);
+            store.BeginBatch();  // nested: only the outermost end commits
+            store.SetInt("j_1", 1);
+            store.EndBatch();
+            {
+                SettingsStore peek(path);
+                EXPECT_EQ(peek.GetInt("money", -1), 100000) << "nothing of a batch is written before its end";
+                EXPECT_FALSE(peek.HasKey("j_1"));
+            }
+            store.SetInt("jant", 1);
+            store.EndBatch();
+        }
+        {
+            SettingsStore peek(path);
+            const bool saved = c.block == nullptr;
+            EXPECT_EQ(peek.GetInt("money", -1), saved ? 85000 : 100000);
+            EXPECT_EQ(peek.HasKey("j_1"), saved);
+            EXPECT_EQ(peek.HasKey("jant"), saved);
+        }
+        EXPECT_EQ(store.GetInt("money", -1), 85000) << "the game plays on with the batch in memory";
+        store.SetInt("sound_test", 1);  // writing works again: the held purchase goes with it
+        SettingsStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("money", -1), 85000);
+        EXPECT_EQ(reopened.GetInt("j_1", -1), 1);
+        EXPECT_EQ(reopened.GetInt("jant", -1), 1);
+    }
+}
+
 // A store that read its file but could not write it saves this run's changes once it can.
 TEST(SettingsStore, ChangesHeldBackByTroubleAtStartAreSavedWhenTheFileCanBeWritten) {
     struct Case {
@@ -678,4 +721,296 @@ TEST_F(PrefsTest, GoesThroughTheInstalledStoreUntilUninstalled) {
     EXPECT_EQ(Prefs::GetString("prefs.from.store", ""), "seen");
     Prefs::Use(nullptr);
     EXPECT_FALSE(Prefs::HasKey("prefs.installed"));
+}
+
+namespace {
+
+// A save with the player's progress among many other keys, closed so all of it is in the main
+// file; returns the keys.
+std::vector<std::string> MakeSaveWithProgress(const std::string& path) {
+    std::vector<std::string> keys = {"money", "jant", "plaka"};
+    SettingsStore save(path);
+    save.SetInt("money", 123456);
+    save.SetInt("jant", 5);
+    save.SetString("plaka", "34 VD 2027");
+    for (int i = 0; i < 300; ++i) {
+        save.SetString(NumberedKey(i), std::string(200, 'v'));
+        keys.push_back(NumberedKey(i));
+    }
+    return keys;
+}
+
+// Zeroes `count` pages of the table that hold none of the player's progress, spread over the file.
+void ZeroPagesWithoutProgress(const std::string& path, int count) {
+    std::string bytes = ReadFile(path);
+    const std::size_t page = 4096, pages = bytes.size() / page;
+    std::vector<std::size_t> plain;
+    for (std::size_t p = 2; p < pages; ++p) {  // page 1 is the schema, page 2 the table's root
+        std::string_view body(bytes.data() + p * page, page);
+        if (body.find("money") == body.npos && body.find("plaka") == body.npos && body.find("jant") == body.npos) {
+            plain.push_back(p);
+        }
+    }
+    ASSERT_GE(plain.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::size_t p = plain[static_cast<std::size_t>(i) * (plain.size() - 1) / std::max(1, count - 1)];
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(p * page), page, '\0');
+    }
+    WriteFile(path, bytes);
+}
+
+}  // namespace
+
+// A damaged file is moved aside as ever, and every row SQLite can still read of it is saved in
+// the new file: the player keeps the coins, parts and plate a bad page did not hit.
+TEST(SettingsStore, EveryReadableRowOfADamagedFileIsSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+        bool progressKept;  // the player's own keys were outside the damage
+        int atLeast;        // rows rescued in all
+    };
+    const Case cases[] = {
+        {"one zeroed page of other keys", [](const std::string& p) { ZeroPagesWithoutProgress(p, 1); }, true, 280},
+        {"three zeroed pages of other keys", [](const std::string& p) { ZeroPagesWithoutProgress(p, 3); }, true, 250},
+        {"truncated to two fifths",
+         [](const std::string& p) { fs::resize_file(p, fs::file_size(p) * 2 / 5); }, false, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "settings.db";
+        const std::vector<std::string> keys = MakeSaveWithProgress(path);
+        c.damage(path);
+        Log::ClearCaptured();
+        {
+            SettingsStore store(path, keys);
+            EXPECT_TRUE(store.persistent());
+            ASSERT_EQ(CorruptFiles(dir.path()).size(), 1u) << "the damaged file is still kept aside";
+            EXPECT_GE(store.salvaged(), c.atLeast);
+            EXPECT_EQ(CapturedCount(std::to_string(store.salvaged()) + " settings could still be read"), 1);
+        }
+        SettingsStore reopened(path);  // the rescued rows are in the new file, not just in memory
+        int rescued = 0;
+        for (const std::string& key : keys) {
+            if (!reopened.HasKey(key)) continue;
+            ++rescued;
+            if (key.starts_with("k")) {
+                EXPECT_EQ(reopened.GetString(key, ""), std::string(200, 'v')) << key;
+            }
+        }
+        EXPECT_GE(rescued, c.atLeast);
+        if (c.progressKept) {
+            EXPECT_EQ(reopened.GetInt("money", 0), 123456);
+            EXPECT_EQ(reopened.GetInt("jant", 0), 5);
+            EXPECT_EQ(reopened.GetString("plaka", ""), "34 VD 2027");
+        }
+        EXPECT_EQ(CorruptFiles(dir.path()).size(), 1u) << "the new file was taken for damaged too";
+    }
+}
+
+namespace {
+
+// A store that wrote `money` and was killed before closing: its -wal and -shm stay behind.
+void LeaveAKilledRun(const std::string& path, int money) {
+    std::fflush(stdout);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore store(path);
+        store.SetInt("money", money);
+        _exit(0);  // no destructor: as a kill would leave it
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+}
+
+}  // namespace
+
+// Links and other odd files at the save's names are refused, at once and without creating or
+// touching anything; the run plays on in memory.
+TEST(SettingsStore, LinksAndOddFilesAtTheSaveNamesAreRefusedWithoutBlocking) {
+    struct Case {
+        const char* name;
+        const char* at;  // "" the database itself, or its companion's suffix
+        std::function<void(const std::string& at, const std::string& elsewhere)> make;
+    };
+    auto fifo = [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); };
+    auto danglingLink = [](const std::string& at, const std::string& elsewhere) {
+        fs::create_symlink(elsewhere + "/planted.db", at);
+    };
+    auto linkToAFile = [](const std::string& at, const std::string& elsewhere) {
+        { SettingsStore other(elsewhere + "/real.db"); other.SetInt("money", 1); }
+        fs::create_symlink(elsewhere + "/real.db", at);
+    };
+    const Case cases[] = {
+        {"FIFO at the database", "", fifo},
+        {"dangling link at the database", "", danglingLink},
+        {"link to another database", "", linkToAFile},
+        {"FIFO at the -wal", "-wal", fifo},
+        {"link at the -shm", "-shm", danglingLink},
+        {"folder at the -journal", "-journal", [](const std::string& at, const std::string&) { fs::create_directory(at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir, elsewhere;
+        const std::string path = dir / "settings.db";
+        if (*c.at) MakeFullStore(path);
+        c.make(path + c.at, elsewhere.path());
+        const auto before = fs::directory_iterator(elsewhere.path()) == fs::directory_iterator() ? 0 : 1;
+        // In a child with an alarm: a store that blocks on a FIFO fails here instead of hanging.
+        std::fflush(stdout);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(5);
+            SettingsStore store(path);
+            store.SetInt("money", 5);
+            bool ok = !store.persistent() && store.GetInt("money", 0) == 5 && store.trouble() == SaveTrouble::CannotWrite;
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the store hung or crashed (signal " << WTERMSIG(status) << ")";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the store used the odd file or claimed to save";
+        const auto after = fs::directory_iterator(elsewhere.path()) == fs::directory_iterator() ? 0 : 1;
+        EXPECT_EQ(before, after) << "nothing is created through a link";
+        if (std::string(c.name) == "link to another database") {
+            SettingsStore other(elsewhere / "real.db");
+            EXPECT_EQ(other.GetInt("money", 0), 1);
+        }
+    }
+}
+
+// A file holding anything but the settings table is not the game's alone: a planted trigger
+// never runs, the file is moved aside and its rows are saved into a clean one.
+TEST(SettingsStore, ATriggerOrViewInTheFileMakesItForeign) {
+    const char* planted[] = {
+        "CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM settings; END",
+        "CREATE TRIGGER wipe2 AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key != NEW.key; END",
+        "CREATE VIEW scores AS SELECT key FROM settings",
+        "CREATE INDEX by_value ON settings (value)",
+    };
+    for (const char* sql : planted) {
+        SCOPED_TRACE(sql);
+        TempFolder dir;
+        const std::string path = dir / "settings.db";
+        const std::vector<std::string> keys = MakeSaveWithProgress(path);
+        ExecSql(path, sql);
+        Log::ClearCaptured();
+        {
+            SettingsStore store(path, keys);
+            EXPECT_EQ(CapturedCount("which is not the game's"), 1);
+            EXPECT_EQ(CorruptFiles(dir.path()).size(), 1u);
+            store.SetInt("money", 1000);
+            store.SetInt("fresh", 1);
+        }
+        SettingsStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("money", 0), 1000);
+        EXPECT_EQ(reopened.GetString("plaka", ""), "34 VD 2027");
+        int kept = 0;
+        for (const std::string& key : keys) kept += reopened.HasKey(key);
+        EXPECT_EQ(kept, static_cast<int>(keys.size())) << "every row of the foreign file was saved";
+    }
+}
+
+// A -wal is replayed only when this game's writer left it over the main file as it is.
+TEST(SettingsStore, AWalOfAnotherDatabaseIsSetAsideNotReplayed) {
+    TempFolder dir, other;
+    const std::string path = dir / "settings.db";
+    { SettingsStore store(path); store.SetInt("money", 100); }  // closed cleanly: no -wal of ours
+    LeaveAKilledRun(other / "settings.db", 999999);
+    fs::copy_file(other / "settings.db-wal", path + "-wal");
+    {
+        SettingsStore store(path);
+        EXPECT_EQ(store.GetInt("money", 0), 100);
+        store.SetInt("lap_1", 1);
+    }
+    {
+        SettingsStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("money", 0), 100);
+        EXPECT_EQ(reopened.GetInt("lap_1", 0), 1);
+    }
+    int asides = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        asides += entry.path().filename().string().starts_with("settings.db-wal.foreign-");
+    }
+    EXPECT_EQ(asides, 1) << "the foreign -wal is kept, beside the save";
+
+    // A -wal of our own killed run is replayed, also when the main file was replaced since
+    // with another one: that one is set aside instead.
+    LeaveAKilledRun(path, 250);
+    { SettingsStore store(path); EXPECT_EQ(store.GetInt("money", 0), 250) << "our own -wal is replayed"; }
+    LeaveAKilledRun(path, 300);
+    fs::copy_file(other / "settings.db", path, fs::copy_options::overwrite_existing);  // a restored copy
+    SettingsStore restored(path);
+    EXPECT_NE(restored.GetInt("money", 0), 300) << "our -wal is not replayed over another main file";
+}
+
+// A run on a read-only save leaves nothing that stops saving once the file is writable again,
+// and read-only leftovers of a killed run are made usable without losing what they hold.
+TEST(SettingsStore, ReadOnlyLeftoversNeverBlockSavingOnceTheFileIsWritable) {
+    AsUnprivilegedUser([] {
+        {
+            TempFolder dir;
+            const std::string path = dir / "settings.db";
+            { SettingsStore store(path); store.SetInt("money", 700); }
+            fs::permissions(path, fs::perms::owner_read);
+            { SettingsStore store(path); EXPECT_FALSE(store.persistent()); EXPECT_EQ(store.GetInt("money", 0), 700); }
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+            for (int run = 0; run < 2; ++run) {
+                SettingsStore store(path);
+                EXPECT_TRUE(store.persistent());
+                store.SetInt("money", 800 + run);
+                EXPECT_EQ(store.trouble(), SaveTrouble::None);
+            }
+            SettingsStore reopened(path);
+            EXPECT_EQ(reopened.GetInt("money", 0), 801);
+        }
+        {
+            TempFolder dir;
+            const std::string path = dir / "settings.db";
+            LeaveAKilledRun(path, 950);
+            fs::permissions(path + "-wal", fs::perms::owner_read);
+            fs::permissions(path + "-shm", fs::perms::owner_read);
+            {
+                SettingsStore store(path);
+                EXPECT_EQ(store.GetInt("money", 0), 950) << "the -wal's commit is kept";
+                store.SetInt("money", 960);
+                EXPECT_TRUE(store.persistent());
+            }
+            SettingsStore reopened(path);
+            EXPECT_EQ(reopened.GetInt("money", 0), 960);
+        }
+    });
+}
+
+// One writer per save: a second copy reads what is there, says so, and writes nothing, so the
+// first copy's coins are never overwritten with an older balance.
+TEST(SettingsStore, ASecondCopyOnTheSameSaveNeverWrites) {
+    TempFolder dir;
+    const std::string path = dir / "settings.db";
+    SettingsStore first(path);
+    first.SetInt("money", 10000);
+    Log::ClearCaptured();
+    {
+        SettingsStore second(path);
+        EXPECT_EQ(second.trouble(), SaveTrouble::OtherCopy);
+        EXPECT_EQ(CapturedCount("another copy of the game"), 1);
+        EXPECT_EQ(second.GetInt("money", 0), 10000);
+        first.SetInt("money", 15000);   // the first copy earns
+        second.SetInt("money", 4000);   // the second spends from its older balance
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        second.SetInt("j_3", 1);
+    }
+    first.SetInt("lap_2", 1);
+    EXPECT_EQ(first.trouble(), SaveTrouble::None);
+    fs::path lock = path + "-lock";
+    EXPECT_TRUE(fs::exists(lock));
+    {
+        SettingsStore peek(path);  // still the first copy's: read-only too
+        EXPECT_EQ(peek.GetInt("money", 0), 15000);
+        EXPECT_FALSE(peek.HasKey("j_3"));
+    }
 }

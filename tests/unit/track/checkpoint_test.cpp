@@ -113,7 +113,7 @@ TEST(AddTimePlace, ADrawOfTheStartPlaceGoesOppositeAnyOtherDrawStands) {
     }
 }
 
-TEST_F(CheckpointTest, APickupFillsTheBarAndMovesToItsNextPlace) {
+TEST_F(CheckpointTest, APickupGivesBackAShareOfTheClockAndMovesToItsNextPlace) {
     GameObject* bar = world.CreateObject("timeBar");
     auto* image = bar->AddComponent<UiImage>();
     image->fillAmount = 0.1f;
@@ -128,9 +128,12 @@ TEST_F(CheckpointTest, APickupFillsTheBarAndMovesToItsNextPlace) {
     EXPECT_EQ(pickup->transform().position().x, 100.0f * static_cast<float>(add->rnd)) << "at its start place";
     add->rnd = 2;
     add->Take(2);
-    EXPECT_FLOAT_EQ(image->fillAmount, 1.0f);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.1f + AddTime::kRefill) << "a share back, not a full bar";
     EXPECT_EQ(pickup->transform().position().x, 100.0f);
     EXPECT_FALSE(add->next);
+    image->fillAmount = 0.9f;
+    add->Take(0);
+    EXPECT_FLOAT_EQ(image->fillAmount, 1.0f) << "never past full";
 }
 
 TEST_F(CheckpointTest, TheMissionTimerShowsWholeSecondsFromZero) {

@@ -241,3 +241,108 @@ TEST_F(TrafficTest, AJunctionStartedWithAnOffsetIsThatFarIntoItsCycle) {
         world.ClearScene();
     }
 }
+
+TEST_F(TrafficTest, PassesWhatStandsInItsLaneForNoLightOnceTheOtherLaneIsClear) {
+    struct Case {
+        const char* what;
+        bool passingLane;   // the lane has room beside it
+        bool blockerAtRed;  // a traffic car waiting at a red line stands there, not the player
+        bool oncoming;      // a car comes the other way beside the parked one
+        bool passes;
+    };
+    const Case cases[] = {
+        {"the player's car parked in the lane", true, false, false, true},
+        {"no room beside the lane", false, false, false, false},
+        {"a car waiting at a red light", true, true, false, false},
+        {"oncoming traffic first, then passes", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrafficLane* lane = StraightLane(400);
+        if (c.passingLane) lane->passOffsets = {4};
+        GameObject* player = nullptr;
+        if (c.blockerAtRed) {
+            TrafficLightGroup* light = Light("light");
+            light->SetPhase(LightPhase::Red);
+            lane->stopLines.push_back({85, light->HandleAs<TrafficLightGroup>()});
+            Car(lane, 80, "waiting");
+        } else {
+            player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 80));
+            player->SetTag("Player");
+        }
+        TrafficCar* oncoming = nullptr;
+        if (c.oncoming) {
+            // The lane beside, 4 m to the left, driven the other way.
+            auto* back = world.CreateObject("back")->AddComponent<TrafficLane>();
+            back->SetPoints({Vec3(-4, 0, 400), Vec3(-4, 0, 0)});
+            oncoming = Car(back, 220, "oncoming");  // reaches the parked car in about 20 s
+            oncoming->maxSpeed = 5;
+        }
+        TrafficCar* car = Car(lane, 20);
+        auto* crashes = player ? player->AddComponent<CrashLog>() : nullptr;
+        float closestOncoming = 1e9f;
+        bool pulledOutEarly = false;
+        for (int i = 0; i < 45 * 50; ++i) {
+            Frames(1);
+            if (oncoming) {
+                closestOncoming = std::min(closestOncoming, glm::length(car->transform().position() - oncoming->transform().position()));
+                if (car->offset() > 1 && oncoming->transform().position().z > car->transform().position().z) pulledOutEarly = true;
+            }
+        }
+        if (c.passes) {
+            EXPECT_GT(car->transform().position().z, 120.0f) << "got by";
+            EXPECT_NEAR(car->offset(), 0, 1e-3f) << "back in its lane";
+            EXPECT_NEAR(car->transform().position().x, 0, 1e-3f);
+        } else {
+            EXPECT_LT(Front(car), 80.0f);
+            EXPECT_FALSE(car->passing());
+        }
+        if (crashes) {
+            EXPECT_TRUE(crashes->tags.empty()) << "the parked car was never touched";
+        }
+        if (oncoming) {
+            EXPECT_FALSE(pulledOutEarly) << "it waited for the oncoming car";
+            EXPECT_GT(closestOncoming, 3.0f);
+        }
+        world.ClearScene();
+        Ground();
+    }
+}
+
+TEST_F(TrafficTest, CutOffItBrakesHardButNotAllAtOnce) {
+    TrafficLane* lane = StraightLane(300);
+    TrafficCar* car = Car(lane, 20);
+    car->speed = 11;  // 40 km/h
+    Frames(1);
+    // A body pulls in two metres ahead of its bumper: closer than it can stop.
+    GameObject* cut = Box("cutIn", Vec3(0, 0.8f, Front(car) + 2 + 2.2f), Vec3(1.8f, 1.4f, 4.4f));
+    cut->AddComponent<Rigidbody>()->SetKinematic(true);
+    float last = car->speed;
+    float hardest = 0;
+    for (int i = 0; i < 50 && car->speed > 0; ++i) {
+        Frames(1);
+        if (car->speed > 0) hardest = std::max(hardest, (last - car->speed) / 0.02f);
+        last = car->speed;
+    }
+    EXPECT_GT(hardest, car->braking) << "it did brake hard";
+    EXPECT_LE(hardest, 2 * car->braking + 0.01f) << "but no harder than it can";
+    EXPECT_LT(Front(car), cut->transform().position().z - 2.2f + 0.01f) << "and stopped at the body, not in it";
+}
+
+TEST_F(TrafficTest, WaitsAtAGreenLineWhileItsWayOutOfTheJunctionIsTaken) {
+    TrafficLane* lane = StraightLane(300);
+    TrafficLightGroup* light = Light("light");
+    light->SetPhase(LightPhase::Green);
+    lane->stopLines.push_back({100, light->HandleAs<TrafficLightGroup>(), 25});
+    // Something stands 15 m past the line, inside the junction's way out.
+    GameObject* standing = Box("standing", Vec3(0, 0.8f, 117), Vec3(1.8f, 1.4f, 4.4f));
+    standing->AddComponent<Rigidbody>()->SetKinematic(true);
+    TrafficCar* car = Car(lane, 40);
+    Seconds(20);
+    EXPECT_LE(Front(car), 100.0f) << "it did not drive into the junction";
+    EXPECT_GT(Front(car), 100.0f - car->gap - 1.0f);
+    // Once the way out is free it goes.
+    standing->SetActive(false);
+    Seconds(10);
+    EXPECT_GT(Front(car), 150.0f);
+}

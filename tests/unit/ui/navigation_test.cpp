@@ -155,3 +155,23 @@ TEST_F(NavigationTest, ThePadsBIsTheBackKey) {
     Input::SetGamepadButton(GamepadButton::B, false);
     EXPECT_FALSE(Input::GetKey(vd::Key::Escape));
 }
+
+TEST_F(NavigationTest, TheFocusFrameLooksLikeNoSelectionMark) {
+    Make(canvas, "A", {0, 0});
+    Key(Key::Down);
+    ASSERT_EQ(Focus(), "A");
+    DrawList2D list;
+    ui.navigator().Paint(list, 1080);
+    ASSERT_FALSE(list.vertices.empty());
+    // The game's selection marks (the chosen steering scheme, the chosen garage item) are gold.
+    const Vec4 gold{1.0f, 0.80f, 0.25f, 1};
+    bool light = false, dark = false;
+    for (const Vertex2D& v : list.vertices) {
+        Vec4 c{(v.rgba & 0xFF) / 255.0f, ((v.rgba >> 8) & 0xFF) / 255.0f, ((v.rgba >> 16) & 0xFF) / 255.0f, 1};
+        EXPECT_GT(glm::length(Vec3(c) - Vec3(gold)), 0.5f) << "a focus colour close to the selection marks' gold";
+        float brightness = (c.r + c.g + c.b) / 3;
+        light = light || brightness > 0.9f;
+        dark = dark || brightness < 0.1f;
+    }
+    EXPECT_TRUE(light && dark) << "a light frame in a dark edge reads over any background";
+}

@@ -106,6 +106,26 @@ TEST(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
     EXPECT_FALSE(LayoutText(font, text, s).fits);
 }
 
+TEST(TextLayoutTest, KerningMovesOnlyTheSecondLetterOfItsPair) {
+    Font& font = Font::Default();
+    TextSettings s;
+    s.pixelSize = 40;
+    s.box = {2000, 100};
+    // Pairs the font kerns, from the Turkish captions where the letter after the pair overlapped.
+    for (const char* word : {"Tekrar dene", "Yeniden başla", "AVATAR", "To"}) {
+        std::vector<char32_t> cps = utf8::ToCodepoints(word);
+        TextLayout L = LayoutText(font, cps, s);
+        bool kerned = false;
+        for (std::size_t i = 0; i + 1 < cps.size(); ++i) {
+            const float kern = font.Kerning(cps[i], cps[i + 1], 40);
+            kerned = kerned || kern != 0;
+            const float want = font.GetGlyph(cps[i], 40).advance + kern;
+            EXPECT_NEAR(L.carets[i + 1].x - L.carets[i].x, want, 1.0f) << word << " at " << i;
+        }
+        EXPECT_TRUE(kerned) << word << " has no kerned pair in this font";
+    }
+}
+
 class TextComponentTest : public UiTest {};
 
 TEST_F(TextComponentTest, LayoutIsCachedUntilTheTextOrTheRectangleChanges) {

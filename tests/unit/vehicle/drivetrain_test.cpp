@@ -133,3 +133,53 @@ TEST(Gearbox, ShiftsOnEngineSpeedWithHysteresisAndHoldsWhileTheWheelsSpin) {
         EXPECT_EQ(box.shifting, c.shifting);
     }
 }
+
+// The manual mode of the same gearbox: the lever's gear and nothing else, however the engine
+// revs; into and out of neutral, or between drive and reverse, at once.
+TEST(Gearbox, ManualModeHoldsTheSelectedGear) {
+    const TransmissionSettings t;
+    struct Case {
+        const char* name;
+        int gear, selected;
+        float throttle, engineRpm;
+        int expected;
+        bool shifting;
+    } cases[] = {
+        {"no upshift at the redline", 2, 2, 1, 6900, 2, false},
+        {"no downshift when slow", 4, 4, 0, 900, 4, false},
+        {"a lever shift synchronises like any other", 2, 3, 1, 5000, 3, true},
+        {"into neutral at once", 3, 0, 1, 4000, 0, false},
+        {"out of neutral at once", 0, 1, 1, 3000, 1, false},
+        {"reverse from neutral at once, whatever the pedal", 0, -1, 1, 1000, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GearboxState box;
+        box.manual = true;
+        box.gear = c.gear;
+        box.selected = c.selected;
+        box.timeInGear = 5;
+        UpdateGearbox(t, box, c.throttle, c.engineRpm, 0, 0.02f);
+        EXPECT_EQ(box.gear, c.expected);
+        EXPECT_EQ(box.shifting, c.shifting);
+    }
+}
+
+// Neutral: nothing reaches the wheels, and the engine revs on the pedal alone.
+TEST(Drivetrain, NeutralRevsFreelyAndDrivesNothing) {
+    DrivetrainSettings s;
+    DrivetrainState st;
+    st.gearbox.manual = true;
+    st.gearbox.gear = 0;
+    st.gearbox.selected = 0;
+    float maxTorque = 0;
+    for (int i = 0; i < 50; ++i) {
+        WheelDrive d = StepDrivetrain(s, st, 1, 1, false, 0, 0, 2, 0.02f);
+        maxTorque = std::max(maxTorque, std::fabs(d.torque));
+    }
+    EXPECT_EQ(maxTorque, 0);
+    EXPECT_GT(st.engineRpm, 4000);
+    EXPECT_LE(st.engineRpm, s.engine.redlineRpm);
+    for (int i = 0; i < 150; ++i) StepDrivetrain(s, st, 0, 1, false, 0, 0, 2, 0.02f);
+    EXPECT_NEAR(st.engineRpm, s.engine.idleRpm, 1);
+}

@@ -164,7 +164,7 @@ TEST_F(VehicleTest, ParkedCarCreepsLessThanACentimetreInTenSeconds) {
 
 TEST_F(VehicleTest, LongerSuspensionDistanceRaisesTheBody) {
     float before = position().y;
-    for (Wheel& w : car->wheels) w.suspensionDistance = 0.3f;
+    for (WheelSettings& w : car->wheelSettings) w.suspensionDistance = 0.3f;
     Seconds(2);
     float raised = position().y - before;
     EXPECT_NEAR(raised, 0.1f, 0.02f);  // the sag under the same load stays the same
@@ -287,13 +287,13 @@ TEST_F(VehicleTest, WheelDataReportsDriveSpinGroundAndVisuals) {
     const Wheel& fl = car->wheels[0];
     EXPECT_FALSE(fl.driven);
     EXPECT_TRUE(car->wheels[2].driven && car->wheels[3].driven);
-    EXPECT_NEAR(fl.angularVelocity, car->speed() / fl.radius, 0.1f);  // a free front wheel just rolls
+    EXPECT_NEAR(fl.angularVelocity, car->speed() / fl.settings().radius, 0.1f);  // a free front wheel just rolls
     EXPECT_EQ(fl.groundKind, GroundKind::Asphalt);
     EXPECT_GT(car->engineRpm(), car->drivetrain.engine.idleRpm);
     EXPECT_LE(car->engineRpm(), car->drivetrain.engine.redlineRpm);
 
     // The visual sits at the wheel's travel and turns with steering and camber.
-    car->wheels[1].camber = -3;
+    car->wheelSettings[1].camber = -3;
     car->steerInput = 0.5f;
     Frames(1);
     Transform& visual = car->wheels[1].visual->transform();
@@ -311,4 +311,31 @@ TEST_F(VehicleTest, WheelDataReportsDriveSpinGroundAndVisuals) {
         sawOffRoad = car->wheels[0].groundKind == GroundKind::OffRoad;
     }
     EXPECT_TRUE(sawOffRoad);
+}
+
+// The open differential lets the two driven wheels turn at their own speeds; the locked one
+// (the drift car's) turns them as one, while the car still drives. Full throttle at full lock
+// with traction control off: the unloaded inner rear wheel spins up when it may.
+TEST_F(VehicleTest, TheDifferentialIsOpenUnlessSetLocked) {
+    EXPECT_EQ(car->chassis.differential, Differential::Open);
+    auto run = [&](Differential d, float& meanRearSpin) {
+        carObject->transform().SetPose(Vec3(0, position().y, 0), QuatIdentity());
+        car->Halt();
+        car->drive = {};
+        car->chassis.differential = d;
+        car->tractionControl = false;
+        Drive(1, 1, 0, 0);
+        float most = 0;
+        meanRearSpin = 0;
+        for (int i = 0; i < 150; ++i) {
+            Frames(1);
+            most = std::max(most, std::fabs(car->wheels[2].angularVelocity - car->wheels[3].angularVelocity));
+            meanRearSpin += 0.5f * (car->wheels[2].angularVelocity + car->wheels[3].angularVelocity) / 150;
+        }
+        return most;
+    };
+    float openSpin = 0, lockedSpin = 0;
+    EXPECT_GT(run(Differential::Open, openSpin), 1.0f);
+    EXPECT_LT(run(Differential::Locked, lockedSpin), 1e-3f);
+    EXPECT_GT(lockedSpin, 5.0f);
 }

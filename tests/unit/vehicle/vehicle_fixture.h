@@ -20,7 +20,7 @@ protected:
     // Sends the car off at a speed with its wheels already rolling.
     void Launch(float speed) {
         body().SetVelocity(carObject->transform().forward() * speed);
-        for (vd::Wheel& w : car->wheels) w.angularVelocity = speed / w.radius;
+        for (vd::Wheel& w : car->wheels) w.angularVelocity = speed / w.settings().radius;
     }
     void Drive(float steer, float throttle, float brake, float handbrake) {
         car->steerInput = steer;

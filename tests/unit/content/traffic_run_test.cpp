@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../physics/physics_fixture.h"
+#include "content/city.h"
+#include "content/night_car_lights.h"
+#include "content/night_town.h"
+#include "content/town.h"
+#include "platform/physics/collider.h"
+#include "platform/traffic/traffic_car.h"
+#include "platform/traffic/traffic_lane.h"
+#include "platform/vehicle/road_car.h"
+
+using namespace vd;
+
+namespace {
+
+// Counts the traffic cars that touch the player's car.
+class TrafficContacts : public Component {
+public:
+    int count = 0;
+    void OnCollisionEnter(Collision& c) override {
+        if (c.tag() == "TrafficCar") ++count;
+    }
+};
+
+struct RunFigures {
+    float longestStand = 0;  // seconds, the longest any car stood still without a break
+    std::string who;
+    float longestInJunction = 0;  // seconds, the longest any car stood inside a junction
+    int passes = 0;               // times a car pulled out to pass
+    int contacts = 0;
+};
+
+// Whether a point lies inside one of the plan's junctions.
+bool InJunction(const CityPlan& plan, const Vec3& p) {
+    for (const CityRoad& a : plan.avenues) {
+        for (const CityRoad& s : plan.streets) {
+            if (std::fabs(p.x - a.at) < a.width * 0.5f && std::fabs(p.z - s.at) < s.width * 0.5f) return true;
+        }
+    }
+    return false;
+}
+
+// Ten minutes of a map's traffic with the player's car parked at `spot`.
+class TrafficRunTest : public PhysicsTest {
+protected:
+    RunFigures Run(const CityPlan& plan, const Vec3& spot, float heading, double seconds = 600) {
+        GameObject* player = MakeRoadCar(world, "Car_0", spot + Vec3(0, 0.6f, 0), heading);
+        player->SetTag("Player");
+        auto* contacts = player->AddComponent<TrafficContacts>();
+        Frames(1);
+        auto cars = world.FindObjectsOfType<TrafficCar>();
+        EXPECT_GT(cars.size(), 10u);
+        std::vector<float> standing(cars.size(), 0.0f), inJunction(cars.size(), 0.0f);
+        std::vector<bool> passing(cars.size(), false);
+        RunFigures f;
+        const int steps = static_cast<int>(seconds / 0.02);
+        for (int s = 0; s < steps; ++s) {
+            Frames(1);
+            for (std::size_t i = 0; i < cars.size(); ++i) {
+                standing[i] = cars[i]->speed < 0.1f ? standing[i] + 0.02f : 0.0f;
+                const bool stuck = standing[i] > 0 && InJunction(plan, cars[i]->transform().position());
+                inJunction[i] = stuck ? inJunction[i] + 0.02f : 0.0f;
+                f.longestInJunction = std::max(f.longestInJunction, inJunction[i]);
+                if (cars[i]->passing() && !passing[i]) ++f.passes;
+                passing[i] = cars[i]->passing();
+                if (standing[i] > f.longestStand) {
+                    f.longestStand = standing[i];
+                    f.who = cars[i]->gameObject().name();
+                }
+            }
+        }
+        f.contacts = contacts->count;
+        return f;
+    }
+};
+
+struct Spot {
+    const char* what;
+    Vec3 at;
+    float heading;
+};
+
+void Report(const char* map, const Spot& s, const RunFigures& f) {
+    std::printf("[traffic run] %s, %s: longest stand %.1f s (%s), in a junction %.1f s, %d passes, %d contacts\n", map,
+                s.what, f.longestStand, f.who.c_str(), f.longestInJunction, f.passes, f.contacts);
+}
+
+// The town's worst places to leave a car: in the middle of a junction, and in a lane just past
+// one, so a queue reaches back across the cross street.
+const Spot kTownSpots[] = {
+    {"in a middle junction", {140, 0, 190}, 0},
+    {"northbound lane just past a junction", {140 + kLaneOffset, 0, 190 + 6 + 4}, 0},
+    {"eastbound lane just past a junction", {140 + 6 + 4, 0, 190 - kLaneOffset}, 90},
+};
+
+}  // namespace
+
+TEST_F(TrafficRunTest, TownTrafficGetsByACarParkedInItsWorstPlaces) {
+    for (bool night : {false, true}) {
+        for (const Spot& spot : kTownSpots) {
+            SCOPED_TRACE(spot.what);
+            TownFixtures fixtures;
+            BuildTown(world, &fixtures);
+            AddTownTraffic(world);
+            if (night) {
+                AddTrafficLamps(world);
+                DressTownForNight(world, fixtures);
+            }
+            RunFigures f = Run(TownTrafficPlan(), spot.at, spot.heading);
+            Report(night ? "Night" : "FreeMap", spot, f);
+            EXPECT_LE(f.longestStand, 30.0f) << f.who;
+            EXPECT_LT(f.longestInJunction, 3.0f);
+            EXPECT_GT(f.passes, 0) << "nobody got by the parked car";
+            EXPECT_EQ(f.contacts, 0);
+            world.ClearScene();
+        }
+    }
+}
+
+TEST_F(TrafficRunTest, CityTrafficGetsByACarParkedInItsWorstPlaces) {
+    for (const char* name : {"Free_0", "Free_1"}) {
+        auto plan = LoadCityPlan(name);
+        ASSERT_TRUE(plan) << name;
+        plan->name = name;
+        const int i = static_cast<int>(plan->avenues.size()) / 2, j = static_cast<int>(plan->streets.size()) / 2;
+        const Vec3 node = plan->Node(i, j);
+        const float streetHalf = plan->streets[static_cast<std::size_t>(j)].width * 0.5f;
+        const Spot spots[] = {
+            {"in a middle junction", node, 0},
+            {"northbound lane just past a middle junction", node + Vec3(kLaneOffset, 0, streetHalf + 4), 0},
+        };
+        for (const Spot& spot : spots) {
+            SCOPED_TRACE(std::string(name) + ": " + spot.what);
+            CityMapInfo* map = BuildCity(world, *plan);
+            // As the map opened without a level fills it.
+            const Vec3 start = plan->Node(0, 0) + Vec3(kLaneOffset, 0, plan->streets[0].width * 0.5f + 25);
+            SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u);
+            RunFigures f = Run(*plan, spot.at, spot.heading);
+            Report(name, spot, f);
+            EXPECT_LE(f.longestStand, 30.0f) << f.who;
+            EXPECT_LT(f.longestInJunction, 3.0f);
+            EXPECT_GT(f.passes, 0) << "nobody got by the parked car";
+            EXPECT_EQ(f.contacts, 0);
+            world.ClearScene();
+        }
+    }
+}
+
+TEST_F(TrafficRunTest, TheTownsSpawnPointsAndItsTrafficStartClearOfJunctions) {
+    const CityPlan plan = TownTrafficPlan();
+    // A car is 4.4 m long: its whole length, not only its centre, stays out.
+    auto clear = [&](const Vec3& p) {
+        for (float along : {-2.5f, 2.5f}) {
+            if (InJunction(plan, p + Vec3(0, 0, along)) || InJunction(plan, p + Vec3(along, 0, 0))) return false;
+        }
+        return true;
+    };
+    for (const SpawnPoint& s : BuildTown(world)) {
+        EXPECT_TRUE(clear(s.position)) << s.position.x << ", " << s.position.z;
+    }
+    AddTownTraffic(world);
+    auto cars = world.FindObjectsOfType<TrafficCar>();
+    EXPECT_EQ(cars.size(), 24u);
+    for (TrafficCar* c : cars) EXPECT_TRUE(clear(c->transform().position())) << c->gameObject().name();
+}
