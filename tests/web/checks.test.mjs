@@ -128,6 +128,7 @@ test("two thumbs at once: one holds the pedal, one turns the wheel, and the car 
     await frames(page, 1);
   }
   assert.ok((await number(page, "steer.wheelAngle")) < -45, "the wheel did not turn right");
+  const heading0 = await number(page, "car.heading");
   // Where the car is, every quarter second for a second and a half of holding on.
   const path = [{ x: x0, z: z0 }];
   let fastest = 0;
@@ -136,11 +137,11 @@ test("two thumbs at once: one holds the pedal, one turns the wheel, and the car 
     path.push({ x: await number(page, "car.x"), z: await number(page, "car.z") });
     fastest = Math.max(fastest, await number(page, "car.speed"));
   }
-  await touch("touchEnd", []);
-  const heading = (a, b) => Math.atan2(b.x - a.x, b.z - a.z);
-  const moved = Math.hypot(path[6].x - x0, path[6].z - z0);
-  let turned = Math.abs(heading(path[3], path[6]) - heading(path[0], path[3])) * 180 / Math.PI;
+  // The car's own heading, read before and after the hold: a bend taken while the wheel is held.
+  let turned = Math.abs((await number(page, "car.heading")) - heading0);
   if (turned > 180) turned = 360 - turned;
+  await touch("touchEnd", []);
+  const moved = Math.hypot(path[6].x - x0, path[6].z - z0);
   const trace = path.map((p) => `(${p.x.toFixed(1)}, ${p.z.toFixed(1)})`).join(" ");
   assert.ok(fastest > 1, `the car never got going: ${trace}`);
   assert.ok(moved > 3, `the car moved only ${moved.toFixed(2)} m: ${trace}`);
