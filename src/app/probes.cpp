@@ -84,7 +84,6 @@ void RegisterGameProbes() {
     Probes::Register("car.maxReverseSpeed", [] { return PlayerCarValue([](VehicleController& c) { return c.maxReverseSpeed; }); });
     Probes::Register("car.rollingResistance", [] { return PlayerCarValue([](VehicleController& c) { return c.rollingResistance; }); });
 
-    RegisterGarageProbes();
 }
 
 }  // namespace vd

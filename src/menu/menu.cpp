@@ -370,6 +370,32 @@ std::vector<std::pair<std::string, Probes::Reader>> MenuProbes() {
         if (TextMesh* t = m.plakaText.get()) return t->text();
         return std::nullopt;
     });
+    // The garage's turntable heading (-180..180) and the rim style a refused purchase goes back to.
+    list.emplace_back("Menu.platform.y", []() -> std::optional<std::string> {
+        Menu* m = FindObjectOfType<Menu>(true);
+        GameObject* p = m ? m->platform.get() : nullptr;
+        if (!p) return std::nullopt;
+        float y = std::remainder(p->transform().eulerAngles().y, 360.0f);
+        return ProbeText(std::fabs(y) < 1e-3f ? 0.0f : y);
+    });
+    list.emplace_back("Menu.lastJant", []() -> std::optional<std::string> {
+        Menu* m = FindObjectOfType<Menu>(true);
+        if (!m) return std::nullopt;
+        for (std::size_t s = 0; s < m->allJants.size(); ++s) {
+            if (m->lastJant[0].get() && m->allJants[s].jant[0].get() == m->lastJant[0].get()) return ProbeText(static_cast<int>(s));
+        }
+        return ProbeText(-1);
+    });
+    list.emplace_back("Menu.slid_left", []() -> std::optional<std::string> {
+        Menu* m = FindObjectOfType<Menu>(true);
+        if (!m || !m->slid_left.get()) return std::nullopt;
+        return ProbeText(m->slid_left.get()->value());
+    });
+    list.emplace_back("Menu.slid_right", []() -> std::optional<std::string> {
+        Menu* m = FindObjectOfType<Menu>(true);
+        if (!m || !m->slid_right.get()) return std::nullopt;
+        return ProbeText(m->slid_right.get()->value());
+    });
     list.emplace_back("Menu.instance", [] { return std::optional<std::string>(ProbeText(static_cast<bool>(Menu::instance.get()))); });
     return list;
 }
