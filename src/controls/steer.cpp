@@ -82,7 +82,13 @@ void steer::Update() {
 }
 
 void steer::OnGUI() {
-    GUI::DrawTextureRotated(wheelPosition, wheelTexture, -wheelAngle, wheelPosition.center() + deltaPivot, wheelColor);
+    Vec2 pivot = wheelPosition.center() + deltaPivot;
+    // The outline's square is wider by its margin, in the wheel's own texels, and turns about
+    // the same pivot, so it stays round the wheel at any angle.
+    float grow = wheelPosition.width * Sprites::kSteeringWheelEdge / Sprites::kSteeringWheelSize;
+    GuiRect edge{wheelPosition.x - grow, wheelPosition.y - grow, wheelPosition.width + 2 * grow, wheelPosition.height + 2 * grow};
+    GUI::DrawTextureRotated(edge, edgeTexture, -wheelAngle, pivot, edgeColor);
+    GUI::DrawTextureRotated(wheelPosition, wheelTexture, -wheelAngle, pivot, wheelColor);
 }
 
 namespace {

@@ -43,16 +43,28 @@ const Sprite& Sprites::Pedal() {
     return s;
 }
 
+namespace {
+// The wheel as a shape in its own 256-texel square.
+float WheelShape(Vec2 p) {
+    const Vec2 c{128, 128};
+    float ring = std::fabs(glm::length(p - c) - 110.0f) - 14.0f;
+    float hub = Disc(p, c, 34);
+    float spokes = Union(Segment(p, c, {20, 128}, 11), Segment(p, c, {236, 128}, 11));
+    spokes = Union(spokes, Segment(p, c, {128, 236}, 11));
+    float marker = Box(p, {128, 18}, {8, 12}, 3);  // the top mark shows how far it is turned
+    return Cut(Union(Union(ring, hub), spokes), marker);
+}
+}  // namespace
+
 const Sprite& Sprites::SteeringWheel() {
-    static Sprite s = Draw(256, 256, [](Vec2 p) {
-        const Vec2 c{128, 128};
-        float ring = std::fabs(glm::length(p - c) - 110.0f) - 14.0f;
-        float hub = Disc(p, c, 34);
-        float spokes = Union(Segment(p, c, {20, 128}, 11), Segment(p, c, {236, 128}, 11));
-        spokes = Union(spokes, Segment(p, c, {128, 236}, 11));
-        float marker = Box(p, {128, 18}, {8, 12}, 3);  // the top mark shows how far it is turned
-        return Cut(Union(Union(ring, hub), spokes), marker);
-    });
+    static Sprite s = Draw(kSteeringWheelSize, kSteeringWheelSize, WheelShape);
+    return s;
+}
+
+const Sprite& Sprites::SteeringWheelEdge() {
+    constexpr int m = kSteeringWheelEdge;
+    static Sprite s = Draw(kSteeringWheelSize + 2 * m, kSteeringWheelSize + 2 * m,
+                           [](Vec2 p) { return WheelShape(p - Vec2(m)) - static_cast<float>(m); });
     return s;
 }
 

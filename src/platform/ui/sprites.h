@@ -23,6 +23,11 @@ public:
     static const Sprite& Arrow();          // points right
     static const Sprite& Pedal();
     static const Sprite& SteeringWheel();
+    // The wheel grown by kSteeringWheelEdge texels all round, on a square as much wider each
+    // side: drawn under the wheel over its rectangle widened in proportion, it is the wheel's
+    // outline.
+    static const Sprite& SteeringWheelEdge();
+    static constexpr int kSteeringWheelSize = 256, kSteeringWheelEdge = 5;
     static const Sprite& GearKnob();
     static const Sprite& CheckMark();
     static const Sprite& Cross();

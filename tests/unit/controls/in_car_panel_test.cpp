@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "../ui/ui_fixture.h"
 #include "controls/in_car_panel.h"
+#include "controls/steer.h"
 #include "localization/localization_service.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/resources/image.h"
+#include "platform/ui/sprites.h"
 
 using namespace vd;
 
@@ -71,6 +76,87 @@ TEST_F(InCarPanelTest, EveryDrivingControlHasALightAndADarkEdgeSoItReadsOverAnyG
         if (!light || !dark) faults += " " + b->gameObject().name() + (light ? " (no dark edge)" : dark ? " (no light edge)" : " (neither)");
     }
     EXPECT_EQ(faults, "");
+}
+
+// One drawn quad of the immediate layer: its corners, texture and colour.
+struct DrawnQuad {
+    Vertex2D v[4];
+    const Image* image = nullptr;
+    Vec4 color() const {
+        auto c = [&](int shift) { return static_cast<float>((v[0].rgba >> shift) & 0xffu) / 255.0f; };
+        return {c(0), c(8), c(16), c(24)};
+    }
+    // The texture's coverage at a screen point, 0 off the quad.
+    float AlphaAt(Vec2 p) const {
+        Vec2 e1 = v[1].position - v[0].position, e2 = v[3].position - v[0].position, d = p - v[0].position;
+        float det = e1.x * e2.y - e1.y * e2.x;
+        float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
+        if (s < 0 || s >= 1 || t < 0 || t >= 1 || !image) return 0;
+        Vec2 uv = v[0].uv + s * (v[1].uv - v[0].uv) + t * (v[3].uv - v[0].uv);
+        int x = std::clamp(static_cast<int>(uv.x * image->width), 0, image->width - 1);
+        int y = std::clamp(static_cast<int>(uv.y * image->height), 0, image->height - 1);
+        return image->Pixel(x, y)[3] / 255.0f;
+    }
+};
+
+std::vector<DrawnQuad> Quads(const DrawList2D& list) {
+    std::vector<DrawnQuad> out;
+    for (const DrawBatch2D& b : list.batches) {
+        for (std::uint32_t i = b.firstIndex; i + 6 <= b.firstIndex + b.indexCount; i += 6) {
+            DrawnQuad q;
+            for (int k = 0; k < 4; ++k) q.v[k] = list.vertices[list.indices[i] + static_cast<std::uint32_t>(k)];
+            q.image = b.texture.image;
+            out.push_back(q);
+        }
+    }
+    return out;
+}
+
+// The wheel is drawn by hand, not built of panel images, so it is checked by what it draws: a
+// dark layer under the light wheel that shows a little way outside every border of the wheel,
+// the outer ring's and those round the hub and spokes, at any angle it is turned to.
+TEST_F(InCarPanelTest, TheWheelHasADarkOutlineRoundItsLightBodyAtAnyAngle) {
+    steer* wheel = world.CreateObject("Wheel")->AddComponent<steer>();
+    const float freeSpeed = steer::wheelFreeSpeed;
+    steer::wheelFreeSpeed = 0;  // held where the test puts it
+    for (float angle : {0.0f, 37.0f, -130.0f}) {
+        SCOPED_TRACE(testing::Message() << "angle " << angle);
+        steer::wheelAngle = angle;
+        Frames(1);
+        std::vector<DrawnQuad> quads = Quads(ui.drawList());
+        auto body = std::find_if(quads.begin(), quads.end(), [](const DrawnQuad& q) { return q.image == Sprites::SteeringWheel().texture; });
+        ASSERT_NE(body, quads.end());
+        EXPECT_GT(Luminance(body->color()), 0.5f);
+        const Vec2 c = wheel->wheelPosition.center();
+        if (angle == 0) {
+            EXPECT_EQ(body->v[0].position, Vec2(wheel->wheelPosition.x, wheel->wheelPosition.y)) << "the wheel keeps its square";
+            EXPECT_EQ(body->v[2].position, c + (c - body->v[0].position));
+        }
+        const DrawnQuad* edge = nullptr;
+        for (auto q = quads.begin(); q != body; ++q) {
+            if (Luminance(q->color()) < 0.15f && q->color().a >= 0.5f) edge = &*q;
+        }
+        ASSERT_NE(edge, nullptr) << "nothing dark drawn under the wheel";
+        int borders = 0, bare = 0;
+        for (int ray = 0; ray < 72; ++ray) {
+            float a = glm::radians(ray * 5.0f + 2.5f);
+            Vec2 dir{std::cos(a), std::sin(a)};
+            bool was = body->AlphaAt(c) > 0.5f;
+            for (float r = 0.5f; r < wheel->wheelPosition.width * 0.5f; r += 0.5f) {
+                bool is = body->AlphaAt(c + r * dir) > 0.5f;
+                if (is == was) continue;
+                // Two pixels on the bare side of the border must be dark.
+                Vec2 outside = c + (was ? r + 2 : r - 2.5f) * dir;
+                ++borders;
+                if (edge->AlphaAt(outside) < 0.5f) ++bare;
+                was = is;
+            }
+        }
+        EXPECT_GT(borders, 72 * 2);
+        EXPECT_EQ(bare, 0) << "borders of the wheel with no dark outline beside them";
+    }
+    steer::wheelFreeSpeed = freeSpeed;
+    steer::wheelAngle = 0;
 }
 
 }  // namespace
