@@ -101,6 +101,21 @@ void SetSuspension(PlayerCarParts& parts, float front, float rear) {
     SetSuspension(parts, Axle::Rear, rear);
 }
 
+void StandOnSuspension(VehicleController& car, float floorY, float heading) {
+    const auto& w = car.wheelSettings;
+    float front = 0.5f * (w[0].suspensionDistance + w[1].suspensionDistance);
+    float rear = 0.5f * (w[2].suspensionDistance + w[3].suspensionDistance);
+    float wheelbase = 0.5f * (w[0].position.z + w[1].position.z - w[2].position.z - w[3].position.z);
+    // A higher front tips the nose up, which is a turn about the car's right (-x in these angles).
+    float pitch = wheelbase > 0 ? -glm::degrees(std::atan((front - rear) / wheelbase)) : 0.0f;
+    float mountBelow = 0.25f * (w[0].position.y + w[1].position.y + w[2].position.y + w[3].position.y);
+    float y = floorY + w[0].radius + 0.5f * (front + rear) - mountBelow;
+    car.transform().SetPose({car.transform().position().x, y, car.transform().position().z}, EulerDegrees(Vec3(pitch, heading, 0)));
+    // The controller poses the wheels from these at its next step; a kinematic car's springs
+    // are never worked out, so they keep what is set here.
+    for (Wheel& wheel : car.wheels) wheel.springLength = std::max(0.0f, wheel.settings().suspensionDistance);
+}
+
 void SetCamber(PlayerCarParts& parts, Axle axle, float v) {
     if (!std::isfinite(v)) v = 0;
     VehicleController* car = parts.vehicle.get();

@@ -39,6 +39,10 @@ enum class Axle { Front, Rear };  // wheels 0 and 1, wheels 2 and 3
 // A distance outside 0..1 m is held at the nearer end.
 void SetSuspension(PlayerCarParts& parts, Axle axle, float distance);
 void SetSuspension(PlayerCarParts& parts, float front, float rear);
+// A car shown standing (kinematic, no springs at work) on a floor at height floorY, turned to
+// heading degrees: each axle stands its suspension's whole travel above its wheels, and the
+// wheels on the floor, so the garage's setting reads as ride height from lowest to highest.
+void StandOnSuspension(VehicleController& car, float floorY, float heading);
 // Degrees; the left wheel of the pair turns by -v about its forward axis, the right by +v,
 // replacing any camber set before. Positive values tuck the tops of the wheels in.
 void SetCamber(PlayerCarParts& parts, Axle axle, float v);

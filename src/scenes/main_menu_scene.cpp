@@ -5,6 +5,7 @@
 #include "ads/ad_button_cilck.h"
 #include "ads/reward_free.h"
 #include "content/player_car.h"
+#include "garage/car_dressing.h"
 #include "garage/driver_instantiate.h"
 #include "garage/garage_camera.h"
 #include "levels/parking_sensors.h"
@@ -64,9 +65,14 @@ public:
     // The car's heading on the turntable at 0: side on to the camera, so a screen's angle of 90
     // shows the rear and -90 the front.
     float offset = 138;
+    float top = 0.3f;  // the plinth's upper face, where the wheels stand
 
     void LateUpdate() override {
-        if (GameObject* car = rider.get()) car->transform().SetEulerAngles({0, transform().eulerAngles().y + offset, 0});
+        GameObject* car = rider.get();
+        if (!car) return;
+        float heading = transform().eulerAngles().y + offset;
+        if (auto* v = car->GetComponent<VehicleController>()) StandOnSuspension(*v, top, heading);
+        else car->transform().SetEulerAngles({0, heading, 0});
     }
 };
 
