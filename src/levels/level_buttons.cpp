@@ -21,6 +21,8 @@ GameObject* AddLevelLock(Button& levelButton, const std::string& prefix, Handle<
     UiImage* shade = CreateImage(&levelButton.gameObject(), "Lock", {{0.5f, 0.5f}, {0, 0}, size}, {0, 0, 0, 0.5f},
                                  Sprites::RoundedPanel());
     shade->type = ImageType::Sliced;
+    // Over the whole button whatever size its container gives it.
+    shade->GetComponent<RectTransform>()->Stretch();
     // In the corner, so the number and the (empty) stars stay readable.
     const float side = size.y * 0.36f;
     UiImage* icon = CreateImage(&shade->gameObject(), "Padlock", {{1, 1}, {-side * 0.5f - 6, -side * 0.5f - 6}, {side, side}},

@@ -12,9 +12,11 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/idle_frames.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
 #include "localization/ui_kit.h"
 
 namespace vd {
@@ -29,15 +31,46 @@ void BuildLevelSelectScene(World& w, const LevelSelectScreen& screen) {
     c->backgroundColor = {0.09f, 0.11f, 0.16f, 1};
 
     GameObject* canvas = CreateCanvas(w, screen.canvasName);
-    CreateLabel(canvas, "Title", {{0.5f, 1}, {0, -90}, {1200, 110}}, screen.titleKey, 80);
-    GameObject* hint = CreateLockedHint(canvas, {{0.5f, 0}, {0, 60}, {1100, 80}});
-    constexpr int kColumns = 8;
+    // The page: Back and the title along the top, the forty levels in the middle, and a strip
+    // kept free at the foot for the locked hint, so the hint never lands on a level.
+    GameObject* page = CreateUiObject(canvas, "Page", {});
+    page->GetComponent<RectTransform>()->Stretch();
+    auto* column = page->AddComponent<BoxContainer>();
+    column->vertical = true;
+    column->spacing = 20;
+    column->padding = {40, 40, 35, 20};
+
+    GameObject* head = &CreateBox(page, "Head", false, 30)->gameObject();
+    Want(head, {0, 110});
+    Button* back = CreateHandlerButton(head, "Back", {{0.5f, 0.5f}, {0, 0}, {220, 100}}, TextKeys::common_back,
+                                       [] { SceneManager::LoadScene(0); }, kGrey);
+    Want(&back->gameObject(), {220, 100}, 0, false);
+    Want(&CreateLabel(head, "Title", {}, screen.titleKey, 80)->gameObject(), {0, 110}, 1);
+    // As wide as Back, so the title stands in the middle of the screen.
+    Want(CreateUiObject(head, "Room", {}), {220, 0});
+
+    // The levels keep their size on every shape; the block stands in the middle of its room.
+    auto* grid = CreateUiObject(page, "Levels", {})->AddComponent<GridContainer>();
+    grid->columns = 8;
+    grid->spacing = 30;
+    grid->rowSpacing = 10;
+    grid->fillWidth = false;
+    grid->mainAlign = LayoutAlign::Center;
+    grid->crossAlign = LayoutAlign::Center;
+    Want(&grid->gameObject(), {0, 0}, 1);
+
+    BoxContainer* foot = CreateBox(page, "Foot", false, 0);
+    foot->mainAlign = LayoutAlign::Center;
+    Want(&foot->gameObject(), {0, 80});
+    GameObject* hint = CreateLockedHint(&foot->gameObject(), {{0.5f, 0.5f}, {0, 0}, {1100, 80}});
+    Want(hint, {1100, 80}, 0, false);
+
+    const Vec2 buttonSize{190, 150};
     std::vector<LevelButton*> buttons;
     for (int n = 1; n <= 40; ++n) {
-        int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
-        Vec2 pos{-770.0f + col * 220.0f, 320.0f - row * 160.0f};
-        Button* b = CreateButton(canvas, std::to_string(n), {{0.5f, 0.5f}, pos, {190, 150}}, std::to_string(n),
-                                 {0.18f, 0.40f, 0.78f, 1});
+        Button* b = CreateButton(&grid->gameObject(), std::to_string(n), {{0.5f, 0.5f}, {0, 0}, buttonSize},
+                                 std::to_string(n), {0.18f, 0.40f, 0.78f, 1});
+        Want(&b->gameObject(), buttonSize, 0, false);
         LevelButton* level = screen.addButton ? screen.addButton(b->gameObject()) : nullptr;
         if (level) b->onClick.AddListener(level, [level] { level->Bas(); });
         buttons.push_back(level);
@@ -51,11 +84,6 @@ void BuildLevelSelectScene(World& w, const LevelSelectScreen& screen) {
         }
         if (n > 1) AddLevelLock(*b, screen.lockPrefix, H(hint));
     }
-    CreateHandlerButton(canvas, "Back", {{0, 1}, {150, -90}, {220, 100}}, TextKeys::common_back,
-                        [] { SceneManager::LoadScene(0); }, kGrey);
-    // Drawn over the buttons: the hint, then the loading overlay on top of everything.
-    hint->transform().SetParent(nullptr, false);
-    hint->transform().SetParent(&canvas->transform(), false);
     GameObject* loading = CreateLoadingOverlay(canvas);
     for (LevelButton* level : buttons) {
         if (level) level->loading = loading->handle();

@@ -46,6 +46,12 @@ cat >"$tmp/level.script" <<'SCRIPT'
 frames 3
 expect scene SelectParking
 expect layout fits
+# A locked level answers with its hint, which keeps clear of the levels (the last level stays
+# locked: the runs before win only the first).
+tap 40
+frames 2
+expect active LockedHint true
+expect layout fits
 tap 1
 frames 30
 expect scene Parking
@@ -71,6 +77,12 @@ SCRIPT
 cat >"$tmp/lap.script" <<'SCRIPT'
 frames 3
 expect layout fits
+# A locked level answers with its hint, which keeps clear of the levels (the last level stays
+# locked: the runs before win only the first).
+tap 40
+frames 2
+expect active LockedHint true
+expect layout fits
 tap 1
 frames 30
 expect scene Lap
@@ -92,6 +104,12 @@ expect layout fits
 SCRIPT
 cat >"$tmp/ramp.script" <<'SCRIPT'
 frames 3
+expect layout fits
+# A locked level answers with its hint, which keeps clear of the levels (the last level stays
+# locked: the runs before win only the first).
+tap 40
+frames 2
+expect active LockedHint true
 expect layout fits
 tap 1
 frames 30
@@ -118,6 +136,12 @@ SCRIPT
 cat >"$tmp/career.script" <<'SCRIPT'
 frames 3
 expect scene SelectCareer
+expect layout fits
+# A locked level answers with its hint, which keeps clear of the levels (the last level stays
+# locked: the runs before win only the first).
+tap 40
+frames 2
+expect active LockedHint true
 expect layout fits
 tap 1
 frames 30
@@ -147,6 +171,12 @@ SCRIPT
 cat >"$tmp/checkpoint.script" <<'SCRIPT'
 frames 3
 expect scene SelectCheckpoint
+expect layout fits
+# A locked level answers with its hint, which keeps clear of the levels (the last level stays
+# locked: the runs before win only the first).
+tap 40
+frames 2
+expect active LockedHint true
 expect layout fits
 tap 1
 frames 30
