@@ -164,17 +164,22 @@ void ScenePasses::ShadowPass(RenderStats& stats) {
     PhaseTimer timer(FramePhase::Shadow);
     gpu_.UploadInstances(plan.instances);
     for (const DrawBatch& b : plan.opaque) {
-        const GpuMesh& g = gpu_.MeshBuffers(*b.mesh);
-        glBindVertexArray(g.vao);
-        gpu_.BindInstances(b.firstInstance);
-        SubMesh range = b.mesh->subMesh(b.subMesh);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * 4),
-                                static_cast<GLsizei>(b.instanceCount));
-        ++stats.drawCalls;
+        DrawInstances(b, stats);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (finishPhases) glFinish();
+}
+
+// One batch's instances of its sub-mesh, with whatever program and material are bound.
+void ScenePasses::DrawInstances(const DrawBatch& b, RenderStats& stats) {
+    const GpuMesh& g = gpu_.MeshBuffers(*b.mesh);
+    glBindVertexArray(g.vao);
+    gpu_.BindInstances(b.firstInstance);
+    SubMesh range = b.mesh->subMesh(b.subMesh);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * 4),
+                            static_cast<GLsizei>(b.instanceCount));
+    ++stats.drawCalls;
 }
 
 void ScenePasses::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats) {
@@ -183,18 +188,6 @@ void ScenePasses::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32
     float layer = -1;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
-        // Paint laid on a surface (kerbs, lines, decals on a road) is pulled towards the eye by
-        // its layer in the depth buffer's own steps, so it wins over what lies under it at any
-        // distance; the slope factor keeps it so on surfaces seen edge-on.
-        if (float want = m.GetFloat("_DepthLayer"); want != layer) {
-            layer = want;
-            if (layer > 0) {
-                glEnable(GL_POLYGON_OFFSET_FILL);
-                glPolygonOffset(-layer, -2.0f * layer);
-            } else {
-                glDisable(GL_POLYGON_OFFSET_FILL);
-            }
-        }
         // A screen showing a camera's picture is left out of that camera's own picture: reading
         // a texture while drawing into it is undefined, and the endless mirror costs a flush.
         if (drawingInto && m.mainTexture().renderTarget == drawingInto) continue;
@@ -207,6 +200,18 @@ void ScenePasses::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32
         }
         if (&m != bound) {
             bound = &m;
+            // Paint laid on a surface (kerbs, lines, decals on a road) is pulled towards the eye
+            // by its layer in the depth buffer's own steps, so it wins over what lies under it at
+            // any distance; the slope factor keeps it so on surfaces seen edge-on.
+            if (float want = m.GetFloat("_DepthLayer"); want != layer) {
+                layer = want;
+                if (layer > 0) {
+                    glEnable(GL_POLYGON_OFFSET_FILL);
+                    glPolygonOffset(-layer, -2.0f * layer);
+                } else {
+                    glDisable(GL_POLYGON_OFFSET_FILL);
+                }
+            }
             glUniform4fv(p.u.color, 1, glm::value_ptr(m.GetColor("_Color")));
             glUniform4fv(p.u.tint, 1, glm::value_ptr(m.GetColor("_TintColor")));
             glUniform3fv(p.u.emission, 1, glm::value_ptr(Vec3(m.GetColor("_EmissionColor"))));
@@ -217,14 +222,7 @@ void ScenePasses::DrawBatches(const std::vector<DrawBatch>& batches, std::uint32
             glBindTexture(GL_TEXTURE_2D, gpu_.Texture(m.mainTexture(), target));
             glUniform1i(p.u.flipV, target ? 0 : 1);
         }
-        const GpuMesh& g = gpu_.MeshBuffers(*b.mesh);
-        glBindVertexArray(g.vao);
-        gpu_.BindInstances(b.firstInstance);
-        SubMesh range = b.mesh->subMesh(b.subMesh);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * 4),
-                                static_cast<GLsizei>(b.instanceCount));
-        ++stats.drawCalls;
+        DrawInstances(b, stats);
         stats.instances += static_cast<int>(b.instanceCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

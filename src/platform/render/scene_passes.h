@@ -44,6 +44,7 @@ private:
     void ChooseLamps();
     void DrawSky(const Camera& cam, float aspect, RenderStats& stats);
     void DrawBatches(const std::vector<DrawBatch>& batches, std::uint32_t drawingInto, RenderStats& stats);
+    void DrawInstances(const DrawBatch& b, RenderStats& stats);
     void SetPassUniforms(LitProgram& p);
     unsigned FlagsFor(const DrawBatch& b) const;
 
