@@ -256,18 +256,9 @@ GameObject* MapLock(GameObject* card, const MapEntry& e, Reward_Free* rf) {
     return o;
 }
 
-// A panel's head: its back button on the left and its title in the room left beside the coin box.
-void Head(GameObject* column, const char* back, const char* titleKey, std::function<void()> run) {
-    GameObject* row = &CreateBox(column, "Head", false, 30)->gameObject();
-    Want(row, {0, 110});
-    Placed(row, back, {260, 100}, TextKeys::common_back, std::move(run), kGrey);
-    Want(&CreateLabel(row, "Title", {}, titleKey, 72)->gameObject(), {0, 110}, 1);
-    Want(CreateUiObject(row, "CoinRoom", {}), {420, 0});
-}
-
 void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
     Fill(panel, true, 30, {40, 40, 35, 40});
-    Head(panel, "Modes_back", TextKeys::modes_title, [m] { m->Modes_back(); });
+    PanelHead(panel, "Modes_back", TextKeys::modes_title, [m] { m->Modes_back(); });
     auto* grid = CreateUiObject(panel, "Cards", {})->AddComponent<GridContainer>();
     grid->columns = 5;
     grid->spacing = 40;
@@ -328,15 +319,8 @@ void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
 }
 
 void BuildGaragePanel(GameObject* canvas, GameObject* panel, Menu* m) {
-    GameObject* top = CreateUiObject(panel, "Top", {});
-    RectTransform* band = top->GetComponent<RectTransform>();
-    band->anchorMin = {0, 1};
-    band->anchorMax = {1, 1};
-    band->pivot = {0.5f, 1};
-    band->sizeDelta = {0, 110};
-    band->SetAnchoredPosition({0, -35});
-    Fill(top, true, 0, {40, 40, 0, 0});
-    Head(top, "Garage_back", TextKeys::garage_title, [m] { m->Garage_back(); });
+    Fill(panel, true, 20, {40, 40, 35, 40});
+    PanelHead(panel, "Garage_back", TextKeys::garage_title, [m] { m->Garage_back(); });
     BuildGarageScreens(canvas, panel, m);
 }
 
