@@ -405,7 +405,8 @@ void TuningStrip(GameObject* screen, Menu* m, Tuning t) {
     BoxContainer* rows = strip->AddComponent<BoxContainer>();
     rows->vertical = true;
     rows->spacing = 40;
-    rows->mainAlign = LayoutAlign::Center;
+    rows->padding.bottom = 55;
+    rows->mainAlign = LayoutAlign::End;
     switch (t) {
         case Tuning::Suspension:
             // The range spans the coupling thresholds of the two handlers.
