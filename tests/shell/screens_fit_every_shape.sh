@@ -56,6 +56,24 @@ tap 1
 frames 30
 expect scene Parking
 expect layout fits
+# Each steering layout, the level restarted so its start reads the stored scheme: the wheel on
+# the right moves the pedals, the lever and the aids to the other side.
+set pref int control 1
+tap Pause
+tap Restart_Pause
+frames 30
+expect active steer_right true
+expect layout fits
+set pref int control 2
+tap Pause
+tap Restart_Pause
+frames 30
+expect active ok true
+expect layout fits
+set pref int control 0
+tap Pause
+tap Restart_Pause
+frames 30
 tap Pause
 frames 2
 expect layout fits
