@@ -323,7 +323,7 @@ void Aids(const PanelParts& k) {
     // Hung from the top edge, clear of the horn even on a 21:9 screen's shorter canvas; with the
     // wheel on the right they move to the left, under the speed readout that holds that corner.
     // Each aid's two buttons share a place, one of them shown.
-    const float top = mirrored ? -320.0f : -175.0f;
+    const float top = mirrored ? -330.0f : -175.0f;
     GameObject* column = &Cluster(control, "Aids", true, 10, {mirrored ? 0.0f : 1.0f, 1.0f}, side(-15, top), {160, 260})->gameObject();
     for (const Aid& a : aids) {
         Button* on = AidButton(column, a.on, a.caption, false);
@@ -343,16 +343,26 @@ void Readout(const PanelParts& k) {
     button_ic* bi = k.bi;
     GameObject* control = k.control;
     // Speed and gear under the lamps, clear of the wheel, the pedals and the mirror in every
-    // layout, and large enough to read at a glance on a small screen.
-    UiImage* dash = CreateImage(control, "SpeedReadout", {{0, 1}, {215, -235}, {390, 140}}, kGlass, Sprites::RoundedPanel());
+    // layout, and large enough to read at a glance on a small screen: the number over its unit,
+    // the gear beside the number.
+    UiImage* dash = CreateImage(control, "SpeedReadout", {}, kGlass, Sprites::RoundedPanel());
+    dash->GetComponent<RectTransform>()->Place({0, 1}, {20, -165}, {390, 152}, {0, 1});
     dash->type = ImageType::Sliced;
     dash->raycastTarget = false;
+    auto* grid = dash->gameObject().AddComponent<GridContainer>();
+    grid->spacing = 8;
+    grid->rowSpacing = 0;
+    grid->padding = {20, 2, 0, 0};
+    grid->fillWidth = false;
+    grid->fillHeight = true;
     auto* readout = dash->gameObject().AddComponent<SpeedReadout>();
-    Text* speed = CreateText(&dash->gameObject(), "speedText", {{0, 0.5f}, {120, 8}, {200, 120}}, "0", 96,
-                             TextAnchor::MiddleRight);
-    Text* unit = Caption(&dash->gameObject(), TextKeys::car_speed_unit, {{0, 0}, {120, 22}, {200, 40}}, 28);
-    unit->alignment = TextAnchor::MiddleRight;
-    Text* gear = CreateText(&dash->gameObject(), "gearText", {{1, 0.5f}, {-82, 0}, {160, 120}}, "D", 80);
+    Text* speed = CreateText(&dash->gameObject(), "speedText", {}, "0", 96, TextAnchor::MiddleRight);
+    Text* gear = CreateText(&dash->gameObject(), "gearText", {}, "D", 80);
+    Text* unit = Caption(&dash->gameObject(), TextKeys::car_speed_unit, {}, 28);
+    unit->alignment = TextAnchor::UpperRight;
+    Want(&speed->gameObject(), {200, 0});
+    Want(&gear->gameObject(), {160, 0});
+    Want(&unit->gameObject(), {200, 0});
     unit->color = kDim;
     gear->color = kSignalLit;
     for (Text* t : {speed, unit, gear}) t->raycastTarget = false;
