@@ -1,6 +1,8 @@
 #include "controls/gear_box.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "controls/engine_sound.h"
 #include "platform/core/probes.h"
@@ -50,6 +52,14 @@ void GearBox::ShiftDown() {
 
 void GearBox::Denemeler() { StartRoutine(SlowDownCar()); }
 
+// The knob sits in its place rather than at a copy of the place's position: the lever's places
+// are laid out by its containers, which have not run yet when the level starts and run again
+// whenever the screen changes shape, so a copied position would be stale or zero.
+void GearBox::SeatKnob(RectTransform& knob, RectTransform& place) {
+    if (knob.transform().parent() != &place.transform()) knob.transform().SetParent(&place.transform(), false);
+    knob.Place({0.5f, 0.5f}, {0, 0}, knob.sizeDelta);
+}
+
 void GearBox::SimulateShift() {
     lastGearValue = static_cast<float>(manuelGear);
     if (manuelGear < -1 || manuelGear > 5) return;
@@ -63,7 +73,7 @@ void GearBox::SimulateShift() {
     if (EngineSound* sound = engineSound.get()) sound->settings.wheelsToEngineRatio = differentialRatio * gearRatios[slot];
     RectTransform* knob = gearImage.get();
     RectTransform* place = gearTransforms[slot].get();
-    if (knob && place) knob->SetAnchoredPosition(place->anchoredPosition());
+    if (knob && place) SeatKnob(*knob, *place);
     if (GameObject* light = rearLight.get()) light->SetActive(manuelGear == -1);
 }
 
@@ -79,8 +89,23 @@ Routine GearBox::SlowDownCar() {
 }
 
 namespace {
+// The gear whose place on screen holds the knob's centre, as of the latest layout: what the
+// player sees the lever in. -9 when the knob stands in no place.
+std::optional<std::string> KnobGear() {
+    GearBox* box = FindObjectOfType<GearBox>();
+    RectTransform* knob = box ? box->gearImage.get() : nullptr;
+    if (!knob || !knob->laidOut()) return std::nullopt;
+    const Vec2 centre = knob->ScreenCenter();
+    for (std::size_t i = 0; i < box->gearTransforms.size(); ++i) {
+        RectTransform* place = box->gearTransforms[i].get();
+        if (place && place->ContainsScreenPoint(centre)) return ProbeText(static_cast<int>(i) - 1);
+    }
+    return ProbeText(-9);
+}
+
 // What scripts read of this file's classes by name.
 const ProbeList kProbes{
+    {"GearBox.knobGear", KnobGear},
     {"GearBox.manuelGear", ValueProbe(&GearBox::manuelGear)},
     {"GearBox.lastGearValue", FieldProbe(&GearBox::lastGearValue)},
 };

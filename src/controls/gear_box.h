@@ -28,8 +28,8 @@ public:
     // Reverse, neutral, 1st .. 5th. Neutral keeps a ratio so the engine model revs freely.
     std::array<float, 7> gearRatios{3.3f, 2.2f, 3.4f, 2.1f, 1.45f, 1.1f, 0.87f};
     float differentialRatio = 3.7f;
-    // The lever's knob rectangle for each gear, same order; the Left set is for the layout
-    // with the steering wheel on the right.
+    // The lever's knob place for each gear, same order (the knob is seated in it); the Left set
+    // is for the layout with the steering wheel on the right.
     std::array<Handle<RectTransform>, 7> gearTransforms;
     std::array<Handle<RectTransform>, 7> gearTransformsLeft;
     Handle<RectTransform> gearImage;  // the knob; the object tagged "gearTopuz" wins at start
@@ -51,6 +51,7 @@ public:
 private:
     Routine SlowDownCar();
     void setTransforms();
+    static void SeatKnob(RectTransform& knob, RectTransform& place);
     int brakeHolds_ = 0;  // downshift brakes started; only the latest one releases the brake
 };
 

@@ -250,47 +250,55 @@ void Selector(const PanelParts& k) {
 void Lever(const PanelParts& k, const InCarPanelHooks& hooks) {
     InCarPanel& p = k.p;
     button_ic* bi = k.bi;
-    GameObject* control = k.control;
-    const bool mirrored = k.mirrored;
-    const Vec2 pedalAnchor = k.pedalAnchor;
-    auto side = [&k](float x, float y) { return k.Side(x, y); };
-    // The manual lever: a gate of seven knob places, R at the bottom, 5 at the top, with the
-    // shift buttons on the wheel's side of it. Each layout has its own set of places so the
-    // mirrored gate keeps its track on the outside.
-    UiImage* gate = CreateImage(control, "gearManuel", {pedalAnchor, side(-605, 280), {250, 480}}, kGlass,
+    // The manual lever: a gate of seven knob places, R at the bottom, 5 at the top, each with
+    // its mark on the outside and the shift buttons on the wheel's side. With the wheel on the
+    // right the row stands the other way round, so the track keeps to the outside.
+    UiImage* gate = CreateImage(k.control, "gearManuel", {k.pedalAnchor, k.Side(-605, 280), {250, 480}}, kGlass,
                                 Sprites::RoundedPanel());
     gate->type = ImageType::Sliced;
     gate->gameObject().SetTag("manuelGear");
     GameObject* g = &gate->gameObject();
     p.gearPanel = H(g);
+    auto* row = g->AddComponent<BoxContainer>();
+    row->spacing = 8;
+    row->padding = {7, 7, 0, 0};
+    row->reverse = k.mirrored;
+
+    GameObject* shifts = &CreateBox(g, "Shifts", true, 20)->gameObject();
+    Want(shifts, {0, 0}, 0, false);
+    Button* up = Slotted(shifts, "ShiftUp", {110, 170});
+    Icon(&up->gameObject(), "Icon", Sprites::Arrow(), {80, 80})->transform().SetLocalEulerAngles({0, 0, 90});
+    if (hooks.shiftUp) up->onClick.AddListener(bi, hooks.shiftUp);
+    Button* down = Slotted(shifts, "ShiftDown", {110, 170});
+    Icon(&down->gameObject(), "Icon", Sprites::Arrow(), {80, 80})->transform().SetLocalEulerAngles({0, 0, -90});
+    if (hooks.shiftDown) down->onClick.AddListener(bi, hooks.shiftDown);
+
+    // The places stand top (5th) to bottom (reverse) over the track; the knob sits in one.
+    GameObject* places = &CreateBox(g, "GearPlaces", true, 0)->gameObject();
+    Want(places, {0, 0}, 0, false);
+    UiImage* track = CreateImage(places, "Track", {}, {0, 0, 0, 0.55f}, Sprites::RoundedPanel());
+    track->type = ImageType::Sliced;
+    track->raycastTarget = false;
+    track->GetComponent<RectTransform>()->Stretch({22, 10}, {22, 10});
+    Want(&track->gameObject(), {0, 0})->ignore = true;
+    GameObject* marks = &CreateBox(g, "GearMarks", true, 0)->gameObject();
+    Want(marks, {0, 0}, 0, false);
     static const char* kGears[7] = {"R", "N", "1", "2", "3", "4", "5"};
-    float track = mirrored ? -55.0f : 55.0f;
-    UiImage* slot = CreateImage(g, "Track", {{0.5f, 0.5f}, {track, 0}, {26, 400}}, {0, 0, 0, 0.55f},
-                                Sprites::RoundedPanel());
-    slot->type = ImageType::Sliced;
-    slot->raycastTarget = false;
-    for (int i = 0; i < 7; ++i) {
-        float y = -180.0f + 60.0f * i;
-        p.gearTransforms[static_cast<std::size_t>(i)] =
-            H(CreateUiObject(g, std::string("gear_") + kGears[i], {{0.5f, 0.5f}, {55, y}, {70, 50}}));
-        p.gearTransformsLeft[static_cast<std::size_t>(i)] =
-            H(CreateUiObject(g, std::string("gearL_") + kGears[i], {{0.5f, 0.5f}, {-55, y}, {70, 50}}));
-        Text* mark = CreateText(g, std::string("Mark_") + kGears[i], {{0.5f, 0.5f}, {track * 1.85f, y}, {50, 50}},
-                                kGears[i], 30);
+    const Vec2 place{70, 60};
+    for (int i = 6; i >= 0; --i) {
+        GameObject* at = CreateUiObject(places, std::string("gear_") + kGears[i], {});
+        Want(at, place);
+        p.gearTransforms[static_cast<std::size_t>(i)] = H(at);
+        Text* mark = CreateText(marks, std::string("Mark_") + kGears[i], {}, kGears[i], 30);
+        Want(&mark->gameObject(), {40, place.y});
         mark->color = i == 0 ? kHazardLit : kDim;
+        mark->raycastTarget = false;
     }
-    const auto& start = mirrored ? p.gearTransformsLeft : p.gearTransforms;
-    Vec2 neutral = start[1]->GetComponent<RectTransform>()->anchoredPosition();
-    UiImage* knob = CreateImage(g, "gearTopuz", {{0.5f, 0.5f}, neutral, {70, 70}}, kIcon, Sprites::Circle());
+    UiImage* knob = CreateImage(places, "gearTopuz", {{0.5f, 0.5f}, {0, 0}, {70, 70}}, kIcon, Sprites::Circle());
+    Want(&knob->gameObject(), {0, 0})->ignore = true;
     knob->raycastTarget = false;
     knob->gameObject().SetTag("gearTopuz");
     p.gearKnob = H(&knob->gameObject());
-    Button* up = GlassButton(g, "ShiftUp", {{0.5f, 0.5f}, {-track * 0.9f, 95}, {110, 170}});
-    Icon(&up->gameObject(), "Icon", Sprites::Arrow(), {80, 80})->transform().SetLocalEulerAngles({0, 0, 90});
-    if (hooks.shiftUp) up->onClick.AddListener(bi, hooks.shiftUp);
-    Button* down = GlassButton(g, "ShiftDown", {{0.5f, 0.5f}, {-track * 0.9f, -95}, {110, 170}});
-    Icon(&down->gameObject(), "Icon", Sprites::Arrow(), {80, 80})->transform().SetLocalEulerAngles({0, 0, -90});
-    if (hooks.shiftDown) down->onClick.AddListener(bi, hooks.shiftDown);
 }
 
 // The driving aids' switches.

@@ -31,10 +31,8 @@ struct InCarPanel {
     Handle<GameObject> TCSon, TCSoff, ABSon, ABSoff, ESPon, ESPoff;
     Handle<GameObject> gearPanel;    // tag "manuelGear"
     Handle<GameObject> gearKnob;     // tag "gearTopuz"
-    // Knob positions R, N, 1..5: beside the pedals for the wheel on the left (and the arrows
-    // and tilt), and the mirrored set for the wheel on the right.
+    // The knob's places R, N, 1..5, on the lever's track whichever side the wheel is on.
     std::array<Handle<GameObject>, 7> gearTransforms;
-    std::array<Handle<GameObject>, 7> gearTransformsLeft;
     Handle<GameObject> signalLeftImg, signalRightImg, signalAllImg, signalAllInterior;
 };
 

@@ -153,7 +153,7 @@ DrivingRig AddDrivingRig(World& w, GameObject* car, GameObject* canvas, const Dr
     reverse->buttons = rig.panel.buttons;
     for (std::size_t i = 0; i < 7; ++i) {
         box->gearTransforms[i] = Rect(rig.panel.gearTransforms[i]);
-        box->gearTransformsLeft[i] = Rect(rig.panel.gearTransformsLeft[i]);
+        box->gearTransformsLeft[i] = box->gearTransforms[i];  // the lever mirrors itself
     }
     box->gearImage = Rect(rig.panel.gearKnob);
 

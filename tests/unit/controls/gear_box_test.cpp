@@ -27,7 +27,7 @@ protected:
     }
     void Build() {
         GameObject* canvas = CreateCanvas(world, "Ui");
-        GameObject* lever = CreateUiObject(canvas, "lever", {{0.5f, 0.5f}, {0, 0}, {300, 300}});
+        lever = CreateUiObject(canvas, "lever", {{0.5f, 0.5f}, {0, 0}, {300, 300}});
         sound = carObject->AddComponent<EngineSound>();
         box = carObject->AddComponent<GearBox>();
         for (int i = 0; i < 7; ++i) {
@@ -44,7 +44,14 @@ protected:
     Handle<RectTransform> Rect(GameObject* parent, Vec2 at) {
         return CreateUiObject(parent, "slot", {{0.5f, 0.5f}, at, {40, 40}})->GetComponent<RectTransform>()->HandleAs<RectTransform>();
     }
-    float KnobX() { return knob->GetComponent<RectTransform>()->anchoredPosition().x; }
+    // Where the knob stands in the lever, whatever it is seated in.
+    Vec2 KnobAt() {
+        Vec2 at{0, 0};
+        for (Transform* t = &knob->transform(); t && &t->gameObject() != lever; t = t->parent())
+            at += Vec2(t->localPosition().x, t->localPosition().y);
+        return at;
+    }
+    float KnobX() { return KnobAt().x; }
     void ShiftTo(int gear) {
         while (GearBox::manuelGear < gear) box->ShiftUp();
         while (GearBox::manuelGear > gear) box->ShiftDown();
@@ -53,6 +60,7 @@ protected:
     SettingsStore store{""};
     EngineSound* sound = nullptr;
     GearBox* box = nullptr;
+    GameObject* lever = nullptr;
     GameObject* knob = nullptr;
     GameObject* light = nullptr;
 };
@@ -120,6 +128,17 @@ TEST_F(GearBoxTest, WheelOnTheRightUsesTheLeftHandSlotsFromTheStart) {
     EXPECT_FLOAT_EQ(KnobX(), -10.0f);
     box->ShiftUp();
     EXPECT_FLOAT_EQ(KnobX(), -20.0f);
+}
+
+// The lever's places are laid out after the level starts (and again when the screen changes
+// shape): the knob stands wherever its gear's place ends up, not where the place was at the shift.
+TEST_F(GearBoxTest, TheKnobStaysOnItsPlaceWhenThePlaceMovesAfterTheShift) {
+    Build();
+    box->gearTransforms[1]->SetAnchoredPosition({50, 60});
+    EXPECT_EQ(KnobAt(), Vec2(50, 60));
+    ShiftTo(2);
+    box->gearTransforms[3]->SetAnchoredPosition({-70, -30});
+    EXPECT_EQ(KnobAt(), Vec2(-70, -30));
 }
 
 TEST_F(GearBoxTest, AGearOutsideTheLeverIsOnlyRecorded) {
