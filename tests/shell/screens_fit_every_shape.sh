@@ -57,12 +57,15 @@ frames 30
 expect scene Parking
 expect layout fits
 # Each steering layout, the level restarted so its start reads the stored scheme: the wheel on
-# the right moves the pedals, the lever and the aids to the other side.
+# the right moves the pedals, the lever and the aids to the other side. The manual lever's
+# gate stands in for D/R meanwhile, on both sides.
 set pref int control 1
+set pref int manuelGear 2
 tap Pause
 tap Restart_Pause
 frames 30
 expect active steer_right true
+expect active gearManuel true
 expect layout fits
 set pref int control 2
 tap Pause
@@ -71,6 +74,12 @@ frames 30
 expect active ok true
 expect layout fits
 set pref int control 0
+tap Pause
+tap Restart_Pause
+frames 30
+expect active gearManuel true
+expect layout fits
+set pref int manuelGear 0
 tap Pause
 tap Restart_Pause
 frames 30
