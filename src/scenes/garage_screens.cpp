@@ -208,8 +208,11 @@ Sprite CoverSprite(const Image* image) {
     return s;
 }
 
+// One layer of an item's picture; the layers (a ground, the part, a face over a shirt) fill the
+// picture's place in the tile, one over the other.
 UiImage* Picture(GameObject* parent, const std::string& name, const Vec4& color, const Sprite& sprite) {
-    UiImage* img = CreateImage(parent, name, {{0.5f, 0.5f}, {0, 20}, {104, 104}}, color, sprite);
+    UiImage* img = CreateImage(parent, name, {}, color, sprite);
+    img->GetComponent<RectTransform>()->Stretch();
     img->raycastTarget = false;
     return img;
 }
@@ -285,29 +288,40 @@ void PartPicture(GameObject* button, Category c, int i, const Menu& m) {
     }
 }
 
-// An item: a tile the shelf's grid places, its picture, its price (or "stock", or "owned") and,
-// over it by hand, the lock and the selection frame.
+// An item: a tile the shelf's grid places, holding a column of its picture over its price (or
+// "stock", or "owned": one of them shown at a time, in the one place at the foot). The
+// selection frame and the lock are marks laid over the tile, not beside what they mark: the
+// frame rings the whole tile, the lock sits in its top corner over the picture's.
 void ItemButton(GameObject* strip, Menu* m, const CategoryInfo& info, int i) {
     const Vec2 tile{160, 170};
+    const Vec2 foot{150, 40};
     Button* b = CreateButton(strip, std::string(info.handler) + "_" + std::to_string(i), {{0.5f, 0.5f}, {0, 0}, tile}, "", kItemColor);
     Want(&b->gameObject(), tile, 0, false);
     Category c = info.id;
     b->onClick.AddListener(m, [m, c, i] { m->ItemClick(c, i); });
     GameObject* o = &b->gameObject();
-    if (info.look == ItemLook::Swatch) Swatch(o, c, i);
-    else PartPicture(o, c, i, *m);
+    auto* column = o->AddComponent<BoxContainer>();
+    column->vertical = true;
+    column->padding = {0, 0, 13, 4};
+    column->spacing = 9;
+    GameObject* art = CreateUiObject(o, "art", {});
+    Want(art, {104, 104}, 0, false);
+    if (info.look == ItemLook::Swatch) Swatch(art, c, i);
+    else PartPicture(art, c, i, *m);
 
     Menu::Shelf& shelf = m->shelf(c);
     shelf.locks.resize(static_cast<std::size_t>(info.owned.items));
     shelf.marks.resize(static_cast<std::size_t>(info.owned.items));
-    UiImage* mark = CreateImage(o, "selected", {{0.5f, 0.5f}, {0, 0}, tile + Vec2(6)}, kGold, SelectedFrame());
+    UiImage* mark = CreateImage(o, "selected", {}, kGold, SelectedFrame());
+    mark->GetComponent<RectTransform>()->Stretch(Vec2(-3), Vec2(-3));
+    Want(&mark->gameObject(), {0, 0})->ignore = true;
     mark->type = ImageType::Sliced;
     mark->raycastTarget = false;
     mark->gameObject().SetActive(false);
     shelf.marks[static_cast<std::size_t>(i)] = H(&mark->gameObject());
-    const vd::Box foot{{0.5f, 0}, {0, 24}, {150, 40}};
     if (i == 0) {
-        Text* stock = CreateLabel(o, "price", foot, TextKeys::garage_stock, 28);
+        Text* stock = CreateLabel(o, "price", {}, TextKeys::garage_stock, 28);
+        Want(&stock->gameObject(), foot, 0, false);
         stock->raycastTarget = false;
         return;
     }
@@ -316,16 +330,19 @@ void ItemButton(GameObject* strip, Menu* m, const CategoryInfo& info, int i) {
     BoxContainer* costRow = CreateBox(o, "cost", false, 6);
     costRow->mainAlign = LayoutAlign::Center;
     GameObject* cost = &costRow->gameObject();
-    cost->GetComponent<RectTransform>()->Place(foot.anchor, foot.position, foot.size);
+    Want(cost, foot, 0, false);
     UiImage* coin = CreateImage(cost, "coin", {}, kGold, Sprites::Circle());
     coin->raycastTarget = false;
     Want(&coin->gameObject(), {28, 28}, 0, false);
     Text* t = CreateText(cost, "price", {}, price == kNotForSale ? "-" : Utilities::FormatN0(price), 28, TextAnchor::MiddleLeft);
     t->raycastTarget = false;
-    Text* owned = CreateLabel(o, "owned", foot, TextKeys::garage_owned, 28);
+    Text* owned = CreateLabel(o, "owned", {}, TextKeys::garage_owned, 28);
+    Want(&owned->gameObject(), foot, 0, false);
     owned->color = {0.55f, 0.95f, 0.60f, 1};
     owned->raycastTarget = false;
-    UiImage* lock = CreateImage(o, "lock", {{1, 1}, {-24, -24}, {40, 40}}, kGold, LockIcon());
+    UiImage* lock = CreateImage(o, "lock", {}, kGold, LockIcon());
+    lock->GetComponent<RectTransform>()->Place({1, 1}, {-4, -4}, {40, 40}, {1, 1});
+    Want(&lock->gameObject(), {0, 0})->ignore = true;
     lock->raycastTarget = false;
     shelf.locks[static_cast<std::size_t>(i)] = H(&lock->gameObject());
     auto* tag = o->AddComponent<PriceTag>();
