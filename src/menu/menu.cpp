@@ -92,7 +92,10 @@ void Menu::Start() {
     // here as well.
     Slider_sound();
 
-    MoveMarkTo(Prefs::GetInt(Keys::control.name, Keys::control.def));
+    // The scheme boxes stand where their row puts them, known only once the settings have been
+    // laid out (the first time they are shown): the mark waits for that, then stands on the stored
+    // scheme's box at once.
+    markPending_ = true;
 
     DressGarageCar();
     TuneGarageWheels();
@@ -126,6 +129,7 @@ void Menu::Start() {
 // overlay must not stay up over it for good.
 void Menu::Update() {
     if (instance.get() != this) return;
+    if (markPending_) PlaceMark();
     GameObject* o = loading.get();
     if (o && o->activeSelf() && !SceneManager::loadPending()) o->SetActive(false);
 }
@@ -272,12 +276,31 @@ void Menu::UpdateMoneyText() {
 
 // ---- Settings ----
 
-void Menu::MoveMarkTo(int box) {
+RectTransform* Menu::SchemeBox(int box) const {
     if (box < 0 || box >= static_cast<int>(kutu.size())) box = 0;  // a scheme this game does not know
-    RectTransform* target = kutu[static_cast<std::size_t>(box)].get();
+    return kutu[static_cast<std::size_t>(box)].get();
+}
+
+void Menu::MoveMarkTo(int box) {
+    RectTransform* target = SchemeBox(box);
     if (!target) return;
+    markPending_ = !target->laidOut();
+    if (markPending_) return;
     const Vec3& p = target->transform().localPosition();
     Utilities::MoveX(kutu_.get(), p.x, p.y);
+}
+
+void Menu::PlaceMark() {
+    RectTransform* target = SchemeBox(Prefs::GetInt(Keys::control.name, Keys::control.def));
+    GameObject* mark = kutu_.get();
+    if (!target || !mark) {
+        markPending_ = false;
+        return;
+    }
+    if (!target->laidOut()) return;
+    markPending_ = false;
+    const Vec3& p = target->transform().localPosition();
+    mark->transform().SetLocalPosition({p.x, p.y, mark->transform().localPosition().z});
 }
 
 void Menu::ChooseSteering(int n) {

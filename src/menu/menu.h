@@ -199,6 +199,9 @@ private:
     void BeforeLaunch();
     void ChooseSteering(int n);
     void MoveMarkTo(int box);
+    void PlaceMark();
+    RectTransform* SchemeBox(int box) const;
+    bool markPending_ = false;  // the steering mark still to be put on the stored scheme's box
 
     // Garage
     void DressGarageCar();

@@ -351,13 +351,16 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
     Want(&CreateLabel(head, "Title", {}, TextKeys::settings_title, 68)->gameObject(), {0, 100}, 1);
     Want(CreateUiObject(head, "Balance", {}), {240, 0});
 
-    // The four scheme boxes keep fixed places in their group: the selection mark moves onto a
-    // box's place as soon as the menu starts.
+    // The four scheme boxes in a row of their own; the selection mark, behind them, slides onto
+    // the chosen one once the row is laid out.
     GameObject* steering = SettingRow(back, "SteeringLabel", TextKeys::settings_steering);
     Want(steering, {0, 170});
-    GameObject* boxes = CreateUiObject(steering, "SteeringBoxes", {});
+    BoxContainer* boxRow = CreateBox(steering, "SteeringBoxes", false, 20);
+    boxRow->mainAlign = LayoutAlign::Center;
+    GameObject* boxes = &boxRow->gameObject();
     Want(boxes, {1080, 170}, 0, false);
-    UiImage* mark = Backing(boxes, "kutu_", {{0.5f, 0.5f}, {-405, 0}, {268, 158}}, kGold);
+    UiImage* mark = Backing(boxes, "kutu_", {{0.5f, 0.5f}, {0, 0}, {268, 158}}, kGold);
+    Want(&mark->gameObject(), {0, 0})->ignore = true;
     mark->raycastTarget = false;
     m->kutu_ = H(&mark->gameObject());
     struct Scheme {
@@ -373,8 +376,9 @@ void BuildSettingsPanel(GameObject* panel, Menu* m) {
     };
     for (int i = 0; i < 4; ++i) {
         auto choose = schemes[i].choose;
-        Button* b = CreateHandlerButton(boxes, schemes[i].handler, {{0.5f, 0.5f}, {-405.0f + i * 270.0f, 0}, {250, 140}},
+        Button* b = CreateHandlerButton(boxes, schemes[i].handler, {{0.5f, 0.5f}, {0, 0}, {250, 140}},
                                         schemes[i].key, [m, choose] { (m->*choose)(); }, kBlue);
+        Want(&b->gameObject(), {250, 140}, 0, false);
         // Two-word schemes ("Direksiyon sağda") take two lines in a box.
         if (Transform* caption = b->transform().Find("Text")) caption->gameObject().GetComponent<Text>()->fontSize = 34;
         m->kutu[static_cast<std::size_t>(i)] = b->GetComponent<RectTransform>()->HandleAs<RectTransform>();
