@@ -19,6 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprites.h"
 #include "platform/ui/widgets.h"
@@ -64,15 +65,24 @@ void AddParkingSensors(World& w, GameObject* car, const Handle<GameObject>& cont
                                 Sprites::RoundedPanel());
     back->type = ImageType::Sliced;
     back->raycastTarget = false;
-    auto row = [&](const char* name, const char* key, float y) {
-        Text* label = CreateLabel(&back->gameObject(), std::string(name) + "Label", {{0, 0.5f}, {110, y}, {190, 50}}, key, 32,
-                                  TextAnchor::MiddleLeft);
-        Text* value = CreateText(&back->gameObject(), name, {{1, 0.5f}, {-90, y}, {160, 50}}, "-", 36, TextAnchor::MiddleRight);
+    // Two rows of a label and its distance, the distances right-aligned in a column of their own.
+    auto* grid = back->gameObject().AddComponent<GridContainer>();
+    grid->columns = 2;
+    grid->spacing = 15;
+    grid->rowSpacing = 2;
+    grid->padding = {15, 10, 0, 0};
+    grid->fillWidth = false;
+    grid->crossAlign = LayoutAlign::Center;
+    auto row = [&](const char* name, const char* key) {
+        Text* label = CreateLabel(&back->gameObject(), std::string(name) + "Label", {}, key, 32, TextAnchor::MiddleLeft);
+        Text* value = CreateText(&back->gameObject(), name, {}, "-", 36, TextAnchor::MiddleRight);
+        Want(&label->gameObject(), {190, 50});
+        Want(&value->gameObject(), {160, 50});
         label->raycastTarget = value->raycastTarget = false;
         return value->HandleAs<Text>();
     };
-    sensors->frontText = row("sensorFront", TextKeys::car_sensor_front, 26);
-    sensors->rearText = row("sensorRear", TextKeys::car_sensor_rear, -26);
+    sensors->frontText = row("sensorFront", TextKeys::car_sensor_front);
+    sensors->rearText = row("sensorRear", TextKeys::car_sensor_rear);
     back->gameObject().SetActive(false);
     sensors->readout = back->gameObject().handle();
 }

@@ -75,14 +75,18 @@ void BuildLevelSelectScene(World& w, const LevelSelectScreen& screen) {
         if (level) b->onClick.AddListener(level, [level] { level->Bas(); });
         buttons.push_back(level);
         if (screen.stars) {
-            if (Transform* label = b->transform().Find("Text")) {
-                label->gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 22}, {180, 80});
-            }
-            UiImage* stars = CreateImage(&b->gameObject(), "Stars", {{0.5f, 0}, {0, 34}, {150, 50}}, {1, 1, 1, 1});
+            // The number over the level's stars.
+            auto* column = b->gameObject().AddComponent<BoxContainer>();
+            column->vertical = true;
+            column->padding = {0, 0, 13, 7};
+            if (Transform* label = b->transform().Find("Text")) Want(&label->gameObject(), {180, 80}, 0, false);
+            UiImage* stars = CreateImage(&b->gameObject(), "Stars", {}, {1, 1, 1, 1});
+            Want(&stars->gameObject(), {150, 50}, 0, false);
             stars->raycastTarget = false;
             stars->gameObject().AddComponent<LevelStar>();
         }
-        if (n > 1) AddLevelLock(*b, screen.lockPrefix, H(hint));
+        // The padlock's shade lies over the whole button, not in its column.
+        if (n > 1) Want(AddLevelLock(*b, screen.lockPrefix, H(hint)), {0, 0})->ignore = true;
     }
     GameObject* loading = CreateLoadingOverlay(canvas);
     for (LevelButton* level : buttons) {

@@ -243,15 +243,22 @@ GameObject* MapLock(GameObject* card, const MapEntry& e, Reward_Free* rf) {
     auto video = e.video;
     UiImage* lock = Backing(card, e.lock, {{0.5f, 0.5f}, {0, 0}, {340, 400}}, {0.03f, 0.04f, 0.07f, 1});
     GameObject* o = &lock->gameObject();
-    CreateLabel(o, "Name", {{0.5f, 1}, {0, -45}, {320, 60}}, e.nameKey, 38);
-    Text* locked = CreateLabel(o, "LockedLabel", {{0.5f, 1}, {0, -98}, {320, 50}}, TextKeys::common_locked, 32);
+    // The map's name, "locked" and the price from the top; the buy button, and the video under
+    // it, from the foot. A card with no video holds its buy button a little higher.
+    Fill(o, true, 0, {10, 10, 15, e.videoName ? 13.0f : 38.0f});
+    Want(&CreateLabel(o, "Name", {}, e.nameKey, 38)->gameObject(), {320, 60});
+    Text* locked = CreateLabel(o, "LockedLabel", {}, TextKeys::common_locked, 32);
+    Want(&locked->gameObject(), {320, 50});
     locked->color = kGold;
-    CreateText(o, "Price", {{0.5f, 1}, {0, -150}, {320, 56}}, Utilities::FormatN0(e.price), 44);
-    float y = e.videoName ? 150 : 80;
-    CreateHandlerButton(o, e.buyName, {{0.5f, 0}, {0, y}, {300, 84}}, TextKeys::common_buy, [rf, buy] { (rf->*buy)(); }, kGreen);
+    Want(&CreateText(o, "Price", {}, Utilities::FormatN0(e.price), 44)->gameObject(), {320, 56});
+    Want(CreateUiObject(o, "Gap", {}), {0, 0}, 1);
+    Want(&Placed(o, e.buyName, {300, 84}, TextKeys::common_buy, [rf, buy] { (rf->*buy)(); }, kGreen)->gameObject(), {300, 84}, 0,
+         false);
     if (e.videoName) {
-        CreateHandlerButton(o, e.videoName, {{0.5f, 0}, {0, 55}, {300, 84}}, TextKeys::common_watch_video,
-                            [rf, video] { (rf->*video)(); }, kOrange);
+        Want(CreateUiObject(o, "VideoGap", {}), {0, 11});
+        Want(&Placed(o, e.videoName, {300, 84}, TextKeys::common_watch_video, [rf, video] { (rf->*video)(); }, kOrange)
+                  ->gameObject(),
+             {300, 84}, 0, false);
     }
     return o;
 }
