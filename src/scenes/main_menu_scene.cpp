@@ -598,11 +598,14 @@ void BuildMainMenuScene(World& w) {
     BuildConfirmationPanel(confirmation, m, ads);
 
     // The coin balance stays in view on every panel.
+    // The coin beside the figure, the figure against the right edge.
     UiImage* coinBox = Backing(canvas, "CoinBox", {{1, 1}, {-230, -80}, {380, 96}}, {0, 0, 0, 0.55f});
-    UiImage* coin = CreateImage(&coinBox->gameObject(), "CoinIcon", {{0, 0.5f}, {50, 0}, {60, 60}}, kGold, Sprites::Circle());
+    Fill(&coinBox->gameObject(), false, 0, {20, 20, 0, 0});
+    UiImage* coin = CreateImage(&coinBox->gameObject(), "CoinIcon", {}, kGold, Sprites::Circle());
+    Want(&coin->gameObject(), {60, 60}, 0, false);
     coin->raycastTarget = false;
-    Text* money = CreateText(&coinBox->gameObject(), "moneyText", {{0.5f, 0.5f}, {30, 0}, {280, 80}}, "", 50,
-                             TextAnchor::MiddleRight);
+    Text* money = CreateText(&coinBox->gameObject(), "moneyText", {}, "", 50, TextAnchor::MiddleRight);
+    Want(&money->gameObject(), {280, 80}, 1, false);
     m->moneyText = money->HandleAs<Text>();
     rf->moneyText = m->moneyText;
 

@@ -29,49 +29,66 @@ void BuildPromotionPanels(GameObject* controller, GameObject* canvas, GameObject
     promo->jsonRawURL = kPromotionRecordUrl;
 
     GameObject* shade = CreateModalPanel(canvas, "Panel_CrossPromotion", {1100, 820}, kPanel);
+    // The title, the game's picture under it and, at the foot, close beside the store.
     GameObject* panel = Child(shade, "Panel");
-    CreateLabel(panel, "Title", {{0.5f, 1}, {0, -60}, {900, 80}}, TextKeys::promo_title, 52);
-    auto* picture = CreateUiObject(panel, "Image_Background", {{0.5f, 0.5f}, {0, 30}, {960, 540}})->AddComponent<RawImage>();
+    auto* panelColumn = panel->AddComponent<BoxContainer>();
+    panelColumn->vertical = true;
+    panelColumn->padding = {0, 0, 20, 30};
+    panelColumn->spacing = 10;
+    Want(&CreateLabel(panel, "Title", {}, TextKeys::promo_title, 52)->gameObject(), {900, 80}, 0, false);
+    GameObject* pictureObject = CreateUiObject(panel, "Image_Background", {});
+    Want(pictureObject, {960, 540}, 0, false);
+    auto* picture = pictureObject->AddComponent<RawImage>();
+    Want(CreateUiObject(panel, "Gap", {}), {0, 30});
+    BoxContainer* foot = CreateBox(panel, "Foot", false, 50);
+    foot->mainAlign = LayoutAlign::Center;
+    Want(&foot->gameObject(), {0, 100});
+    Button* close = CreateHandlerButton(&foot->gameObject(), "CloseCrossPromotion", {{0.5f, 0.5f}, {0, 0}, {300, 100}},
+                                        TextKeys::common_close, [promo] { promo->CloseCrossPromotion(); }, kGrey);
+    Want(&close->gameObject(), {300, 100});
     // The store button's caption is the record's own text, so it carries no table key.
-    Button* store = CreateButton(panel, "OpenPlatformStore", {{0.5f, 0}, {140, 80}, {440, 100}}, "", kGreen);
+    Button* store = CreateButton(&foot->gameObject(), "OpenPlatformStore", {{0.5f, 0.5f}, {0, 0}, {440, 100}}, "", kGreen);
+    Want(&store->gameObject(), {440, 100});
     Text* storeCaption = CreateText(&store->gameObject(), "Text", {}, StringExtension::Translate(TextKeys::promo_play), 40);
     storeCaption->GetComponent<RectTransform>()->Stretch({8, 4}, {8, 4});
     storeCaption->raycastTarget = false;
     store->onClick.AddListener(store, [promo] { promo->OpenPlatformStore(); });
-    CreateHandlerButton(panel, "CloseCrossPromotion", {{0.5f, 0}, {-280, 80}, {300, 100}}, TextKeys::common_close,
-                        [promo] { promo->CloseCrossPromotion(); }, kGrey);
     promo->Panel_CrossPromotion = H(shade);
     promo->Image_Background = picture->HandleAs<RawImage>();
     promo->buttonText = storeCaption->HandleAs<Text>();
 
-    // The host decides whether these show: each hides itself on an answer of "-1". They sit in
-    // the main panel's bottom-left corner, under the left column and clear of Play at the top
-    // of its pulse.
-    Text* mail = CreateLabel(mainPanel, "EmailPanel", {{0, 0}, {310, 45}, {580, 56}}, TextKeys::panel_support_mail, 28,
-                             TextAnchor::MiddleLeft);
-    mail->gameObject().AddComponent<EmailManager>()->EmailNum = mail->HandleAs<Text>();
-    mail->gameObject().AddComponent<LayoutElement>()->ignore = true;
+    // The host decides whether these show: each hides itself on an answer of "-1", and the
+    // others close up towards the foot. They stand in a column in the main panel's bottom-left
+    // corner, under the left column and clear of Play at the top of its pulse.
+    BoxContainer* links = CreateBox(mainPanel, "HostLinks", true, 16);
+    links->mainAlign = LayoutAlign::End;
+    links->crossAlign = LayoutAlign::Start;
+    Want(&links->gameObject(), {0, 0})->ignore = true;  // out of the panel's own column
+    links->GetComponent<RectTransform>()->Place({0, 0}, {20, 17}, {580, 300}, {0, 0});
+    GameObject* column = &links->gameObject();
     struct HostButton {
         const char* name;
         const char* key;
-        Vec2 at;
     };
     const HostButton buttons[] = {
-        {"MoreGamePanel", TextKeys::panel_more_games, {180, 285}},
-        {"PolicyPanel", TextKeys::panel_privacy_policy, {180, 205}},
-        {"ZhuxiaoPanel", TextKeys::panel_account_cancel, {180, 125}},
+        {"MoreGamePanel", TextKeys::panel_more_games},
+        {"PolicyPanel", TextKeys::panel_privacy_policy},
+        {"ZhuxiaoPanel", TextKeys::panel_account_cancel},
     };
     for (const HostButton& hb : buttons) {
-        Button* b = CreateButton(mainPanel, hb.name, {{0, 0}, hb.at, {310, 64}}, "", kGrey);
-        b->gameObject().AddComponent<LayoutElement>()->ignore = true;  // placed in the corner, out of the columns
+        Button* b = CreateButton(column, hb.name, {{0.5f, 0.5f}, {0, 0}, {310, 64}}, "", kGrey);
+        Want(&b->gameObject(), {310, 64}, 0, false);
         Text* caption = CreateLabel(&b->gameObject(), "Text", {}, hb.key, 28);
         caption->GetComponent<RectTransform>()->Stretch({8, 4}, {8, 4});
         caption->raycastTarget = false;
     }
+    Text* mail = CreateLabel(column, "EmailPanel", {}, TextKeys::panel_support_mail, 28, TextAnchor::MiddleLeft);
+    Want(&mail->gameObject(), {580, 56}, 0, false);
+    mail->gameObject().AddComponent<EmailManager>()->EmailNum = mail->HandleAs<Text>();
     // Added after the buttons exist: each registers its click on the button of its own object.
-    Child(mainPanel, "MoreGamePanel")->AddComponent<MoreGameManager>();
-    Child(mainPanel, "PolicyPanel")->AddComponent<PolicyManager>();
-    Child(mainPanel, "ZhuxiaoPanel")->AddComponent<ZhuxiaoManager>();
+    Child(column, "MoreGamePanel")->AddComponent<MoreGameManager>();
+    Child(column, "PolicyPanel")->AddComponent<PolicyManager>();
+    Child(column, "ZhuxiaoPanel")->AddComponent<ZhuxiaoManager>();
 }
 
 }  // namespace vd
