@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "controls/player_car_parts.h"
 #include "content/mesh_kit.h"
@@ -457,6 +458,10 @@ CityMapInfo* BuildCity(World& w, const CityPlan& plan) {
     return info;
 }
 
+Vec3 OpenMapStart(const CityPlan& plan) {
+    return plan.Node(0, 0) + Vec3(kLaneOffset, 0, plan.streets[0].width * 0.5f + 25);
+}
+
 void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius, unsigned seed) {
     std::vector<TrafficLane*> lanes;
     float total = 0;
@@ -471,9 +476,11 @@ void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec
     const CityPlan& plan = map.plan;
     auto blocked = [&](const Vec3& p) {
         if (glm::distance(Vec2(p.x, p.z), Vec2(keepClear.x, keepClear.z)) < clearRadius) return true;
-        for (const CityRoad& a : plan.avenues) {
-            for (const CityRoad& s : plan.streets) {
-                if (std::fabs(p.x - a.at) < a.width * 0.5f + 8 && std::fabs(p.z - s.at) < s.width * 0.5f + 8) return true;
+        for (const std::vector<CityRoad>* avenues : {&plan.avenues, &std::as_const(map.quietAvenues)}) {
+            for (const CityRoad& a : *avenues) {
+                for (const CityRoad& s : plan.streets) {
+                    if (std::fabs(p.x - a.at) < a.width * 0.5f + 8 && std::fabs(p.z - s.at) < s.width * 0.5f + 8) return true;
+                }
             }
         }
         return false;

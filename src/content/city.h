@@ -25,6 +25,9 @@ public:
     // avenue (0) and along the street (1).
     std::vector<std::array<Handle<TrafficLightGroup>, 2>> lights;
     std::vector<Handle<TrafficLane>> lanes;
+    // Avenues that cross the streets but carry no traffic and no lights of their own: their
+    // crossings are junctions all the same, where no car may start.
+    std::vector<CityRoad> quietAvenues;
 
     TrafficLightGroup* Light(int avenue, int street, bool alongAvenue) const;
 };
@@ -32,6 +35,10 @@ public:
 // Builds the plan's map (sun, sky, ground, roads, blocks, junctions, lanes, boundary) under a
 // root named after the plan.
 CityMapInfo* BuildCity(World& world, const CityPlan& plan);
+
+// Where the player's car stands on a city map opened with no level: in the first avenue's
+// northbound lane, a good way past the south-west corner junction.
+Vec3 OpenMapStart(const CityPlan& plan);
 
 // Puts `count` traffic cars on the map's lanes, spread out, none inside a junction, none
 // within `clearRadius` of `keepClear` (where the player starts) and none on another; fewer only

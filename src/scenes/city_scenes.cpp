@@ -91,7 +91,7 @@ CityHud BuildCityHud(GameObject* canvas) {
 bool StartPose(const CityPlan& plan, Vec3& at, float& heading) {
     const bool checkpoint = CityMapMode::checkpoint;
     const int index = checkpoint ? Level_Cp::selectedLeveL_cp : CityMapMode::career ? Level_Career::selectedLeveL_career : -1;
-    at = plan.Node(0, 0) + Vec3(kLaneOffset, 0, plan.streets[0].width * 0.5f + 25);
+    at = OpenMapStart(plan);
     heading = 0;
     if (index < 0) return false;
     std::optional<CityLevel> level = LoadCityLevel(checkpoint ? "checkpoint" : "career", index + 1, plan);

@@ -8,6 +8,7 @@
 
 #include "../physics/physics_fixture.h"
 #include "content/city.h"
+#include "content/city_levels.h"
 #include "content/night_car_lights.h"
 #include "content/night_town.h"
 #include "content/town.h"
@@ -140,8 +141,7 @@ TEST_F(TrafficRunTest, CityTrafficGetsByACarParkedInItsWorstPlaces) {
             SCOPED_TRACE(std::string(name) + ": " + spot.what);
             CityMapInfo* map = BuildCity(world, *plan);
             // As the map opened without a level fills it.
-            const Vec3 start = plan->Node(0, 0) + Vec3(kLaneOffset, 0, plan->streets[0].width * 0.5f + 25);
-            SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u);
+            SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u);
             RunFigures f = Run(*plan, spot.at, spot.heading);
             Report(name, spot, f);
             EXPECT_LE(f.longestStand, 30.0f) << f.who;
@@ -153,20 +153,64 @@ TEST_F(TrafficRunTest, CityTrafficGetsByACarParkedInItsWorstPlaces) {
     }
 }
 
-TEST_F(TrafficRunTest, TheTownsSpawnPointsAndItsTrafficStartClearOfJunctions) {
-    const CityPlan plan = TownTrafficPlan();
-    // A car is 4.4 m long: its whole length, not only its centre, stays out.
-    auto clear = [&](const Vec3& p) {
+// Every place a car starts from on a map with junctions: the player's spawn points, the city
+// maps' open start and every level's start, and each traffic car those starts leave room for.
+// A car is 4.4 m long: its whole length, not only its centre, stays out of the junctions.
+TEST_F(TrafficRunTest, EveryMapsSpawnPointsAndItsTrafficStartClearOfJunctions) {
+    auto clear = [](const CityPlan& roads, const Vec3& p) {
         for (float along : {-2.5f, 2.5f}) {
-            if (InJunction(plan, p + Vec3(0, 0, along)) || InJunction(plan, p + Vec3(along, 0, 0))) return false;
+            if (InJunction(roads, p + Vec3(0, 0, along)) || InJunction(roads, p + Vec3(along, 0, 0))) return false;
         }
         return true;
     };
-    for (const SpawnPoint& s : BuildTown(world)) {
-        EXPECT_TRUE(clear(s.position)) << s.position.x << ", " << s.position.z;
+    auto trafficClear = [&](const CityPlan& roads, const char* what) {
+        auto cars = world.FindObjectsOfType<TrafficCar>();
+        EXPECT_FALSE(cars.empty()) << what;
+        for (TrafficCar* c : cars) EXPECT_TRUE(clear(roads, c->transform().position())) << what << ": " << c->gameObject().name();
+    };
+
+    // The town: its quiet avenue has junctions too, though no traffic drives it.
+    const TownLayout town = LoadTown();
+    CityPlan townRoads;
+    for (float x : town.avenues) townRoads.avenues.push_back({x, town.roadWidth, false});
+    for (float z : town.streets) townRoads.streets.push_back({z, town.roadWidth, false});
+    for (const SpawnPoint& s : BuildTown(world, town)) {
+        EXPECT_TRUE(clear(townRoads, s.position)) << "FreeMap spawn " << s.position.x << ", " << s.position.z;
     }
-    AddTownTraffic(world);
-    auto cars = world.FindObjectsOfType<TrafficCar>();
-    EXPECT_EQ(cars.size(), 24u);
-    for (TrafficCar* c : cars) EXPECT_TRUE(clear(c->transform().position())) << c->gameObject().name();
+    AddTownTraffic(world, town);
+    EXPECT_EQ(world.FindObjectsOfType<TrafficCar>().size(), 24u);
+    trafficClear(townRoads, "FreeMap");
+    world.ClearScene();
+
+    for (const char* name : {"Free_0", "Free_1"}) {
+        SCOPED_TRACE(name);
+        auto plan = LoadCityPlan(name);
+        ASSERT_TRUE(plan);
+        plan->name = name;
+        // The lanes and lights alone: the traffic needs no buildings.
+        auto* map = world.CreateObject(name)->AddComponent<CityMapInfo>();
+        map->plan = *plan;
+        AddCityTrafficNetwork(&map->gameObject(), *plan, plan->minX(), plan->maxX(), plan->minZ(), plan->maxZ(), *map);
+        EXPECT_TRUE(clear(*plan, OpenMapStart(*plan))) << "the open map's start";
+        SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u);
+        trafficClear(*plan, "the open map");
+        int levels = 0;
+        for (const char* mode : {"career", "checkpoint"}) {
+            for (int n = 1; n <= 40; ++n) {
+                std::optional<CityLevel> level = LoadCityLevel(mode, n, *plan);
+                if (!level || level->map != name) continue;
+                std::optional<CityRoute> route = RouteOfLevel(*level, *plan);
+                ASSERT_TRUE(route) << mode << " " << n;
+                ++levels;
+                EXPECT_TRUE(clear(*plan, route->PointAt(0))) << mode << " " << n << " starts in a junction";
+                GameObject* traffic = world.CreateObject("levelTraffic");
+                SpawnCityTraffic(*map, traffic, level->traffic, route->PointAt(0), 40, static_cast<unsigned>(n));
+                if (level->traffic > 0) trafficClear(*plan, mode);
+                Destroy(traffic);
+                Frames(1);
+            }
+        }
+        EXPECT_GT(levels, 20);
+        world.ClearScene();
+    }
 }
