@@ -186,7 +186,7 @@ TEST_F(TrafficTest, DrivesOnIntoTheNextLaneAndStopsWhereTheRoadEnds) {
     TrafficLane* first = StraightLane(50);
     auto* second = world.CreateObject("second")->AddComponent<TrafficLane>();
     second->SetPoints({Vec3(0, 0, 50), Vec3(30, 0, 50)});
-    first->next.push_back(second->HandleAs<TrafficLane>());
+    first->exits.push_back({first->length(), second->HandleAs<TrafficLane>(), 0});
     // A red line just into the next lane: seen from the first one already.
     TrafficLightGroup* light = Light("light");
     light->SetPhase(LightPhase::Red);
