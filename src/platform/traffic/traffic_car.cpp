@@ -21,6 +21,8 @@ constexpr float kProbeRadius = 0.8f;
 constexpr float kStanding = 2.0f;
 // The steepest it moves across: metres across per metre along, when slow.
 constexpr float kMostSlope = 0.8f;
+// Metres more than its gap it stops short of what stands in its way for no light.
+constexpr float kPullOutRoom = 1.2f;
 // This close, the car is in contact with what is ahead.
 constexpr float kTouching = 0.15f;
 
@@ -49,7 +51,14 @@ void TrafficCar::Awake() {
 
 float TrafficCar::Draw() {
     seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) * (1.0f / 16777216.0f);
+    // Mixed, so neighbouring seeds draw unlike turns.
+    unsigned x = seed;
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
 }
 
 void TrafficCar::Plan() {
@@ -219,18 +228,28 @@ TrafficCar::Limit TrafficCar::StopLineAhead(float front) const {
         if (ahead < -0.5f || ahead > lookAhead || ahead >= nearest.at) return;
         // Looked at once the line is near enough to matter.
         const bool near = ahead >= 0 && ahead - gap <= stopping + 5.0f;
-        // Its way out of the junction taken by something standing there.
+        // Its way out of the junction taken by something standing there, seen past whatever
+        // drives on ahead of it: a car that turns off leaves what stands beyond in the way.
         float exitAt = 0;
-        const bool exitBlocked = line.exitRoom > 0 && near && CastAlong(front + ahead, front + ahead + line.exitRoom, {}, true, exitAt) &&
-                                 BodySpeed(lastHit_) < kStanding;
-        Rigidbody* exitBody = exitBlocked ? lastHit_ : nullptr;
+        Rigidbody* exitBody = nullptr;
+        for (float from = 0, at = 0; line.exitRoom > 0 && near && from < line.exitRoom;) {
+            if (!CastAlong(front + ahead + from, front + ahead + line.exitRoom, {}, true, at)) break;
+            if (BodySpeed(lastHit_) < kStanding) {
+                exitBody = lastHit_;
+                exitAt = from + at;
+                break;
+            }
+            const TrafficCar* mover = lastHit_->GetComponent<TrafficCar>();
+            from += at + (mover ? mover->length : 4.5f) + 0.5f;
+        }
         // Turning off just past the line across traffic that goes first.
         const LaneExit* turn = leg.exit && toLegEnd < 25.0f ? leg.exit : nullptr;
         const bool yield = turn && !turn->giveWay.empty() && near && GiveWayBusy(*turn);
         TrafficLightGroup* light = line.light.get();
         if (light && light->stopsTraffic()) {
-            // At yellow it goes on if it could not stop comfortably any more.
-            if (light->phase() == LightPhase::Yellow && ahead - gap < stopping) return;
+            // At yellow it goes on if it could not stop comfortably any more, unless it could
+            // not leave the junction either: then it brakes hard rather than stand in it.
+            if (light->phase() == LightPhase::Yellow && ahead - gap < stopping && !exitBody) return;
             nearest = {std::max(ahead, 0.0f), true, exitBody, ahead + exitAt, exitBody != nullptr};
         } else if (exitBody) {
             // At green it still waits at the line.
@@ -267,13 +286,12 @@ bool TrafficCar::StraightAhead(float from, float to) const {
     return true;
 }
 
-bool TrafficCar::LightStopsWithin(float front, float reach) const {
-    bool stops = false;
-    ForEachLine(front, [&](const StopLine& line, float ahead, const Leg&, float) {
-        TrafficLightGroup* light = line.light.get();
-        if (ahead >= -0.5f && ahead <= reach && light && light->stopsTraffic()) stops = true;
+bool TrafficCar::JunctionWithin(float front, float reach) const {
+    bool found = false;
+    ForEachLine(front, [&](const StopLine&, float ahead, const Leg&, float) {
+        if (ahead >= -0.5f && ahead <= reach) found = true;
     });
-    return stops;
+    return found;
 }
 
 float TrafficCar::StandingStretchEnd(float front, float from) const {
@@ -296,10 +314,14 @@ bool TrafficCar::TryPass(const TrafficLane& l, float front, float blockerAt) {
         const float pullIn = std::fabs(offset) / sideSpeed * std::max(pace, 4.0f);
         const float passEnd = stretchEnd + length + pullIn;
         const float clearTo = passEnd + (offset > 0 ? oncomingClear : 0.0f);
-        if (!StraightAhead(front - length, front + clearTo) || LightStopsWithin(front, passEnd)) continue;
+        // Never across a junction: out in the other lane it would be blind to the lights and to
+        // what stands beyond; held at one, it turns off instead.
+        if (!StraightAhead(front - length, front + clearTo) || JunctionWithin(front, passEnd)) continue;
         // Everything counts here, parked cars and trees along the kerb as much as traffic.
         float at = 0;
         if (Occupied(front - length, front, offset, false) || CastAlong(front, front + clearTo, {offset, offset}, false, at)) continue;
+        // And room to swing out round the corner of what it passes, from where it stands.
+        if (CastAlong(front, front + blockerAt + 1.0f, {offset_, offset, kMostSlope}, true, at)) continue;
         // Out in the other lane it keeps straight on past what it passes.
         plan_.clear();
         horizon_ = distance + passEnd + length;
@@ -387,6 +409,7 @@ bool TrafficCar::TryTurnOff(float front, const Limit& limit) {
         const float from = front - 0.5f * length + ahead;
         if (!CastAlong(from, from + e->to->length() + 12.0f, {}, true, at) || BodySpeed(lastHit_) >= kStanding) {
             heldUp_ = 0;
+            ++turnsOff_;
             return true;
         }
     }
@@ -434,8 +457,9 @@ void TrafficCar::FixedUpdate() {
         }
     }
     freeRoad_ = limit.at;
-
-    float room = freeRoad_ - gap;
+    // Behind something standing for no light it leaves room to swing out and pass.
+    const bool standingInTheWay = limit.body && !limit.exitHeld && !limit.forLight && BodySpeed(limit.body) < kStanding;
+    float room = freeRoad_ - gap - (standingInTheWay ? kPullOutRoom : 0.0f);
     float target = std::min({maxSpeed, l->speedLimit, TurnSpeedCap(), room > 0 ? std::sqrt(2 * braking * room) : 0.0f});
     // Cut off, it brakes as hard as it can, not harder; only touching what is ahead stops it dead.
     speed = target > speed ? std::min(target, speed + acceleration * dt) : std::max(target, speed - 2 * braking * dt);

@@ -50,6 +50,8 @@ public:
     // Metres to the left of its lane now.
     float offset() const { return offset_; }
     bool passing() const { return passing_; }
+    // Times it has turned off ahead of what held it up.
+    int turnsOff() const { return turnsOff_; }
     // It stands for a light: at the line, or in a queue whose head waits at one.
     bool waitsForLight() const { return waitsForLight_; }
 
@@ -104,7 +106,7 @@ private:
     Limit StopLineAhead(float front) const;
     Limit BodyAhead(float front) const;
     bool StraightAhead(float from, float to) const;
-    bool LightStopsWithin(float front, float reach) const;
+    bool JunctionWithin(float front, float reach) const;
     float StandingStretchEnd(float front, float from) const;
     bool TryPass(const TrafficLane& l, float front, float blockerAt);
     void FollowPass(float front, float moved, float dt);
@@ -119,6 +121,7 @@ private:
     std::vector<Hop> plan_;
     float horizon_ = 0;  // along the lane the plan ends on: every way off before it is decided
     std::vector<Leg> legs_;
+    int turnsOff_ = 0;
 };
 
 // A traffic car with its box collider and kinematic body, placed on a lane.

@@ -33,10 +33,31 @@ public:
 struct RunFigures {
     float longestStand = 0;  // seconds, the longest any car stood still without a break
     std::string who;
+    // Seconds, the longest any car stood without a break, not counting its waits for a light:
+    // held by the parked car or by a queue it leads.
+    float longestHeld = 0;
+    std::string heldWho;
     float longestInJunction = 0;  // seconds, the longest any car stood inside a junction
     int passes = 0;               // times a car pulled out to pass
+    int turns = 0;                // times a car left its road at a junction
+    int turnsOff = 0;             // of them, times a car turned off ahead of what held it up
+    int overlaps = 0;             // steps in which two traffic cars' bodies overlapped
+    float lowest = 0;             // the lowest any traffic car stood, metres
     int contacts = 0;
 };
+
+// Whether two cars' footprints (4.4 by 1.8 m) overlap: the separating-axis test on the ground.
+bool Overlap(const Transform& a, const Transform& b) {
+    const Vec2 pa(a.position().x, a.position().z), pb(b.position().x, b.position().z);
+    if (glm::distance(pa, pb) > 5.0f) return false;
+    const Vec2 fa = glm::normalize(Vec2(a.forward().x, a.forward().z)), fb = glm::normalize(Vec2(b.forward().x, b.forward().z));
+    const Vec2 axes[] = {fa, {-fa.y, fa.x}, fb, {-fb.y, fb.x}};
+    for (const Vec2& axis : axes) {
+        auto extent = [&](const Vec2& f) { return 2.2f * std::fabs(glm::dot(f, axis)) + 0.9f * std::fabs(glm::dot(Vec2(-f.y, f.x), axis)); };
+        if (std::fabs(glm::dot(pb - pa, axis)) > extent(fa) + extent(fb)) return false;
+    }
+    return true;
+}
 
 // Whether a point lies inside one of the plan's junctions.
 bool InJunction(const CityPlan& plan, const Vec3& p) {
@@ -58,29 +79,48 @@ protected:
         Frames(1);
         auto cars = world.FindObjectsOfType<TrafficCar>();
         EXPECT_GT(cars.size(), 10u);
-        std::vector<float> standing(cars.size(), 0.0f), inJunction(cars.size(), 0.0f);
+        std::vector<float> standing(cars.size(), 0.0f), held(cars.size(), 0.0f), inJunction(cars.size(), 0.0f);
         std::vector<bool> passing(cars.size(), false);
+        std::vector<const TrafficLane*> roads(cars.size(), nullptr);
         RunFigures f;
         const int steps = static_cast<int>(seconds / 0.02);
         for (int s = 0; s < steps; ++s) {
             Frames(1);
             for (std::size_t i = 0; i < cars.size(); ++i) {
                 standing[i] = cars[i]->speed < 0.1f ? standing[i] + 0.02f : 0.0f;
+                held[i] = cars[i]->speed < 0.1f ? held[i] + (cars[i]->waitsForLight() ? 0.0f : 0.02f) : 0.0f;
+                if (held[i] > f.longestHeld) {
+                    f.longestHeld = held[i];
+                    f.heldWho = cars[i]->gameObject().name();
+                }
                 const bool stuck = standing[i] > 0 && InJunction(plan, cars[i]->transform().position());
                 inJunction[i] = stuck ? inJunction[i] + 0.02f : 0.0f;
                 f.longestInJunction = std::max(f.longestInJunction, inJunction[i]);
                 if (cars[i]->passing() && !passing[i]) ++f.passes;
                 passing[i] = cars[i]->passing();
+                // Onto a short lane round a corner: a turn (the loops are long).
+                const TrafficLane* road = cars[i]->lane.get();
+                if (road != roads[i] && roads[i] && road->length() < 40) ++f.turns;
+                roads[i] = road;
+                f.lowest = std::min(f.lowest, cars[i]->transform().position().y);
+                for (std::size_t k = 0; k < i; ++k) {
+                    if (Overlap(cars[i]->transform(), cars[k]->transform())) ++f.overlaps;
+                }
                 if (standing[i] > f.longestStand) {
                     f.longestStand = standing[i];
                     f.who = cars[i]->gameObject().name();
                 }
             }
         }
+        for (TrafficCar* c : cars) f.turnsOff += c->turnsOff();
         f.contacts = contacts->count;
         return f;
     }
 };
+
+// A car that stops as its light turns yellow waits out the yellow and the other way's green
+// and yellow: the longest a light alone holds anyone, and so the longest any car may stand.
+constexpr float kLongestLightHold = 5.0f + 25.0f + 5.0f;
 
 struct Spot {
     const char* what;
@@ -89,8 +129,10 @@ struct Spot {
 };
 
 void Report(const char* map, const Spot& s, const RunFigures& f) {
-    std::printf("[traffic run] %s, %s: longest stand %.1f s (%s), in a junction %.1f s, %d passes, %d contacts\n", map,
-                s.what, f.longestStand, f.who.c_str(), f.longestInJunction, f.passes, f.contacts);
+    std::printf("[traffic run] %s, %s: longest stand %.1f s (%s), held %.1f s (%s), in a junction %.1f s, %d passes, "
+                "%d turns (%d turning off), %d overlaps, %d contacts\n",
+                map, s.what, f.longestStand, f.who.c_str(), f.longestHeld, f.heldWho.c_str(), f.longestInJunction, f.passes,
+                f.turns, f.turnsOff, f.overlaps, f.contacts);
 }
 
 // The town's worst places to leave a car: in the middle of a junction, and in a lane just past
@@ -99,6 +141,8 @@ const Spot kTownSpots[] = {
     {"in a middle junction", {140, 0, 190}, 0},
     {"northbound lane just past a junction", {140 + kLaneOffset, 0, 190 + 6 + 4}, 0},
     {"eastbound lane just past a junction", {140 + 6 + 4, 0, 190 - kLaneOffset}, 90},
+    // Far from any junction, passing is the way by.
+    {"northbound lane mid-block", {140 + kLaneOffset, 0, 150}, 0},
 };
 
 }  // namespace
@@ -116,9 +160,13 @@ TEST_F(TrafficRunTest, TownTrafficGetsByACarParkedInItsWorstPlaces) {
             }
             RunFigures f = Run(TownTrafficPlan(), spot.at, spot.heading);
             Report(night ? "Night" : "FreeMap", spot, f);
-            EXPECT_LE(f.longestStand, 30.0f) << f.who;
+            EXPECT_LE(f.longestHeld, 30.0f) << f.heldWho;
+            EXPECT_LE(f.longestStand, kLongestLightHold) << f.who;
             EXPECT_LT(f.longestInJunction, 3.0f);
-            EXPECT_GT(f.passes, 0) << "nobody got by the parked car";
+            EXPECT_GT(f.passes + f.turnsOff, 0) << "nobody got by the parked car";
+            EXPECT_GT(f.turns, 0) << "nobody turned off";
+            EXPECT_EQ(f.overlaps, 0);
+            EXPECT_GT(f.lowest, -0.5f) << "a car fell";
             EXPECT_EQ(f.contacts, 0);
             world.ClearScene();
         }
@@ -136,17 +184,22 @@ TEST_F(TrafficRunTest, CityTrafficGetsByACarParkedInItsWorstPlaces) {
         const Spot spots[] = {
             {"in a middle junction", node, 0},
             {"northbound lane just past a middle junction", node + Vec3(kLaneOffset, 0, streetHalf + 4), 0},
+            {"northbound lane mid-block", (node + plan->Node(i, j + 1)) * 0.5f + Vec3(kLaneOffset, 0, 0), 0},
         };
         for (const Spot& spot : spots) {
             SCOPED_TRACE(std::string(name) + ": " + spot.what);
             CityMapInfo* map = BuildCity(world, *plan);
             // As the map opened without a level fills it.
-            SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u);
+            SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u, kEverydayTurnChance);
             RunFigures f = Run(*plan, spot.at, spot.heading);
             Report(name, spot, f);
-            EXPECT_LE(f.longestStand, 30.0f) << f.who;
+            EXPECT_LE(f.longestHeld, 30.0f) << f.heldWho;
+            EXPECT_LE(f.longestStand, kLongestLightHold) << f.who;
             EXPECT_LT(f.longestInJunction, 3.0f);
-            EXPECT_GT(f.passes, 0) << "nobody got by the parked car";
+            EXPECT_GT(f.passes + f.turnsOff, 0) << "nobody got by the parked car";
+            EXPECT_GT(f.turns, 0) << "nobody turned off";
+            EXPECT_EQ(f.overlaps, 0);
+            EXPECT_GT(f.lowest, -0.5f) << "a car fell";
             EXPECT_EQ(f.contacts, 0);
             world.ClearScene();
         }
