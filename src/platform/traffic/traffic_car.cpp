@@ -21,6 +21,8 @@ constexpr float kProbeRadius = 0.8f;
 constexpr float kStanding = 2.0f;
 // The steepest it moves across: metres across per metre along, when slow.
 constexpr float kMostSlope = 0.8f;
+// Metres either side of the car over which it takes the way it faces.
+constexpr float kFacingSpan = 2.0f;
 // Metres more than its gap it stops short of what stands in its way for no light.
 constexpr float kPullOutRoom = 1.2f;
 // This close, the car is in contact with what is ahead.
@@ -132,6 +134,11 @@ Vec3 TrafficCar::PointAhead(float at, float offset) const {
         if (rel < l.from + l.length) break;
     }
     const float along = leg->start + rel - leg->from;
+    // Behind where it joined this lane the road is the one it came from.
+    if (leg == &legs_.front() && cameFrom_ && along < joinedAt_) {
+        const float back = leftAt_ - (joinedAt_ - along);
+        return cameFrom_->PointAt(back) + LeftOf(cameFrom_->DirectionAt(back)) * offset;
+    }
     return leg->lane->PointAt(along) + LeftOf(leg->lane->DirectionAt(along)) * offset;
 }
 
@@ -363,6 +370,9 @@ void TrafficCar::Advance(float metres) {
     while (!plan_.empty() && distance >= plan_.front().at) {
         const Hop hop = plan_.front();
         plan_.erase(plan_.begin());
+        cameFrom_ = lane.get();
+        leftAt_ = hop.at;
+        joinedAt_ = hop.toAt;
         distance = hop.toAt + (distance - hop.at);
         lane = hop.to->HandleAs<TrafficLane>();
     }
@@ -472,6 +482,11 @@ void TrafficCar::FixedUpdate() {
     dir.y = 0;
     Vec3 p = l->PointAt(distance) + LeftOf(dir) * offset_ + Vec3(0, rideHeight, 0);
     body_->MovePosition(p);
+    // It faces along the road a little either side of it, the lane it left and the one it
+    // takes included, so it swings round a corner rather than snapping onto the next lane.
+    Vec3 along = PointAhead(distance + kFacingSpan, 0) - PointAhead(distance - kFacingSpan, 0);
+    along.y = 0;
+    if (glm::length(along) > 1e-3f) dir = glm::normalize(along);
     // Pulling out or in, it faces where it goes.
     Vec3 heading = dir * std::max(speed, 0.5f) + LeftOf(dir) * sideRate_;
     if (glm::length(heading) > 1e-4f) body_->MoveRotation(LookRotation(glm::normalize(heading)));

@@ -122,6 +122,9 @@ private:
     float horizon_ = 0;  // along the lane the plan ends on: every way off before it is decided
     std::vector<Leg> legs_;
     int turnsOff_ = 0;
+    // The lane it last left, where along it, and where it joined the one it is on.
+    const TrafficLane* cameFrom_ = nullptr;
+    float leftAt_ = 0, joinedAt_ = 0;
 };
 
 // A traffic car with its box collider and kinematic body, placed on a lane.

@@ -43,6 +43,7 @@ struct RunFigures {
     int turnsOff = 0;             // of them, times a car turned off ahead of what held it up
     int overlaps = 0;             // steps in which two traffic cars' bodies overlapped
     float lowest = 0;             // the lowest any traffic car stood, metres
+    float sharpest = 0;           // degrees, the most any car turned in one step
     int contacts = 0;
 };
 
@@ -82,6 +83,7 @@ protected:
         std::vector<float> standing(cars.size(), 0.0f), held(cars.size(), 0.0f), inJunction(cars.size(), 0.0f);
         std::vector<bool> passing(cars.size(), false);
         std::vector<const TrafficLane*> roads(cars.size(), nullptr);
+        std::vector<Vec3> facing(cars.size(), Vec3(0, 0, 1));
         RunFigures f;
         const int steps = static_cast<int>(seconds / 0.02);
         for (int s = 0; s < steps; ++s) {
@@ -103,6 +105,11 @@ protected:
                 if (road != roads[i] && roads[i] && road->length() < 40) ++f.turns;
                 roads[i] = road;
                 f.lowest = std::min(f.lowest, cars[i]->transform().position().y);
+                {
+                    const Vec3 fw = cars[i]->transform().forward();
+                    if (s > 0) f.sharpest = std::max(f.sharpest, glm::degrees(std::acos(std::clamp(glm::dot(fw, facing[i]), -1.0f, 1.0f))));
+                    facing[i] = fw;
+                }
                 for (std::size_t k = 0; k < i; ++k) {
                     if (Overlap(cars[i]->transform(), cars[k]->transform())) ++f.overlaps;
                 }
@@ -130,9 +137,9 @@ struct Spot {
 
 void Report(const char* map, const Spot& s, const RunFigures& f) {
     std::printf("[traffic run] %s, %s: longest stand %.1f s (%s), held %.1f s (%s), in a junction %.1f s, %d passes, "
-                "%d turns (%d turning off), %d overlaps, %d contacts\n",
+                "%d turns (%d turning off), %d overlaps, %d contacts, sharpest %.1f deg a step\n",
                 map, s.what, f.longestStand, f.who.c_str(), f.longestHeld, f.heldWho.c_str(), f.longestInJunction, f.passes,
-                f.turns, f.turnsOff, f.overlaps, f.contacts);
+                f.turns, f.turnsOff, f.overlaps, f.contacts, f.sharpest);
 }
 
 // The town's worst places to leave a car: in the middle of a junction, and in a lane just past

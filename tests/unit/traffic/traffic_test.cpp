@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "../physics/physics_fixture.h"
@@ -396,7 +397,14 @@ TEST_F(TrafficTurnTest, HeldUpWhereItCannotPassItTurnsOffAtTheNextJunctionIfThat
         player->SetTag("Player");
         if (c.turnTaken) Standing("standing", Vec3(14, 0, 106), 90);
         TrafficCar* car = Car(corner.a, 40);
-        Seconds(40);
+        float sharpest = 0;  // degrees the car turned in one step
+        Vec3 facing = car->transform().forward();
+        for (int i = 0; i < 40 * 50; ++i) {
+            Frames(1);
+            const Vec3 now = car->transform().forward();
+            sharpest = std::max(sharpest, glm::degrees(std::acos(std::clamp(glm::dot(now, facing), -1.0f, 1.0f))));
+            facing = now;
+        }
         if (c.turnTaken) {
             EXPECT_EQ(car->lane.get(), corner.a);
             EXPECT_LE(Front(car), 97.0f) << "it waits at the line, out of the junction";
@@ -404,6 +412,7 @@ TEST_F(TrafficTurnTest, HeldUpWhereItCannotPassItTurnsOffAtTheNextJunctionIfThat
             EXPECT_EQ(car->lane.get(), corner.b) << "it went round the corner";
             EXPECT_GT(car->transform().position().x, 50.0f);
             EXPECT_NEAR(car->transform().position().z, 106.0f, 1e-3f);
+            EXPECT_LT(sharpest, 4.0f) << "it swung round the corner, not snapping from lane to lane";
         }
         world.ClearScene();
         Ground();
