@@ -161,12 +161,38 @@ def route_key(mode, route):
     return mode + " " + " ".join("%d,%d" % tuple(n) for n in route)
 
 
-def clock(number, estimate, drive):
-    """Seconds on a checkpoint level's clock from the person model's measured drive."""
-    drive = drive or estimate
-    if has_pickup(number):
-        return int(math.ceil(drive * 0.95 + 3))
-    return int(math.ceil(drive * 1.15 + 3))
+# The share of the clock the player the levels are made for has left at the finish: a fair
+# cushion on the first level, little on the last.
+FIRST_SHARE, LAST_SHARE = 0.24, 0.05
+# The most a slow player (70 % pace) may keep: it should be close to running out, or run out.
+SLOW_SHARE = 0.12
+SPARE = 3.0  # s any driver that must win keeps at the least
+
+
+def clock(number, estimate, measured):
+    """Seconds on a checkpoint level's clock from the drives the level check measured: the
+    person model's drive leaves it its share, the slow one no more than its share, and the
+    autopilot (caught in traffic now and then) still wins. A pickup gives back part of the
+    clock, so where one was taken the clock is set tighter by what it gave."""
+    def need(who):
+        d = measured.get(who)
+        # What a pickup gave where the route was last driven counts only where this level has one.
+        gain = measured.get(who + " pickups", 0.0) if has_pickup(number) else 0.0
+        return (d, gain) if d else (None, 0.0)
+
+    human, gain = need("human")
+    if human is None:
+        return int(math.ceil(estimate))
+    share = FIRST_SHARE + (LAST_SHARE - FIRST_SHARE) * (number - 1) / 39
+    seconds = human / (1 + gain - share)
+    slow, slow_gain = need("slow")
+    if slow:
+        seconds = min(seconds, slow / (1 + slow_gain - SLOW_SHARE))
+    for who in ("human", "autopilot"):
+        d, g = need(who)
+        if d:
+            seconds = max(seconds, (d + SPARE) / (1 + g))
+    return int(math.ceil(seconds))
 
 
 def checkpoint(number, plan, rng, used):
@@ -204,13 +230,12 @@ def finish_checkpoint(level, plan, times):
     # junction at first, a brisk 8 m/s with a short one by the last level.
     pace = 6.5 + 1.5 * (k - 1) / 39
     wait = 28.0 - 13.0 * (k - 1) / 39
-    # The player it is made for; the autopilot, caught in traffic now and then, must win too.
     measured = times.get(route_key("checkpoint", route), {})
-    drive = max(measured.get("human", 0), measured.get("autopilot", 0)) or None
-    level["time"] = clock(k, length / pace + crossed * wait + 30, drive)
+    level["time"] = clock(k, length / pace + crossed * wait + 30, measured)
     level["checkpoints"] = points
-    # The pickup's places lie along the route, a quarter, half and three quarters of the way.
-    level["pickups"] = [round(stretches * f, 2) for f in (0.2, 0.45, 0.65, 0.85)] if has_pickup(k) else []
+    # The pickup's places lie round the middle of the route: by then the bar has run down far
+    # enough for the pickup to give back its whole share, and it is there to be reached in time.
+    level["pickups"] = [round(stretches * f, 2) for f in (0.35, 0.45, 0.55, 0.65)] if has_pickup(k) else []
 
 
 def load_times():
@@ -221,29 +246,39 @@ def load_times():
 
 
 def tune(paths):
-    """Keeps each route's drive time of the person models from level check lines of the levels
-    as they are now (a driver that did not finish keeps its earlier time)."""
+    """Keeps each route's drive time of the drivers from level check lines of the levels as they
+    are now (a driver that did not finish keeps its earlier time), and on a checkpoint level the
+    share of the clock its pickups gave back."""
     times = load_times()
     pattern = re.compile(r"(career|checkpoint) (\d+)( human| 70 %)?: won, (?:.*? in ([0-9.]+) s,|.*?, ([0-9.]+) s driven)")
+    left = re.compile(r".*?: won, ([0-9.]+) s left \((\d+) s on the clock, ([0-9.]+) s driven")
     lost = re.compile(r"checkpoint (\d+)( human| 70 %)?: lost, time ran out .*? after ([0-9.]+) s, .*?, ([0-9.]+) of ([0-9.]+) m")
+    names = {" human": "human", " 70 %": "slow"}
+
+    def route_of(mode, n):
+        with open(os.path.join(OUT, mode, "%02d.json" % n), encoding="utf-8") as lf:
+            return json.load(lf)["route"]
+
     for path in paths:
         with open(path, encoding="utf-8") as f:
             for line in f:
                 m = pattern.match(line)
                 if m:
                     mode, n = m.group(1), int(m.group(2))
-                    who = {" human": "human", " 70 %": "slow"}.get(m.group(3), "autopilot")
-                    with open(os.path.join(OUT, mode, "%02d.json" % n), encoding="utf-8") as lf:
-                        route = json.load(lf)["route"]
-                    times.setdefault(route_key(mode, route), {})[who] = float(m.group(4) or m.group(5))
+                    who = names.get(m.group(3), "autopilot")
+                    kept = times.setdefault(route_key(mode, route_of(mode, n)), {})
+                    kept[who] = float(m.group(4) or m.group(5))
+                    clocked = left.match(line)
+                    if clocked:
+                        margin, on_clock, driven = (float(clocked.group(k)) for k in (1, 2, 3))
+                        kept[who + " pickups"] = round(max(0.0, margin + driven - on_clock) / on_clock, 3)
                 ran_out = lost.match(line)
                 if ran_out:
                     # Out of time part-way: the whole drive at the pace it had, to clock it anew.
-                    n, who = int(ran_out.group(1)), {" human": "human", " 70 %": "slow"}.get(ran_out.group(2), "autopilot")
+                    n, who = int(ran_out.group(1)), names.get(ran_out.group(2), "autopilot")
                     seconds, along, total = (float(ran_out.group(k)) for k in (3, 4, 5))
-                    with open(os.path.join(OUT, "checkpoint", "%02d.json" % n), encoding="utf-8") as lf:
-                        route = json.load(lf)["route"]
-                    times.setdefault(route_key("checkpoint", route), {})[who] = seconds * total / max(along, 1.0)
+                    # What its pickups gave stays as last measured.
+                    times.setdefault(route_key("checkpoint", route_of("checkpoint", n)), {})[who] = seconds * total / max(along, 1.0)
     with open(TIMES, "w", encoding="utf-8") as f:
         json.dump(dict(sorted(times.items())), f, indent=1)
         f.write("\n")
