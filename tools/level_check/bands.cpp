@@ -27,7 +27,7 @@ bool Is(const DriverModel& d, const DriverModel& model) { return std::strcmp(d.n
 constexpr double kClimb = 0.9;
 
 // The modes whose levels have been laid out in order of difficulty.
-bool ClimbChecked(const std::string& mode) { return mode == "lap" || mode == "ramp"; }
+bool ClimbChecked(const std::string& mode) { return mode == "lap" || mode == "ramp" || mode == "parking"; }
 
 // The share of a checkpoint clock a slow player may still have left.
 constexpr float kSlowCheckpointShare = 0.15f;
