@@ -38,6 +38,10 @@ CAR_W, CAR_L, REAR_AXLE = 1.8, 4.35, 1.3
 # Parked cars by shape: sedan, hatchback, estate/SUV, van (width, length). The game's props match.
 SHAPES = [(1.86, 4.45), (1.76, 3.95), (1.92, 4.75), (2.0, 5.1)]
 CONE_R = 0.25
+# The win needs the car's centre within WIN_HALF of the bay's centre; wherever in that square the
+# car stops, what ends the bay stands at least STOP_ROOM beyond its bumper.
+WIN_HALF, STOP_ROOM = 0.8, 0.4
+BAY_END = WIN_HALF + CAR_L / 2 + STOP_ROOM   # from the bay's centre to the face of its end
 SWING = 2.5    # m of straight between a slalom's bends
 BARRIER_T, BARRIER_L = 0.35, 2.0
 # Seconds left, at least, for each driver: the autopilot above the three-star line (20), the
@@ -214,7 +218,8 @@ class Course:
                 c = cone(x + rx * side * (bw / 2 + 0.3) + fx * along, z + rz * side * (bw / 2 + 0.3) + fz * along)
                 c["_push"] = (rx * side, rz * side)
                 self.obstacles.append(c)
-        self.obstacles.append(barrier(x + fx * 3.3, z + fz * 3.3, self.h + 90, bw + 0.8))
+        end = BAY_END + BARRIER_T / 2
+        self.obstacles.append(barrier(x + fx * end, z + fz * end, self.h + 90, bw + 0.8))
         return bay
 
     def finish_row(self, w, clearance, side, reverse):
@@ -248,7 +253,8 @@ class Course:
                 flip = 180 if self.rng.random() < 0.5 else 0
                 self.obstacles.append(car(px, pz + 0, bh + flip, self.rng.randrange(8), shape, offset=(fx, fz, 0.3)))
         # A kerb behind the row.
-        self.obstacles.append({"type": "kerb", "x": rnd(bx + fx * 3.2), "z": rnd(bz + fz * 3.2),
+        end = BAY_END + 0.15
+        self.obstacles.append({"type": "kerb", "x": rnd(bx + fx * end), "z": rnd(bz + fz * end),
                                "heading": rnd(bh + 90), "length": rnd(9 * bw), "_push": (fx, fz)})
         return bay
 
@@ -271,7 +277,7 @@ class Course:
         bx, bz, bh = bay
         fx, fz = fwd(bh)
         rx, rz = right_of(bh)
-        gap = CAR_L + 2 * clearance + 1.0
+        gap = max(CAR_L + 2 * clearance + 1.0, 2 * BAY_END)
         # The cars ahead of and behind the gap stand as close as the car's sweep allows.
         sweep = self.samples[::2] + [self.samples[-1]]
         for k in (-1, 1):
@@ -579,7 +585,7 @@ def finish_width_length(finish, clear):
         return CAR_W + 2 * clear + 0.2, 5.4
     if finish.startswith("row"):
         return CAR_W + 2 * clear + 0.5, 5.4
-    return 2.3, CAR_L + 2 * clear + 1.0
+    return 2.3, max(CAR_L + 2 * clear + 1.0, 2 * BAY_END)
 
 
 def route_of(course):
