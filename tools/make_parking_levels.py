@@ -12,6 +12,11 @@ car can turn), sweeping the car's outline along it, and placing cones, barriers 
 beside the sweep: anything that would stand in the car's way is pushed clear or left out. Each
 file carries the route (the way the car's rear axle goes), which the level check drives.
 
+No two courses are one: each opens its own way (see OPENINGS), and a course whose route lies over
+an earlier one's (tools/check_courses.py's measure, turned and either way round) is drawn again.
+Each level is drawn to a drive (the autopilot's, estimated) that grows with its number, so the
+set gets harder level by level.
+
 Time limits scale with the course: tools/parking_drive_times.json holds the seconds the level
 check's drivers need for each level (the autopilot, the person model the levels are made for and
 a slow one), and a level's time is set so that three stars (over 20 s left) take the autopilot's
