@@ -515,9 +515,7 @@ def homeward(c, side, rng):
 # of the lot (see start_turn), so no two start alike.
 OPENINGS = [("turn", 1, 12), ("turn", -1, 4), ("sbend", 1, 4), ("turn", -1, 8), ("turn", 1, 1),
             ("turn", -1, 12), ("turn", 1, 4), ("sbend", -1, 4), ("turn", 1, 8), ("turn", -1, 1)]
-
-
-OPENING_RADIUS = 7.5
+OPENING_RADIUS = 7.5   # m at least, for the first turn
 
 
 def opening(n):
