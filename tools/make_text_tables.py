@@ -174,7 +174,6 @@ ROWS = [
     ("level_off_track", "Off the track!", "Pistten çıktın!"),
     ("level_fell", "Into the water!", "Suya düştün!"),
     ("level_stuck", "Stuck short of the finish!", "Bitişe varmadan takılıp kaldın!"),
-    ("level_jump_speed", "Jump ahead: {0} km/h", "İleride atlama: {0} km/sa"),
 
     # In-car controls and the pause menu
     ("car_drive", "D", "D"),

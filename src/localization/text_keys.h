@@ -125,7 +125,6 @@ inline constexpr const char* level_lap_done = "level_lap_done";
 inline constexpr const char* level_off_track = "level_off_track";
 inline constexpr const char* level_fell = "level_fell";
 inline constexpr const char* level_stuck = "level_stuck";
-inline constexpr const char* level_jump_speed = "level_jump_speed";
 inline constexpr const char* car_drive = "car_drive";
 inline constexpr const char* car_reverse = "car_reverse";
 inline constexpr const char* car_gas = "car_gas";
@@ -321,7 +320,6 @@ inline constexpr const char* kAll[] = {
     level_off_track,
     level_fell,
     level_stuck,
-    level_jump_speed,
     car_drive,
     car_reverse,
     car_gas,
