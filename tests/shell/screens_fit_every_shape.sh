@@ -66,6 +66,7 @@ tap Restart_Pause
 frames 30
 expect active steer_right true
 expect active gearManuel true
+expect value GearBox.knobGear == 0
 expect layout fits
 set pref int control 2
 tap Pause
@@ -78,6 +79,7 @@ tap Pause
 tap Restart_Pause
 frames 30
 expect active gearManuel true
+expect value GearBox.knobGear == 0
 expect layout fits
 set pref int manuelGear 0
 tap Pause
