@@ -227,6 +227,7 @@ TextLayout LayoutText(Font& font, const std::vector<char32_t>& text, const TextS
     struct Line { std::size_t begin, end; };  // end excludes the line break
     std::vector<Line> lines;
     std::size_t i = 0, lineStart = 0, lastBreak = 0;
+    bool brokeAWord = false;  // a word too wide for the box was cut in two
     float x = 0;
     const float width = s.box.x + 0.01f;
     while (i < n) {
@@ -239,6 +240,7 @@ TextLayout LayoutText(Font& font, const std::vector<char32_t>& text, const TextS
         }
         if (s.wrap && i > lineStart && !IsSpace(c) && x + adv[i] > width) {
             std::size_t at = lastBreak > lineStart ? lastBreak : i;
+            if (lastBreak <= lineStart && !BreaksAnywhere(c) && !BreaksAnywhere(text[i - 1])) brokeAWord = true;
             lines.push_back({lineStart, at});
             lineStart = lastBreak = i = at;
             x = 0;
@@ -288,7 +290,8 @@ TextLayout LayoutText(Font& font, const std::vector<char32_t>& text, const TextS
         out.carets[endStop] = {pen, static_cast<int>(li)};
     }
     out.extent = {widest, total};
-    out.fits = total <= s.box.y + 0.5f && (s.wrap || widest <= s.box.x + 0.5f);
+    // A word cut in two reads as two words: a size that needs the cut does not fit.
+    out.fits = total <= s.box.y + 0.5f && (s.wrap || widest <= s.box.x + 0.5f) && !brokeAWord;
     if (s.wrap) {
         for (const Line& L : lines) {
             if (L.end - L.begin == 1 && adv[L.begin] > width) out.fits = false;  // a letter wider than the box

@@ -104,6 +104,21 @@ TEST(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
     EXPECT_TRUE(LayoutText(font, text, s).fits);
     s.pixelSize = size + 1;
     EXPECT_FALSE(LayoutText(font, text, s).fits);
+
+    // Two lines have room for "Direksiyon" cut in two at a large size; a person reads that as
+    // two words, so the caption shrinks until the word sits whole on its line.
+    s.box = {150, 80};
+    text = utf8::ToCodepoints("Direksiyon solda");
+    s.pixelSize = BestFitSize(font, text, s, 8, 40);
+    TextLayout L = LayoutText(font, text, s);
+    EXPECT_TRUE(L.fits);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (L.carets[i].line != L.carets[i - 1].line) { EXPECT_EQ(text[i - 1], U' ') << "cut at " << i; }
+    }
+    // Even the smallest size cannot hold it whole: cut, and said not to fit.
+    s.pixelSize = 40;
+    s.box = {60, 400};
+    EXPECT_FALSE(LayoutText(font, text, s).fits);
 }
 
 TEST(TextLayoutTest, KerningMovesOnlyTheSecondLetterOfItsPair) {
