@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -61,11 +62,35 @@ const Sprite& Sprites::SteeringWheel() {
     return s;
 }
 
-const Sprite& Sprites::SteeringWheelEdge() {
-    constexpr int m = kSteeringWheelEdge;
-    static Sprite s = Draw(kSteeringWheelSize + 2 * m, kSteeringWheelSize + 2 * m,
-                           [](Vec2 p) { return WheelShape(p - Vec2(m)) - static_cast<float>(m); });
-    return s;
+const Sprite& Sprites::SteeringWheelOnEdge(const Vec4& wheel, const Vec4& edge) {
+    struct Made {
+        Vec4 wheel, edge;
+        std::unique_ptr<Image> image;
+        Sprite sprite;
+    };
+    static std::list<Made> made;  // live as long as the process; a list, so sprites stay put
+    for (const Made& d : made) {
+        if (d.wheel == wheel && d.edge == edge) return d.sprite;
+    }
+    constexpr int m = kSteeringWheelEdge, size = kSteeringWheelSize + 2 * m;
+    auto img = std::make_unique<Image>(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // The two layers' coverage as their own sprites would hold it at this texel.
+            float d = WheelShape(Vec2(x + 0.5f - m, y + 0.5f - m));
+            float top = wheel.a * Clamp01(0.5f - d), under = edge.a * Clamp01(0.5f - (d - m));
+            float a = top + under * (1 - top);
+            // Where nothing is drawn the colour is the outline's, so filtering leaves no fringe.
+            Vec3 c = a > 0 ? (Vec3(wheel) * top + Vec3(edge) * under * (1 - top)) / a : Vec3(edge);
+            std::uint8_t* px = img->Pixel(x, y);
+            for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>(Clamp01(c[k]) * 255.0f + 0.5f);
+            px[3] = static_cast<std::uint8_t>(Clamp01(a) * 255.0f + 0.5f);
+        }
+    }
+    Sprite sprite;
+    sprite.texture = img.get();
+    made.push_back({wheel, edge, std::move(img), sprite});
+    return made.back().sprite;
 }
 
 const Sprite& Sprites::GearKnob() {

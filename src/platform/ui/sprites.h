@@ -23,10 +23,11 @@ public:
     static const Sprite& Arrow();          // points right
     static const Sprite& Pedal();
     static const Sprite& SteeringWheel();
-    // The wheel grown by kSteeringWheelEdge texels all round, on a square as much wider each
-    // side: drawn under the wheel over its rectangle widened in proportion, it is the wheel's
-    // outline.
-    static const Sprite& SteeringWheelEdge();
+    // The wheel in `wheel`'s colour over its outline (the wheel grown by kSteeringWheelEdge
+    // texels all round) in `edge`'s, on a square as much wider each side, in colour: drawn
+    // untinted over the wheel's rectangle widened in proportion it looks as the outline and the
+    // wheel drawn one over the other, for half the blended pixels. Made once per colour pair.
+    static const Sprite& SteeringWheelOnEdge(const Vec4& wheel, const Vec4& edge);
     static constexpr int kSteeringWheelSize = 256, kSteeringWheelEdge = 5;
     static const Sprite& GearKnob();
     static const Sprite& CheckMark();
