@@ -18,6 +18,59 @@ const Sprite& Sprites::RoundedPanel() {
     return s;
 }
 
+namespace {
+// `top` in its colour over `under` in its: the colour and cover of the two drawn one over the
+// other. Where neither covers, the colour is the lower one's, so filtering leaves no fringe.
+void PutOver(std::uint8_t* px, const Vec4& top, float topCover, const Vec4& under, float underCover) {
+    float t = top.a * topCover, u = under.a * underCover;
+    float a = t + u * (1 - t);
+    Vec3 c = a > 0 ? (Vec3(top) * t + Vec3(under) * u * (1 - t)) / a : Vec3(under);
+    for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>(Clamp01(c[k]) * 255.0f + 0.5f);
+    px[3] = static_cast<std::uint8_t>(Clamp01(a) * 255.0f + 0.5f);
+}
+
+// Pictures made in colour, each once, alive as long as the process; a list, so they stay put.
+struct Layered {
+    Vec4 top, under;
+    int inset;
+    std::unique_ptr<Image> image;
+    Sprite sprite;
+};
+std::list<Layered>& LayeredMade() {
+    static std::list<Layered> made;
+    return made;
+}
+const Sprite* FindLayered(const Vec4& top, const Vec4& under, int inset) {
+    for (const Layered& d : LayeredMade()) {
+        if (d.top == top && d.under == under && d.inset == inset) return &d.sprite;
+    }
+    return nullptr;
+}
+const Sprite& KeepLayered(const Vec4& top, const Vec4& under, int inset, std::unique_ptr<Image> image, Vec4 border) {
+    Sprite sprite;
+    sprite.texture = image.get();
+    sprite.border = border;
+    LayeredMade().push_back({top, under, inset, std::move(image), sprite});
+    return LayeredMade().back().sprite;
+}
+}  // namespace
+
+const Sprite& Sprites::RimmedPanel(const Vec4& outer, const Vec4& inner, int inset) {
+    // The inner panel's corner stays inside the 20-texel corner slices up to an inset of 3.
+    inset = std::clamp(inset, 0, 3);
+    if (const Sprite* s = FindLayered(inner, outer, inset)) return *s;
+    auto img = std::make_unique<Image>(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            Vec2 p{x + 0.5f, y + 0.5f};
+            float in = Clamp01(0.5f - Box(p, {32, 32}, Vec2(31.0f - inset), 16));
+            float out = Clamp01(0.5f - Box(p, {32, 32}, {31, 31}, 16));
+            PutOver(img->Pixel(x, y), inner, in, outer, out);
+        }
+    }
+    return KeepLayered(inner, outer, inset, std::move(img), Vec4(20));
+}
+
 const Sprite& Sprites::Circle() {
     static Sprite s = Draw(128, 128, [](Vec2 p) { return Disc(p, {64, 64}, 63); });
     return s;
@@ -63,34 +116,17 @@ const Sprite& Sprites::SteeringWheel() {
 }
 
 const Sprite& Sprites::SteeringWheelOnEdge(const Vec4& wheel, const Vec4& edge) {
-    struct Made {
-        Vec4 wheel, edge;
-        std::unique_ptr<Image> image;
-        Sprite sprite;
-    };
-    static std::list<Made> made;  // live as long as the process; a list, so sprites stay put
-    for (const Made& d : made) {
-        if (d.wheel == wheel && d.edge == edge) return d.sprite;
-    }
     constexpr int m = kSteeringWheelEdge, size = kSteeringWheelSize + 2 * m;
+    if (const Sprite* s = FindLayered(wheel, edge, m)) return *s;
     auto img = std::make_unique<Image>(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            // The two layers' coverage as their own sprites would hold it at this texel.
+            // The two layers' cover as sprites of their own would hold it at this texel.
             float d = WheelShape(Vec2(x + 0.5f - m, y + 0.5f - m));
-            float top = wheel.a * Clamp01(0.5f - d), under = edge.a * Clamp01(0.5f - (d - m));
-            float a = top + under * (1 - top);
-            // Where nothing is drawn the colour is the outline's, so filtering leaves no fringe.
-            Vec3 c = a > 0 ? (Vec3(wheel) * top + Vec3(edge) * under * (1 - top)) / a : Vec3(edge);
-            std::uint8_t* px = img->Pixel(x, y);
-            for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>(Clamp01(c[k]) * 255.0f + 0.5f);
-            px[3] = static_cast<std::uint8_t>(Clamp01(a) * 255.0f + 0.5f);
+            PutOver(img->Pixel(x, y), wheel, Clamp01(0.5f - d), edge, Clamp01(0.5f - (d - m)));
         }
     }
-    Sprite sprite;
-    sprite.texture = img.get();
-    made.push_back({wheel, edge, std::move(img), sprite});
-    return made.back().sprite;
+    return KeepLayered(wheel, edge, m, std::move(img), Vec4(0));
 }
 
 const Sprite& Sprites::GearKnob() {

@@ -19,6 +19,11 @@ struct Sprite {
 class Sprites {
 public:
     static const Sprite& RoundedPanel();  // 9-slice, corner radius 16
+    // RoundedPanel() in `outer`'s colour with the same panel `inset` (at most 3) texels inside
+    // it in `inner`'s laid over it, in colour, one 9-slice picture: drawn untinted over a
+    // rectangle it looks as the two panels drawn over it and over it inset by as many canvas
+    // units, for half the blended pixels. Made once per colour pair and inset.
+    static const Sprite& RimmedPanel(const Vec4& outer, const Vec4& inner, int inset);
     static const Sprite& Circle();
     static const Sprite& Arrow();          // points right
     static const Sprite& Pedal();

@@ -52,7 +52,15 @@ TEST_F(InCarPanelTest, EveryDrivingControlHasALightAndADarkEdgeSoItReadsOverAnyG
     for (Button* b : control->GetComponentsInChildren<Button>(true)) {
         auto* rt = b->GetComponent<RectTransform>();
         std::vector<Vec4> edge;
-        if (auto* g = b->GetComponent<UiImage>()) edge.push_back(g->color);
+        if (auto* g = b->GetComponent<UiImage>()) {
+            edge.push_back(g->color);
+            // A picture of its own in colour: the bands across its left border.
+            const Image* img = g->sprite.texture;
+            for (int x = 0; img && !img->alphaOnly && x < static_cast<int>(g->sprite.border.x); ++x) {
+                const std::uint8_t* px = img->Pixel(x, img->height / 2);
+                edge.push_back(g->color * Vec4(px[0], px[1], px[2], px[3]) / 255.0f);
+            }
+        }
         for (Transform* child : b->transform().children()) {
             auto* crt = child->gameObject().GetComponent<RectTransform>();
             auto* g = child->gameObject().GetComponent<UiImage>();
@@ -76,6 +84,25 @@ TEST_F(InCarPanelTest, EveryDrivingControlHasALightAndADarkEdgeSoItReadsOverAnyG
         if (!light || !dark) faults += " " + b->gameObject().name() + (light ? " (no dark edge)" : dark ? " (no light edge)" : " (neither)");
     }
     EXPECT_EQ(faults, "");
+}
+
+// Every layer of a button is blended over all of its pixels, and a software renderer pays for
+// each: a framed button is its edge picture and its glass, no more.
+TEST_F(InCarPanelTest, AButtonIsNoMoreThanTwoPanelsDeep) {
+    GameObject* car = world.CreateObject("Car_0");
+    InCarPanel panel = BuildInCarPanel(world, canvas, car, {});
+    std::string deep;
+    for (Button* b : panel.control->GetComponentsInChildren<Button>(true)) {
+        int panels = 0;
+        auto count = [&](GameObject& o) {
+            auto* g = o.GetComponent<UiImage>();
+            if (g && g->type == ImageType::Sliced) ++panels;
+        };
+        count(b->gameObject());
+        for (Transform* child : b->transform().children()) count(child->gameObject());
+        if (panels > 2) deep += " " + b->gameObject().name();
+    }
+    EXPECT_EQ(deep, "");
 }
 
 // One drawn quad of the immediate layer: its corners, texture and colour.
