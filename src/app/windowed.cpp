@@ -179,6 +179,7 @@ void LoopState::Pace() {
         pacer.SetInterval(interval);
     }
     double sleep = pacer.AfterSwap(t);
+    if (RenderSystem* renderer = RenderSystem::Main()) renderer->SetDisplayLocked(!pacer.pacing());
     if (pacer.pacing() != pacing) {
         pacing = pacer.pacing();
         Log::Info(pacing ? "The swap does not wait for the display: frames held to " +

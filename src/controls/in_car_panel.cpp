@@ -40,7 +40,7 @@ constexpr Vec4 kBrakePedal{0.95f, 0.45f, 0.38f, 0.92f};
 // reads, at night the light one does, whatever the glass inside shows.
 constexpr Vec4 kEdge{0.02f, 0.03f, 0.05f, 0.75f};
 constexpr Vec4 kRim{0.92f, 0.94f, 0.98f, 0.6f};
-constexpr float kEdgeWidth = 3;
+constexpr int kEdgeWidth = 3;
 
 UiImage* Inset(GameObject* parent, const char* name, const Vec4& color, float by) {
     UiImage* i = CreateImage(parent, name, {}, color, Sprites::RoundedPanel());
@@ -51,12 +51,15 @@ UiImage* Inset(GameObject* parent, const char* name, const Vec4& color, float by
 }
 
 Button* GlassButton(GameObject* parent, const std::string& name, const Box& box, const Vec4& bg = kGlass) {
-    Button* b = CreateButton(parent, name, box, "", kEdge);
+    // The dark line and the light one are one picture: a software renderer pays for every
+    // pixel of each layer blended.
+    Button* b = CreateButton(parent, name, box, "", Vec4(1));
     b->navigable = false;  // held while driving; the keys and the pad have their own
-    b->GetComponent<UiImage>()->type = ImageType::Sliced;
-    Inset(&b->gameObject(), "Rim", kRim, kEdgeWidth);
+    auto* edge = b->GetComponent<UiImage>();
+    edge->sprite = Sprites::RimmedPanel(kEdge, kRim, kEdgeWidth);
+    edge->type = ImageType::Sliced;
     // The glass shows the press and the greying out.
-    b->targetGraphic = Inset(&b->gameObject(), "Glass", bg, 2 * kEdgeWidth)->HandleAs<Graphic>();
+    b->targetGraphic = Inset(&b->gameObject(), "Glass", bg, 2.0f * kEdgeWidth)->HandleAs<Graphic>();
     return b;
 }
 

@@ -84,11 +84,11 @@ void steer::Update() {
 void steer::OnGUI() {
     Vec2 pivot = wheelPosition.center() + deltaPivot;
     // The outline's square is wider by its margin, in the wheel's own texels, and turns about
-    // the same pivot, so it stays round the wheel at any angle.
+    // the same pivot, so it stays round the wheel at any angle. Wheel and outline are one
+    // picture: a software renderer pays for every pixel of each layer blended.
     float grow = wheelPosition.width * Sprites::kSteeringWheelEdge / Sprites::kSteeringWheelSize;
     GuiRect edge{wheelPosition.x - grow, wheelPosition.y - grow, wheelPosition.width + 2 * grow, wheelPosition.height + 2 * grow};
-    GUI::DrawTextureRotated(edge, edgeTexture, -wheelAngle, pivot, edgeColor);
-    GUI::DrawTextureRotated(wheelPosition, wheelTexture, -wheelAngle, pivot, wheelColor);
+    GUI::DrawTextureRotated(edge, Sprites::SteeringWheelOnEdge(wheelColor, edgeColor), -wheelAngle, pivot, Vec4(1));
 }
 
 namespace {

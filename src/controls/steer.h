@@ -17,11 +17,9 @@ public:
     inline static bool wheelBeingHeld = false;
 
     float maximumAngle = 500;
-    Sprite wheelTexture = Sprites::SteeringWheel();
     Vec4 wheelColor{1, 1, 1, 0.85f};  // a little of the road shows through
     // A dark outline under the light wheel: over a white pavement the outline reads, on a dark
     // road or at night the wheel does.
-    Sprite edgeTexture = Sprites::SteeringWheelEdge();
     Vec4 edgeColor{0.02f, 0.03f, 0.05f, 0.75f};
     Vec2 deltaPivot{0, 0};     // pivot offset from the square's centre, pixels
     GuiRect wheelPosition;     // drawing coordinates: origin top left, y down

@@ -19,33 +19,47 @@ bool RenderScaleController::AddFrame(double seconds) {
     frames_[static_cast<std::size_t>(count_++)] = seconds;
     if (count_ < kWindow) return false;
     count_ = 0;
-    std::array<double, kWindow> sorted = frames_;
-    std::nth_element(sorted.begin(), sorted.begin() + kWindow / 2, sorted.end());
-    return Judge(sorted[kWindow / 2]);
+    return Judge(Typical());
 }
 
-bool RenderScaleController::Judge(double median) {
+double RenderScaleController::Typical() const {
+    std::array<double, kWindow> sorted = frames_;
+    std::nth_element(sorted.begin(), sorted.begin() + kWindow / 2, sorted.end());
+    const double cap = sorted[kWindow / 2] * kHitchCap;
+    double sum = 0;
+    for (double f : frames_) sum += std::min(f, cap);
+    return sum / kWindow;
+}
+
+bool RenderScaleController::Judge(double typical) {
     const int last = static_cast<int>(kSteps.size()) - 1;
     ++windowsSinceRaise_;
-    if (median > kBudget * kLowerAbove) {
+    if (typical > kBudget * kLowerAbove) {
         underWindows_ = 0;
         if (++overWindows_ < kLowerWindows || step_ == last) return false;
         overWindows_ = 0;
-        // A raise that did not hold: wait longer before the next try.
-        if (windowsSinceRaise_ <= kRaiseWindows + kLowerWindows) raiseWindows_ = std::min(raiseWindows_ * 2, kMaxRaiseWindows);
+        // A raise that did not hold: back to the step that did, and wait longer before the
+        // next try.
+        if (windowsSinceRaise_ <= kRaiseWindows + kLowerWindows) {
+            raiseWindows_ = std::min(raiseWindows_ * 2, kMaxRaiseWindows);
+            ++step_;
+            return true;
+        }
         // Straight to the step the frame should fit at if all of its time went with the
         // pixels; it does not, so a further step may follow, but none too many.
         float now = scale();
         do {
             ++step_;
-        } while (step_ < last && median * (scale() * scale()) / (now * now) > kBudget);
+        } while (step_ < last && typical * (scale() * scale()) / (now * now) > kBudget);
         return true;
     }
     overWindows_ = 0;
     if (step_ == 0) return false;
     float finer = kSteps[static_cast<std::size_t>(step_ - 1)];
-    double predicted = median * (finer * finer) / (scale() * scale());
-    if (predicted >= kBudget * kRaiseBelow) {
+    double predicted = typical * (finer * finer) / (scale() * scale());
+    // Locked to the display, a frame that fits reads as the refresh itself.
+    bool pinned = displayLocked_ && typical >= kBudget * kPinnedAbove;
+    if (predicted >= kBudget * kRaiseBelow && !pinned) {
         underWindows_ = 0;
         return false;
     }

@@ -46,6 +46,8 @@ public:
     // the interface still at full resolution. Full: always pixel for pixel.
     void SetScaleMode(RenderScaleMode mode);
     float renderScale() const { return scale_.scale(); }
+    // Whether the swap waits for the display, which the render scale must know to read frames.
+    void SetDisplayLocked(bool locked) { scale_.SetDisplayLocked(locked); }
 
     void BeginFrame() override;
     void Render() override;   // every camera

@@ -19,14 +19,20 @@ struct Sprite {
 class Sprites {
 public:
     static const Sprite& RoundedPanel();  // 9-slice, corner radius 16
+    // RoundedPanel() in `outer`'s colour with the same panel `inset` (at most 3) texels inside
+    // it in `inner`'s laid over it, in colour, one 9-slice picture: drawn untinted over a
+    // rectangle it looks as the two panels drawn over it and over it inset by as many canvas
+    // units, for half the blended pixels. Made once per colour pair and inset.
+    static const Sprite& RimmedPanel(const Vec4& outer, const Vec4& inner, int inset);
     static const Sprite& Circle();
     static const Sprite& Arrow();          // points right
     static const Sprite& Pedal();
     static const Sprite& SteeringWheel();
-    // The wheel grown by kSteeringWheelEdge texels all round, on a square as much wider each
-    // side: drawn under the wheel over its rectangle widened in proportion, it is the wheel's
-    // outline.
-    static const Sprite& SteeringWheelEdge();
+    // The wheel in `wheel`'s colour over its outline (the wheel grown by kSteeringWheelEdge
+    // texels all round) in `edge`'s, on a square as much wider each side, in colour: drawn
+    // untinted over the wheel's rectangle widened in proportion it looks as the outline and the
+    // wheel drawn one over the other, for half the blended pixels. Made once per colour pair.
+    static const Sprite& SteeringWheelOnEdge(const Vec4& wheel, const Vec4& edge);
     static constexpr int kSteeringWheelSize = 256, kSteeringWheelEdge = 5;
     static const Sprite& GearKnob();
     static const Sprite& CheckMark();

@@ -34,6 +34,12 @@ Scene Jittered(Scene scene, double share) {
     };
 }
 
+// Every n-th frame from `slow`, the rest from `fast`: a mirror drawn every other frame, a
+// physics step that lands on some frames only.
+Scene EveryNth(int n, Scene slow, Scene fast) {
+    return [=](float s, int frame) { return frame % n == 0 ? slow(s, frame) : fast(s, frame); };
+}
+
 struct Outcome {
     float finalScale = 1;
     int changes = 0;       // scale changes over the whole run
@@ -70,6 +76,10 @@ TEST(RenderScale, SettlesOnTheFinestScaleThatHoldsTheBudgetAndStaysThere) {
         // 13.9 ms at 0.9 looks like room to spare, but full resolution would be over again.
         {"all shading, just over at full resolution", Shading(0, 17.2), 0.9f},
         {"hopeless: the floor, never below it", Shading(20, 30), 0.5f},
+        // 12 and 20.5 ms in turn: 61.5 fps, though every other frame is over the budget.
+        {"a mirror every other frame, fits on average", EveryNth(2, Shading(7.5, 13), Shading(3, 9)), 1.0f},
+        // Four frames in five at 15.5 ms and one at 25: 57.5 fps. At 0.9 it is 15.1 ms.
+        {"most frames fit, the average does not", EveryNth(5, Shading(9, 16), Shading(4.5, 11)), 0.9f},
         {"display-locked, fits: full resolution", DisplayLocked(4, 10), 1.0f},
         // 20 ms reads as two refreshes, which looks twice as heavy as it is: one step further
         // down than needed, and the refresh it then reads gives no reason to come back up.
@@ -126,4 +136,41 @@ TEST(RenderScale, FullResolutionIsNeverLowered) {
     c.SetMode(RenderScaleMode::Auto);
     EXPECT_FLOAT_EQ(c.scale(), 1.0f);
     EXPECT_FLOAT_EQ(Drive(c, Shading(7.9, 17.7), 600).finalScale, 0.7f);
+}
+
+TEST(RenderScale, LockedToTheDisplayItTriesFinerStepsAndKeepsTheFinestThatHolds) {
+    // The swap waits for the display, so a frame that fits reads as one refresh whatever it
+    // asked of the processor: no reading shows room to spare.
+    struct Case {
+        const char* what;
+        Scene heavy, then;
+        float expected;
+        int maxLateChanges;
+    };
+    const Case cases[] = {
+        // A heavy level, then the menu's cheap frames: back to full resolution.
+        {"a lighter scene after a heavy one", DisplayLocked(4, 16), DisplayLocked(2, 6), 1.0f, 0},
+        // 20 ms at full reads as two refreshes; 0.8 holds (14.2 ms), 0.9 would not (17 ms).
+        // The step that does not hold is tried ever less often.
+        {"just missing the refresh", DisplayLocked(4, 16), DisplayLocked(4, 16), 0.8f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderScaleController controller;
+        controller.SetDisplayLocked(true);
+        Outcome heavy = Drive(controller, c.heavy, 60 * 2);
+        ASSERT_LT(heavy.finalScale, 0.8f);
+        Outcome r = Drive(controller, c.then, 60 * 600, 60 * 2);  // ten minutes
+        EXPECT_FLOAT_EQ(r.finalScale, c.expected);
+        EXPECT_LE(r.lateChanges, c.maxLateChanges);
+        EXPECT_LE(r.changes, 20);
+    }
+
+    // Not locked, the same readings are taken at their word: a frame at the budget has no
+    // room, and the view stays where it is.
+    RenderScaleController unlocked;
+    Drive(unlocked, DisplayLocked(4, 16), 60 * 10);
+    const float settled = unlocked.scale();
+    EXPECT_EQ(Drive(unlocked, DisplayLocked(2, 6), 60 * 60).changes, 0);
+    EXPECT_FLOAT_EQ(unlocked.scale(), settled);
 }
