@@ -364,3 +364,16 @@ test("frames that come late in the browser draw the 3D view smaller; the canvas 
   assert.deepEqual(size, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor]);
   await page.close();
 });
+
+test("the game's log outlives a reload: the lines from before it are still in the file after", async () => {
+  const page = await open(OFFLINE);
+  await frames(page, 3);
+  const log = () => page.evaluate(() => FS.readFile("/save/velmora-drive.log", { encoding: "utf8" }));
+  const starts = (text) => text.split("\n").filter((l) => l.includes("First frame drawn")).length;
+  const before = starts(await log());
+  assert.ok(before >= 1, "the log has no first frame");
+  await open(OFFLINE, page);
+  await frames(page, 3);
+  assert.equal(starts(await log()), before + 1, "the log lost the lines from before the reload");
+  await page.close();
+});
