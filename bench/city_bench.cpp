@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/city.h"
+#include "content/town.h"
 #include "controls/vehicle_input_bridge.h"
 #include "levels/level_buttons.h"
 #include "platform/core/engine.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/store/settings_store.h"
 #include "platform/traffic/traffic_car.h"
+#include "platform/vehicle/road_car.h"
 #include "progress/city_map_mode.h"
 #include "scenes/city_scenes.h"
 
@@ -57,5 +59,25 @@ void CityStep(benchmark::State& state) {
     Level_Career::selectedLeveL_career = -1;
 }
 BENCHMARK(CityStep)->Arg(39)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// One physics step of the free drive's town and its 24 everyday cars with the player's car
+// parked in a middle junction: the traffic alone, queueing, turning and passing.
+void TownTrafficStep(benchmark::State& state) {
+    Time::Reset();
+    World world;
+    world.MakeCurrent();
+    PhysicsWorld physics;
+    physics.MakeCurrent();
+    Engine engine(world);
+    engine.AddSystem(&physics);
+    BuildTown(world);
+    AddTownTraffic(world);
+    MakeRoadCar(world, "Car_0", Vec3(140, 0.6f, 190), 0)->SetTag("Player");
+    for (int i = 0; i < 500; ++i) engine.RunFrame(0.02);
+    state.counters["traffic"] = static_cast<double>(world.FindObjectsOfType<TrafficCar>().size());
+    for (auto _ : state) engine.RunFrame(0.02);
+    world.ClearScene();
+}
+BENCHMARK(TownTrafficStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,8 +6,10 @@ deck, narrow bridges and banked turns, ending in a finish pad whose chute guides
 the finish spot, even for a car held flat out. The water under it all is the fail zone. From level 2 every course turns and from
 level 3 crosses bridges; no course lies over another with the same pieces (tools/
 check_courses.py). The levels climb: more and longer jumps that need more speed, narrower
-bridges, tighter turns. (A landing deck runs on into the next run-up, so a car that flies too far
-still lands: only too little speed ends in the water.)
+bridges, tighter turns. A landing deck is an island: the way on turns off its far end, and
+straight ahead lies the lake. A car that took the kicker too slowly falls short into the gap; one
+that took it well too fast lands too far down the deck to stop for the turn, or flies past the
+deck's end altogether.
 
 Each jump is worked out from the flight of a car leaving the kicker's lip: the gap and the
 landing deck are placed so that a window of speeds round the planned one lands on the deck.
@@ -33,6 +35,8 @@ MAX_PIECE = 20.0    # longest deck box
 KICK_PIECE = 3.0    # length of each of a kicker's three pieces
 KICK_LOSS = 0.4     # m/s a coasting car loses up a kicker beyond the climb (the level check's figure)
 CAR_HALF = 2.2      # half the car's length: its centre lands this far after its rear wheels touch
+LANDING_BRAKE = 4.0  # m/s^2 a car that has landed brakes at for the turn off the landing deck
+LANDING_REACTION = 0.6  # s from touching down to braking
 CHUTE = 1.92        # the finish chute's inner width; the car is 1.8 wide, so it runs within 0.06 of the middle
 
 
@@ -116,8 +120,9 @@ class Course:
             self.point(speed)
             self.advance(length / steps)
 
-    def jump(self, speed, angle_deg, window, drop, next_speed, width):
-        """Kicker, gap, landing deck. `window` (m/s) either side of speed still lands on the deck."""
+    def jump(self, speed, angle_deg, window, drop, turn_speed, width):
+        """Kicker, gap, landing deck. `window` (m/s) either side of speed still lands on the deck
+        and stops for the turn off its end, taken at `turn_speed`."""
         angle = math.radians(angle_deg)
         # A kicker curves up in three pieces, steeper each, so the car is not jolted at its foot;
         # it leaves the lip at the last piece's angle. Up the kicker the car flies on its
@@ -137,16 +142,17 @@ class Course:
         near = flight(lo, angle, rise + drop) - CAR_HALF
         far = flight(hi, angle, rise + drop) + CAR_HALF
         gap = max(3.0, near)
-        # The landing deck: from the gap's far edge to past the longest flight, then long
-        # enough to slow for what follows.
-        brake = max(0.0, (speed * speed - next_speed * next_speed) / (2 * 4.0)) + 12
+        # The landing deck: from the gap's far edge to past the longest flight in the window,
+        # then just long enough for a car landing there to brake for the turn off the deck's
+        # end, a moment late. Any longer and a car well over the speed gets away with it.
+        brake = max(0.0, (hi * hi - turn_speed * turn_speed) / (2 * LANDING_BRAKE)) + LANDING_REACTION * hi + 3
         land_len = (far - gap) + brake
         self.advance(gap)
         self.y = self.y - rise - drop
         self.slab("deck", land_len, width)
         steps = max(1, int(land_len // 4))
         for i in range(steps):
-            self.point(speed if i * land_len / steps < far - gap else next_speed)
+            self.point(speed if i * land_len / steps < far - gap else turn_speed)
             self.advance(land_len / steps)
         return gap
 
@@ -212,6 +218,8 @@ def level(n, attempt=0):
     base_speed = 11.0 + 8.0 * t
     has_bridge = n >= 3
     has_bank = n >= 2
+    turn_radius = 18 - 4 * t      # the flat turn off each landing deck
+    turn_speed = math.sqrt(4.5 * turn_radius)
 
     sections = []
     for j in range(jumps):
@@ -238,8 +246,10 @@ def level(n, attempt=0):
             drop = rng.choice([0.0, 0.0, 1.0, 2.0]) if n > 3 else 0.0
             if c.y - drop < 2.5:
                 drop = 0.0
-            c.jump(speed, 11 + 4 * t, window, drop, min(speed, next_speed), deck_w)
-            c.run(runup(min(speed, next_speed), next_speed), deck_w, next_speed)
+            c.jump(speed, 11 + 4 * t, window, drop, turn_speed, deck_w)
+            c.bank(rng.choice([45, 60, 75]) * turn_sign, turn_radius, deck_w, 6, turn_speed)
+            turn_sign = -turn_sign
+            c.run(runup(turn_speed, next_speed), deck_w, next_speed)
         elif kind == "bridge":
             c.run(40 + 50 * t, bridge_w, speed, kind="bridge")
             c.run(runup(speed, next_speed), deck_w, next_speed)

@@ -9,9 +9,11 @@ Each row is (key, English text, Turkish text). Keys are lower_snake_case and sta
 prefix of their screen. "{0}", "{1}" are filled in by the game; a line break is written as the
 two characters backslash and n. The tables quote a text that holds a comma or a double quote
 and double its quotes, as CSVWriter::JoinRow does. Run from the repository root:
-python3 tools/make_text_tables.py  (the text table test checks the files it writes).
+python3 tools/make_text_tables.py; with --check it writes nothing and fails when the files differ
+from what it would write (ctest runs that check).
 """
 import os
+import sys
 
 ROWS = [
     # Main menu
@@ -78,6 +80,7 @@ ROWS = [
     ("garage_front", "Front", "Ön"),
     ("garage_rear", "Rear", "Arka"),
     ("garage_stock", "Stock", "Standart"),
+    ("garage_owned", "Owned", "Alındı"),
     ("garage_plate_hint", "Type your plate", "Plakanı yaz"),
     ("garage_buy_title", "Buy this part?", "Bu parça alınsın mı?"),
     ("garage_buy_question", "Buy this part for {0} coins?", "Bu parça {0} altına satın alınsın mı?"),
@@ -97,6 +100,7 @@ ROWS = [
     ("settings_render", "3D view", "3B görüntü"),
     ("settings_render_auto", "Auto", "Otomatik"),
     ("settings_render_full", "Full resolution", "Tam çözünürlük"),
+    ("settings_parking_sensors", "Parking sensors", "Park sensörleri"),
     ("settings_plate", "Number plate", "Plaka"),
 
     # Free-roam map unlocks
@@ -163,13 +167,13 @@ ROWS = [
     ("level_try_again", "Try again", "Tekrar dene"),
     ("level_time", "Time", "Süre"),
     ("level_checkpoints", "Checkpoints", "Kontrol noktaları"),
+    ("level_collected", "Collected {0}", "Toplanan: {0}"),
 
     # Lap and ramp results
     ("level_lap_done", "Lap complete!", "Tur tamamlandı!"),
     ("level_off_track", "Off the track!", "Pistten çıktın!"),
     ("level_fell", "Into the water!", "Suya düştün!"),
     ("level_stuck", "Stuck short of the finish!", "Bitişe varmadan takılıp kaldın!"),
-    ("level_jump_speed", "Jump ahead: {0} km/h", "İleride atlama: {0} km/sa"),
 
     # In-car controls and the pause menu
     ("car_drive", "D", "D"),
@@ -188,6 +192,8 @@ ROWS = [
     ("car_camera", "Camera", "Kamera"),
     ("car_reset", "Reset car", "Aracı doğrult"),
     ("car_speed_unit", "km/h", "km/sa"),
+    ("car_sensor_front", "Front", "Ön"),
+    ("car_sensor_rear", "Rear", "Arka"),
     ("car_pause", "Pause", "Duraklat"),
     ("car_paused", "Paused", "Duraklatıldı"),
     ("car_resume", "Resume", "Devam et"),
@@ -209,6 +215,7 @@ ROWS = [
     ("drift_hint", "Slide through the corners to score drift points!",
      "Virajlarda kayarak drift puanı topla!"),
     ("drift_tcs_off", "Traction control is off on this map.", "Bu haritada çekiş kontrolü kapalı."),
+    ("drift_point", "POINT: {0}", "PUAN: {0}"),
 
     # Cross-promotion panel
     ("promo_title", "You may also like", "Bunu da beğenebilirsin"),
@@ -226,9 +233,30 @@ ROWS = [
     ("ad_rewarded", "Rewarded video", "Ödüllü video"),
     ("ad_reward_in", "Reward in {0} s", "Ödül {0} sn sonra"),
     ("ad_collect", "Collect reward", "Ödülü al"),
+    ("ad_for_double_reward", "Watch to double this level's coins",
+     "Bu bölümün altınını ikiye katlamak için izle"),
+    ("ad_for_skip_level", "Watch to skip this level", "Bu bölümü geçmek için izle"),
+    ("ad_for_unlock_free", "Watch to open Free driving until you quit",
+     "Serbest sürüşü oyundan çıkana dek açmak için izle"),
+    ("ad_for_unlock_stunt", "Watch to open Stunt until you quit",
+     "Akrobasiyi oyundan çıkana dek açmak için izle"),
+    ("ad_for_unlock_drift", "Watch to open Drift until you quit",
+     "Drifti oyundan çıkana dek açmak için izle"),
+    ("ad_for_unlock_night", "Watch to open Night until you quit",
+     "Geceyi oyundan çıkana dek açmak için izle"),
+    ("ad_for_gift", "Watch for a free gift of coins", "Ücretsiz altın hediyesi için izle"),
+    ("ad_for_coins", "Watch for coins", "Altın kazanmak için izle"),
     ("ad_close", "Close", "Kapat"),
 
     # Shared by several screens
+    ("common_save_failing", "Progress cannot be saved right now (the disk is full or refuses writes); it is kept until it can be",
+     "İlerleme şu an kaydedilemiyor (disk dolu ya da yazmayı reddediyor); kaydedilebilene kadar tutuluyor"),
+    ("common_save_cannot_write", "The save file cannot be written: progress made now is not saved",
+     "Kayıt dosyasına yazılamıyor: şimdi yapılan ilerleme kaydedilmiyor"),
+    ("common_save_other_copy", "Another copy of the game is using this save: progress made here is not saved",
+     "Oyunun başka bir kopyası bu kaydı kullanıyor: burada yapılan ilerleme kaydedilmiyor"),
+    ("common_save_salvaged", "The save file was damaged: {0} settings could be recovered",
+     "Kayıt dosyası hasar görmüştü: {0} ayar kurtarılabildi"),
     ("common_back", "Back", "Geri"),
     ("common_close", "Close", "Kapat"),
     ("common_ok", "OK", "Tamam"),
@@ -257,14 +285,13 @@ def join_row(cells):
     return ",".join(out)
 
 
-def write_table(path, column):
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(join_row(["Key", "Text"]) + "\n")
-        for row in ROWS:
-            f.write(join_row([row[0], row[column]]) + "\n")
+def table_text(column):
+    lines = [join_row(["Key", "Text"])]
+    lines += [join_row([row[0], row[column]]) for row in ROWS]
+    return "\n".join(lines) + "\n"
 
 
-def write_header(path):
+def header_text():
     lines = [
         "#pragma once",
         "// The keys of the text tables (resources/Localization/*.csv), one constant per key, so a",
@@ -280,18 +307,42 @@ def write_header(path):
     for key, _, _ in ROWS:
         lines.append(f"    {key},")
     lines += ["};", "", "}  // namespace vd::TextKeys", ""]
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(lines))
+    return "\n".join(lines)
+
+
+def outputs():
+    return {
+        os.path.join("resources", "Localization", "English.csv"): table_text(1),
+        os.path.join("resources", "Localization", "Turkish.csv"): table_text(2),
+        os.path.join("src", "localization", "text_keys.h"): header_text(),
+    }
 
 
 def main():
     keys = [r[0] for r in ROWS]
     if len(keys) != len(set(keys)):
         raise SystemExit("a key is listed twice")
-    os.makedirs(os.path.join("resources", "Localization"), exist_ok=True)
-    write_table(os.path.join("resources", "Localization", "English.csv"), 1)
-    write_table(os.path.join("resources", "Localization", "Turkish.csv"), 2)
-    write_header(os.path.join("src", "localization", "text_keys.h"))
+    if sys.argv[1:] == ["--check"]:
+        # The tables are written from the list above and from nowhere else: a text added to a
+        # table by hand would be lost the next time they are written.
+        stale = []
+        for path, text in outputs().items():
+            try:
+                with open(path, encoding="utf-8", newline="") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+        for path in stale:
+            print(f"{path} differs from tools/make_text_tables.py: add the text to the list there and run it")
+        sys.exit(1 if stale else 0)
+    if sys.argv[1:]:
+        raise SystemExit("usage: make_text_tables.py [--check]")
+    for path, text in outputs().items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":

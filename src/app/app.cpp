@@ -113,6 +113,7 @@ void StartServices(AppRun& run) {
     Reachability::SetMode(run.host->config().network);
 
     Device::SetHeadless(o.headless);
+    if (o.seed) Device::SeedRandom(*o.seed);
     // Headless runs on the null device; so does a desktop without sound, with a log line.
     RegisterSoundBank();
     Audio::Init(o.headless);

@@ -32,7 +32,7 @@ std::string FormatLimit(double d) {
 const char* UsageText() {
     return "usage: velmora-drive [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--script FILE]\n"
            "                     [--frames N] [--seconds S] [--dt S] [--size WxH] [--screenshot FILE]\n"
-           "                     [--log FILE] [--host-config FILE] [--no-vsync] [--version] [--help]\n";
+           "                     [--log FILE] [--host-config FILE] [--seed N] [--no-vsync] [--version] [--help]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -83,6 +83,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             if (a == "--dt") o.dt = d; else o.seconds = d;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            unsigned n = 0;
+            if (!ParseNumber(v, n)) {
+                r.error = "--seed needs a whole number from 0 to 4294967295, not " + v;
+                return r;
+            }
+            o.seed = n;
         } else if (a == "--size") {
             if (!value(v)) return r;
             if (!ParseSize(v, o.width, o.height)) { r.error = "--size needs WxH, not " + v; return r; }

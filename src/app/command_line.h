@@ -28,6 +28,7 @@ struct CommandLine {
     std::string screenshot;
     std::string logFile;
     std::string hostConfig;
+    std::optional<unsigned> seed;  // --seed: the game's random draws repeat from run to run
 };
 
 struct ParseResult {

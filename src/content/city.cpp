@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "controls/player_car_parts.h"
 #include "content/mesh_kit.h"
@@ -26,6 +27,8 @@ constexpr float kKerbHeight = 0.15f;
 constexpr float kCitySpeed = 11.0f;  // m/s, 40 km/h
 // A traffic car's length and the gap it keeps: the room one takes in a queue.
 constexpr float kQueueRoom = 7.0f;
+// m/s round a junction's corners: the right turn is the tighter one.
+constexpr float kRightTurnSpeed = 5.0f, kLeftTurnSpeed = 7.0f;
 
 GameObject* Zone(GameObject* parent, const char* name, const Vec3& centre, const Vec3& size, float yaw) {
     GameObject* z = GameObject::Create(name, parent);
@@ -140,6 +143,43 @@ TrafficLane* RoadLoop(GameObject* root, bool avenue, float at, float from, float
     return lane;
 }
 
+// A point of the curve from a to c pulled towards b.
+Vec3 Bend(const Vec3& a, const Vec3& b, const Vec3& c, float t) {
+    return (1 - t) * (1 - t) * a + 2 * (1 - t) * t * b + t * t * c;
+}
+
+// The ways off a loop's approach to a junction: right and left onto the crossing road's loop,
+// each a short lane round the corner from the junction's mouth to its far side. Turning left
+// crosses the oncoming lane, whose traffic goes first.
+void AddTurns(GameObject* net, const Vec3& node, const Vec3& in, float halfCross, float halfOwn, TrafficLane* inLoop,
+              TrafficLane* crossLoop) {
+    const Vec3 right = RightOf(in);
+    const Vec3 mouth = node - in * halfCross + right * kLaneOffset;
+    const float mouthAt = inLoop->Project(mouth);
+    if (glm::distance(inLoop->PointAt(mouthAt), mouth) > 0.5f) return;
+    for (float side : {1.0f, -1.0f}) {
+        const Vec3 out = right * side;
+        const Vec3 far = node + out * halfOwn + RightOf(out) * kLaneOffset;
+        // A loop that turns round short of this junction has no lane to turn into.
+        const float farAt = crossLoop->Project(far);
+        if (glm::distance(crossLoop->PointAt(farAt), far) > 0.5f) continue;
+        const Vec3 corner = node + right * kLaneOffset + RightOf(out) * kLaneOffset;
+        std::vector<Vec3> points;
+        for (int k = 0; k <= 8; ++k) points.push_back(Bend(mouth, corner, far, static_cast<float>(k) / 8));
+        auto* turn = GameObject::Create(side > 0 ? "RightTurn" : "LeftTurn", net)->AddComponent<TrafficLane>();
+        turn->SetPoints(std::move(points));
+        turn->speedLimit = side > 0 ? kRightTurnSpeed : kLeftTurnSpeed;
+        turn->exits.push_back({turn->length(), crossLoop->HandleAs<TrafficLane>(), farAt});
+        LaneExit way{mouthAt, turn->HandleAs<TrafficLane>(), 0};
+        if (side < 0) {
+            const Vec3 crossing = node - right * kLaneOffset;
+            const float at = inLoop->Project(crossing);
+            if (glm::distance(inLoop->PointAt(at), crossing) < 0.5f) way.giveWay.push_back({inLoop->HandleAs<TrafficLane>(), at - 45.0f, at});
+        }
+        inLoop->exits.push_back(std::move(way));
+    }
+}
+
 }  // namespace
 
 TrafficLightGroup* CityMapInfo::Light(int avenue, int street, bool alongAvenue) const {
@@ -222,6 +262,8 @@ void AddCityTrafficNetwork(GameObject* root, const CityPlan& plan, float minX, f
                 // Past the line it needs the junction's depth and a car's room beyond it.
                 const float exitRoom = 2 * halfCross + kStopLineBack + kQueueRoom;
                 loop->stopLines.push_back({at, group->HandleAs<TrafficLightGroup>(), exitRoom});
+                AddTurns(net, node, in, halfCross, halfOwn, loop,
+                         alongAvenue ? streetLoops[static_cast<std::size_t>(j)] : avenueLoops[static_cast<std::size_t>(i)]);
             }
         }
     }
@@ -457,7 +499,12 @@ CityMapInfo* BuildCity(World& w, const CityPlan& plan) {
     return info;
 }
 
-void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius, unsigned seed) {
+Vec3 OpenMapStart(const CityPlan& plan) {
+    return plan.Node(0, 0) + Vec3(kLaneOffset, 0, plan.streets[0].width * 0.5f + 25);
+}
+
+void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius, unsigned seed,
+                      float turnChance) {
     std::vector<TrafficLane*> lanes;
     float total = 0;
     for (const auto& h : map.lanes) {
@@ -471,9 +518,11 @@ void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec
     const CityPlan& plan = map.plan;
     auto blocked = [&](const Vec3& p) {
         if (glm::distance(Vec2(p.x, p.z), Vec2(keepClear.x, keepClear.z)) < clearRadius) return true;
-        for (const CityRoad& a : plan.avenues) {
-            for (const CityRoad& s : plan.streets) {
-                if (std::fabs(p.x - a.at) < a.width * 0.5f + 8 && std::fabs(p.z - s.at) < s.width * 0.5f + 8) return true;
+        for (const std::vector<CityRoad>* avenues : {&plan.avenues, &std::as_const(map.quietAvenues)}) {
+            for (const CityRoad& a : *avenues) {
+                for (const CityRoad& s : plan.streets) {
+                    if (std::fabs(p.x - a.at) < a.width * 0.5f + 8 && std::fabs(p.z - s.at) < s.width * 0.5f + 8) return true;
+                }
             }
         }
         return false;
@@ -501,6 +550,8 @@ void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec
             car->transform().SetParent(&parent->transform());
             auto* tc = car->GetComponent<TrafficCar>();
             tc->maxSpeed = kCitySpeed * rng.Range(0.8f, 1.0f);
+            tc->turnChance = turnChance;
+            tc->seed = seed * 2654435761u + static_cast<unsigned>(placed) * 40503u + 1u;
             AddParkedCarLook(*car, placed + k * 3);
             ++placed;
             break;

@@ -25,6 +25,9 @@ public:
     // avenue (0) and along the street (1).
     std::vector<std::array<Handle<TrafficLightGroup>, 2>> lights;
     std::vector<Handle<TrafficLane>> lanes;
+    // Avenues that cross the streets but carry no traffic and no lights of their own: their
+    // crossings are junctions all the same, where no car may start.
+    std::vector<CityRoad> quietAvenues;
 
     TrafficLightGroup* Light(int avenue, int street, bool alongAvenue) const;
 };
@@ -33,18 +36,25 @@ public:
 // root named after the plan.
 CityMapInfo* BuildCity(World& world, const CityPlan& plan);
 
+// Where the player's car stands on a city map opened with no level: in the first avenue's
+// northbound lane, a good way past the south-west corner junction.
+Vec3 OpenMapStart(const CityPlan& plan);
+
 // Puts `count` traffic cars on the map's lanes, spread out, none inside a junction, none
 // within `clearRadius` of `keepClear` (where the player starts) and none on another; fewer only
-// when the lanes have no room left.
+// when the lanes have no room left. Each car turns off at that share of the junctions it comes
+// to (`seed` draws which); at none, it keeps to its road unless held up.
 void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius,
-                      unsigned seed);
+                      unsigned seed, float turnChance = 0);
+// The share of junctions the free drive's everyday traffic turns off at.
+inline constexpr float kEverydayTurnChance = 0.2f;
 
 // The traffic loops turn round this far inside the bounds they are given (short of the wall).
 inline constexpr float kLoopEndGap = 4.0f;
 
 // The traffic on a set of roads, for maps laid out elsewhere: a loop per road (up one side,
 // round the end, back down the other) with its stop lines, and a signalled junction where an
-// avenue crosses a street. The lights go in `lights` as CityMapInfo keeps them.
+// avenue crosses a street, with ways round its corners from each loop onto the other. The lights go in `lights` as CityMapInfo keeps them.
 void AddCityTrafficNetwork(GameObject* root, const CityPlan& plan, float minX, float maxX, float minZ, float maxZ,
                            CityMapInfo& out);
 

@@ -7,11 +7,15 @@
 
 #include "content/car_parts.h"
 #include "content/mesh_kit.h"
+#include "controls/speed_readout.h"
 #include "levels/level_buttons.h"
 #include "levels/level_controller.h"
+#include "localization/localization_service.h"
+#include "localization/text_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
 #include "track/track_triggers.h"
 
 namespace vd {
@@ -143,6 +147,52 @@ void Scenery(const std::vector<CourseBox>& items, Looks& looks) {
             looks.Add(Mat("TowerRed", {0.8f, 0.15f, 0.12f}), s.pole, Pose(p + Vec3(0, b.size.y * 0.6f, 0), Vec3(0.0f), {2.3f, b.size.y * 0.15f, 2.3f}));
             looks.Add(glow, s.pole, Pose(p + Vec3(0, b.size.y + 0.6f, 0), Vec3(0.0f), {1.4f, 1.2f, 1.4f}));
         }
+    }
+}
+
+// The flat surface whose top the point lies over, if any.
+const CourseBox* SurfaceUnder(const CourseLevel& level, Vec2 p) {
+    for (const CourseBox& b : level.surfaces) {
+        if (std::fabs(b.euler.x) > 0.5f || std::fabs(b.euler.z) > 0.5f) continue;
+        const float h = glm::radians(b.euler.y);
+        const Vec2 d = p - Vec2(b.position.x, b.position.z);
+        const float along = d.x * std::sin(h) + d.y * std::cos(h), across = d.x * std::cos(h) - d.y * std::sin(h);
+        if (std::fabs(along) <= b.size.z * 0.5f && std::fabs(across) <= b.size.x * 0.5f) return &b;
+    }
+    return nullptr;
+}
+
+// Before each kicker a board on a post gives the speed its jump wants, big enough to read from
+// the run-up at speed; the readout turns green when the car has it.
+void JumpSigns(GameObject* root, const CourseLevel& level, Looks& looks) {
+    const Shapes& s = Shape();
+    auto board = Mat("JumpSignBoard", {0.96f, 0.62f, 0.1f}, 0.3f);
+    auto frame = Mat("JumpSignFrame", {0.1f, 0.1f, 0.12f}, 0.3f);
+    auto post = Mat("MastGrey", {0.5f, 0.52f, 0.55f}, 0.4f);
+    for (const Ramps_Menu::TakeOff& k : RampTakeOffs(level)) {
+        const Vec2 at = k.at - k.direction * kJumpSignBefore;
+        const CourseBox* deck = SurfaceUnder(level, at);
+        if (!deck) continue;
+        const Vec2 right(k.direction.y, -k.direction.x);
+        const Vec2 foot = at + right * (deck->size.x * 0.5f - 0.45f);
+        const float heading = glm::degrees(std::atan2(k.direction.x, k.direction.y));
+        const Vec3 base(foot.x, deck->position.y + deck->size.y * 0.5f, foot.y);
+        GameObject* sign = GameObject::Create("jumpSign", root);
+        sign->transform().SetLocalPose(base, EulerDegrees({0, heading, 0}));
+        // The board overhangs the deck from its post, so it stands over the edge of the lane.
+        const Mat4 pose = Pose(base, {0, heading, 0});
+        looks.Add(post, s.pole, pose * Pose({0, 1.75f, 0.1f}, Vec3(0.0f), {0.2f, 3.5f, 0.2f}));
+        looks.Add(frame, s.box, pose * Pose({-1.2f, 3.5f, 0.04f}, Vec3(0.0f), {3.6f, 2.6f, 0.08f}));
+        looks.Add(board, s.box, pose * Pose({-1.2f, 3.5f, 0}, Vec3(0.0f), {3.4f, 2.4f, 0.1f}));
+        auto text = [&](const char* name, const std::string& what, float y, float size) {
+            GameObject* o = GameObject::Create(name, sign);
+            o->transform().SetLocalPosition({-1.2f, y, -0.06f});
+            auto* t = o->AddComponent<TextMesh>(what);
+            t->SetCharacterSize(size);
+            t->SetColor({0.05f, 0.05f, 0.07f, 1});
+        };
+        text("speed", SpeedReadout::Speed(k.speed), 3.85f, 1.5f);
+        text("unit", StringExtension::Translate(TextKeys::car_speed_unit), 2.7f, 0.6f);
     }
 }
 
@@ -325,9 +375,22 @@ Prefab RampLevelPrefab(const CourseLevel& level) {
         }
         Pins(root, level);
         Scenery(level.scenery, looks);
+        JumpSigns(root, level, looks);
         looks.Build(GameObject::Create("looks", root), true);
         return root;
     };
+}
+
+std::vector<Ramps_Menu::TakeOff> RampTakeOffs(const CourseLevel& level) {
+    std::vector<Ramps_Menu::TakeOff> out;
+    const std::vector<CoursePoint>& r = level.route;
+    for (std::size_t i = 1; i < r.size(); ++i) {
+        if (!r[i].hold || r[i - 1].hold) continue;
+        const Vec2 d(r[i].x - r[i - 1].x, r[i].z - r[i - 1].z);
+        if (glm::length(d) < 1e-3f) continue;
+        out.push_back({{r[i].x, r[i].z}, glm::normalize(d), r[i].speed});
+    }
+    return out;
 }
 
 std::vector<Prefab> CourseLevelPrefabs(std::string_view kind) {

@@ -7,9 +7,16 @@
 #include <vector>
 
 #include "content/course_levels.h"
+#include "levels/ramps_menu.h"
 #include "platform/core/world.h"
 
 namespace vd {
+
+// The take-offs of a ramp course: the foot of each kicker's run, the way it is driven there and
+// the speed its jump wants, in the order they are met.
+std::vector<Ramps_Menu::TakeOff> RampTakeOffs(const CourseLevel& level);
+// A speed board stands on the deck's right-hand edge this far before each kicker's foot.
+inline constexpr float kJumpSignBefore = 20.0f;
 
 Prefab LapLevelPrefab(const CourseLevel& level);
 Prefab RampLevelPrefab(const CourseLevel& level);

@@ -384,6 +384,27 @@ void ApplyStuntCarSetting(VehicleController& car, const StuntCarSetting& setting
     }
 }
 
+void FitStuntCar(VehicleController& car, const StuntArenaLayout& park) {
+    ApplyStuntCarSetting(car);
+    auto* s = car.gameObject().AddComponent<StuntCarSettings>();
+    s->car = car.HandleAs<VehicleController>();
+    float deepest = 0;
+    for (const LoopStep& st : LoopLine()) deepest = std::max(deepest, st.z);
+    // The lane's width and its rails either side, from the way in to the way out.
+    s->loopFrom = {park.loopEntry.x - 4, park.loopEntry.z};
+    s->loopTo = {park.loopEntry.x + L::kLoopShift + 4, park.loopEntry.z + deepest + 1};
+}
+
+void StuntCarSettings::FixedUpdate() {
+    VehicleController* c = car.get();
+    if (!c) return;
+    const Vec3 p = c->transform().position();
+    const bool on = p.x > loopFrom.x && p.x < loopTo.x && p.z > loopFrom.y && p.z < loopTo.y;
+    if (on == onLoop_) return;
+    onLoop_ = on;
+    ApplyStuntCarSetting(*c, on ? kLoopCarSetting : StuntCarSetting{});
+}
+
 float StuntArenaLayout::LoopLength() { return kLoopStep * static_cast<float>(LoopLine().size() - 1); }
 float StuntArenaLayout::LoopHeading() { return std::atan2(kLoopShift, LoopLength()) * 180 / kPi; }
 

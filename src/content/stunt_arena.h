@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace vd {
@@ -66,5 +68,24 @@ struct StuntCarSetting {
     float damper = 9000.0f;    // N s/m per wheel
 };
 void ApplyStuntCarSetting(VehicleController& car, const StuntCarSetting& setting = {});
+
+// On the loop the car rides stiffer springs and much softer dampers. A damper reads how fast the
+// body closes on the road under its wheel, and a car pitching round a curve as tight as the
+// loop's closes at the rear and opens at the front as it turns: the park's dampers turn that into
+// a push that holds the nose down until the front springs bottom out and the body strikes the
+// loop on its way up. Off the loop those soft dampers would let the car bounce off the kickers.
+inline constexpr StuntCarSetting kLoopCarSetting{400000.0f, 3000.0f};
+
+// Gives the car the park's setting, and the loop's while it is on the loop.
+class StuntCarSettings : public Component {
+public:
+    Handle<VehicleController> car;
+    Vec2 loopFrom{0.0f}, loopTo{0.0f};  // the loop's ground plan, x and z
+    void FixedUpdate() override;
+
+private:
+    bool onLoop_ = false;
+};
+void FitStuntCar(VehicleController& car, const StuntArenaLayout& park);
 
 }  // namespace vd

@@ -439,8 +439,9 @@ void AddTownTraffic(World& w, const TownLayout& town) {
     const float endGap = kLoopEndGap + kLaneOffset;
     AddCityTrafficNetwork(root, info->plan, town.avenues.front() + turn - endGap, town.avenues.back() - turn + endGap,
                           town.streets.front() + turn - endGap, town.streets.back() - turn + endGap, *info);
+    for (float x : town.quietAvenues) info->quietAvenues.push_back({x, town.roadWidth, false});
     // The spawn points lie on centre lines, clear of both lanes; none needs keeping clear.
-    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u);
+    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u, kEverydayTurnChance);
 }
 
 }  // namespace vd

@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "progress/keys.h"
@@ -59,12 +60,34 @@ Button* GlassButton(GameObject* parent, const std::string& name, const Box& box,
     return b;
 }
 
-// A dark plate a little larger than a pedal, under it: the light pedal reads on a white
-// pavement by its dark edge, and on a dark road by itself.
-void PedalPlate(GameObject* parent, const std::string& name, const Box& pedal) {
-    UiImage* plate = CreateImage(parent, name, {pedal.anchor, pedal.position, pedal.size + Vec2(18)}, {0.03f, 0.04f, 0.06f, 0.8f},
-                                 Sprites::Pedal());
+// A cluster of the panel: a row or a column hung from a corner of the screen, `at` being its
+// own corner's offset from the screen's.
+BoxContainer* Cluster(GameObject* parent, const std::string& name, bool vertical, float spacing, Vec2 corner, Vec2 at, Vec2 size) {
+    BoxContainer* b = CreateBox(parent, name, vertical, spacing);
+    b->GetComponent<RectTransform>()->Place(corner, at, size, corner);
+    return b;
+}
+
+// A button of a fixed size in a cluster.
+Button* Slotted(GameObject* cluster, const std::string& name, Vec2 size, const Vec4& bg = kGlass) {
+    Button* b = GlassButton(cluster, name, {{0.5f, 0.5f}, {0, 0}, size}, bg);
+    Want(&b->gameObject(), size, 0, false);
+    return b;
+}
+
+// A pedal on its plate: a dark plate a little larger than the pedal, under it, so the light
+// pedal reads on a white pavement by its dark edge, and on a dark road by itself.
+Button* Pedal(GameObject* cluster, const std::string& name, Vec2 size, const Vec4& color) {
+    GameObject* slot = CreateUiObject(cluster, name + "Slot", {});
+    Want(slot, size, 0, false);
+    UiImage* plate = CreateImage(slot, name + "Plate", {}, {0.03f, 0.04f, 0.06f, 0.8f}, Sprites::Pedal());
+    plate->GetComponent<RectTransform>()->Stretch(Vec2(-9), Vec2(-9));
     plate->raycastTarget = false;
+    Button* pedal = CreateButton(slot, name, {}, "", color);
+    pedal->GetComponent<RectTransform>()->Stretch();
+    pedal->navigable = false;
+    pedal->GetComponent<UiImage>()->sprite = Sprites::Pedal();
+    return pedal;
 }
 
 UiImage* Icon(GameObject* parent, const std::string& name, const Sprite& sprite, Vec2 size, Vec2 at = {0, 0},
@@ -92,9 +115,10 @@ void OnHold(Button* b, button_ic* bi, Fn press, Fn release) {
 }
 
 // One of an aid's two buttons: lit while the aid is on (the button that switches it off).
-Button* AidButton(GameObject* parent, const std::string& name, const Box& box, const char* caption, bool lit) {
-    Button* b = GlassButton(parent, name, box, lit ? kAidOn : kAidOff);
-    Text* t = Caption(&b->gameObject(), caption, {{0.5f, 0.5f}, {0, 0}, box.size}, 40);
+Button* AidButton(GameObject* column, const std::string& name, const char* caption, bool lit) {
+    const Vec2 size{160, 80};
+    Button* b = Slotted(column, name, size, lit ? kAidOn : kAidOff);
+    Text* t = Caption(&b->gameObject(), caption, {{0.5f, 0.5f}, {0, 0}, size}, 40);
     t->color = lit ? kIcon : kDim;
     return b;
 }
@@ -159,10 +183,11 @@ void SteeringLayouts(const PanelParts& k) {
     GameObject* arrows = CreateUiObject(control, "ok", {});
     arrows->GetComponent<RectTransform>()->Stretch();
     arrows->AddComponent<ok_kontrol>();
-    Button* left = GlassButton(arrows, "Sol", {{0, 0}, {180, 180}, {250, 250}});
+    GameObject* pair = &Cluster(arrows, "Arrows", false, 30, {0, 0}, {55, 55}, {530, 250})->gameObject();
+    Button* left = Slotted(pair, "Sol", {250, 250});
     Icon(&left->gameObject(), "Icon", PanelSprites::ArrowLeft(), {170, 170});
     OnHold(left, bi, &button_ic::Sol, &button_ic::Sol_Cek);
-    Button* right = GlassButton(arrows, "Sag", {{0, 0}, {460, 180}, {250, 250}});
+    Button* right = Slotted(pair, "Sag", {250, 250});
     Icon(&right->gameObject(), "Icon", Sprites::Arrow(), {170, 170});
     OnHold(right, bi, &button_ic::Sag, &button_ic::Sag_Cek);
     GameObject* tiltLayout = CreateUiObject(control, "tilt", {{0, 0}, {140, 140}, {150, 150}});
@@ -174,30 +199,30 @@ void SteeringLayouts(const PanelParts& k) {
     p.tilt = bi->tilt = H(tiltLayout);
 }
 
-// The pedals on their plates, the handbrake and the horn.
+// The pedals on their plates, the handbrake over the brake and the horn over the gas, the gas
+// nearest the corner.
 void Pedals(const PanelParts& k) {
     button_ic* bi = k.bi;
-    GameObject* control = k.control;
-    const Vec2 pedalAnchor = k.pedalAnchor;
-    auto side = [&k](float x, float y) { return k.Side(x, y); };
-    // Pedals, brake, handbrake.
-    const Box gasBox{pedalAnchor, side(-140, 190), {190, 300}}, brakeBox{pedalAnchor, side(-360, 160), {200, 240}};
-    PedalPlate(control, "GazPlate", gasBox);
-    PedalPlate(control, "FrenPlate", brakeBox);
-    Button* gas = CreateButton(control, "Gaz", gasBox, "", kPedal);
-    gas->navigable = false;
-    gas->GetComponent<UiImage>()->sprite = Sprites::Pedal();
-    OnHold(gas, bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
-    Button* brake = CreateButton(control, "Fren", brakeBox, "", kBrakePedal);
-    brake->navigable = false;
-    brake->GetComponent<UiImage>()->sprite = Sprites::Pedal();
-    OnHold(brake, bi, &button_ic::Fren, &button_ic::Fren_Cek);
-    Button* hand = GlassButton(control, "El_Fren", {pedalAnchor, side(-360, 355), {200, 110}});
+    BoxContainer* row = Cluster(k.control, "Pedals", false, 25, k.pedalAnchor, k.Side(-45, 40), {415, 445});
+    row->crossAlign = LayoutAlign::End;
+    row->mainAlign = k.mirrored ? LayoutAlign::Start : LayoutAlign::End;
+    row->reverse = k.mirrored;
+    GameObject* brakes = &CreateBox(&row->gameObject(), "BrakeColumn", true, 20)->gameObject();
+    GameObject* gasColumn = &CreateBox(&row->gameObject(), "GasColumn", true, 15)->gameObject();
+    for (GameObject* c : {brakes, gasColumn}) {
+        Want(c, {0, 0}, 0, false);
+        c->GetComponent<BoxContainer>()->mainAlign = LayoutAlign::End;
+    }
+    Button* hand = Slotted(brakes, "El_Fren", {200, 110});
     Caption(&hand->gameObject(), TextKeys::car_handbrake, {{0.5f, 0.5f}, {0, 0}, {190, 100}}, 30);
     OnHold(hand, bi, &button_ic::El_Fren, &button_ic::El_Fren_Cek);
-    Button* horn_ = GlassButton(control, "CarHorn", {pedalAnchor, side(-140, 420), {130, 130}});
+    Button* brake = Pedal(brakes, "Fren", {200, 240}, kBrakePedal);
+    OnHold(brake, bi, &button_ic::Fren, &button_ic::Fren_Cek);
+    Button* horn_ = Slotted(gasColumn, "CarHorn", {130, 130});
     Icon(&horn_->gameObject(), "Icon", PanelSprites::Horn(), {100, 100});
     OnClick(horn_, bi, &button_ic::CarHorn);
+    Button* gas = Pedal(gasColumn, "Gaz", {190, 300}, kPedal);
+    OnHold(gas, bi, &button_ic::Gaz, &button_ic::Gaz_Cek);
 }
 
 // The automatic gearbox's D / R button.
@@ -286,21 +311,23 @@ void Aids(const PanelParts& k) {
         Handle<GameObject>* onObj;
         Handle<GameObject>* offObj;
         bool active;
-        float y;
     };
     Aid aids[] = {
         {"TCSon", "TCSoff", TextKeys::car_tcs, &button_ic::TCSon, &button_ic::TCSoff, &p.TCSon, &p.TCSoff,
-         !vc || vc->tractionControl, -215},
+         !vc || vc->tractionControl},
         {"ABSon", "ABSoff", TextKeys::car_abs, &button_ic::ABSon, &button_ic::ABSoff, &p.ABSon, &p.ABSoff,
-         !vc || vc->brakeAssist, -305},
+         !vc || vc->brakeAssist},
         {"ESPon", "ESPoff", TextKeys::car_esp, &button_ic::ESPon, &button_ic::ESPoff, &p.ESPon, &p.ESPoff,
-         !vc || vc->steeringAssist, -395},
+         !vc || vc->steeringAssist},
     };
+    // Hung from the top edge, clear of the horn even on a 21:9 screen's shorter canvas; with the
+    // wheel on the right they move to the left, under the speed readout that holds that corner.
+    // Each aid's two buttons share a place, one of them shown.
+    const float top = mirrored ? -330.0f : -175.0f;
+    GameObject* column = &Cluster(control, "Aids", true, 10, {mirrored ? 0.0f : 1.0f, 1.0f}, side(-15, top), {160, 260})->gameObject();
     for (const Aid& a : aids) {
-        // Hung from the top edge, clear of the horn even on a 21:9 screen's shorter canvas.
-        Box box{{mirrored ? 0.0f : 1.0f, 1.0f}, side(-95, a.y), {160, 80}};
-        Button* on = AidButton(control, a.on, box, a.caption, false);
-        Button* off = AidButton(control, a.off, box, a.caption, true);
+        Button* on = AidButton(column, a.on, a.caption, false);
+        Button* off = AidButton(column, a.off, a.caption, true);
         Swap(on, off, bi, a.onHandler);
         Swap(off, on, bi, a.offHandler);
         *a.onObj = H(&on->gameObject());
@@ -316,16 +343,26 @@ void Readout(const PanelParts& k) {
     button_ic* bi = k.bi;
     GameObject* control = k.control;
     // Speed and gear under the lamps, clear of the wheel, the pedals and the mirror in every
-    // layout, and large enough to read at a glance on a small screen.
-    UiImage* dash = CreateImage(control, "SpeedReadout", {{0, 1}, {215, -235}, {390, 140}}, kGlass, Sprites::RoundedPanel());
+    // layout, and large enough to read at a glance on a small screen: the number over its unit,
+    // the gear beside the number.
+    UiImage* dash = CreateImage(control, "SpeedReadout", {}, kGlass, Sprites::RoundedPanel());
+    dash->GetComponent<RectTransform>()->Place({0, 1}, {20, -165}, {390, 152}, {0, 1});
     dash->type = ImageType::Sliced;
     dash->raycastTarget = false;
+    auto* grid = dash->gameObject().AddComponent<GridContainer>();
+    grid->spacing = 8;
+    grid->rowSpacing = 0;
+    grid->padding = {20, 2, 0, 0};
+    grid->fillWidth = false;
+    grid->fillHeight = true;
     auto* readout = dash->gameObject().AddComponent<SpeedReadout>();
-    Text* speed = CreateText(&dash->gameObject(), "speedText", {{0, 0.5f}, {120, 8}, {200, 120}}, "0", 96,
-                             TextAnchor::MiddleRight);
-    Text* unit = Caption(&dash->gameObject(), TextKeys::car_speed_unit, {{0, 0}, {120, 22}, {200, 40}}, 28);
-    unit->alignment = TextAnchor::MiddleRight;
-    Text* gear = CreateText(&dash->gameObject(), "gearText", {{1, 0.5f}, {-82, 0}, {160, 120}}, "D", 80);
+    Text* speed = CreateText(&dash->gameObject(), "speedText", {}, "0", 96, TextAnchor::MiddleRight);
+    Text* gear = CreateText(&dash->gameObject(), "gearText", {}, "D", 80);
+    Text* unit = Caption(&dash->gameObject(), TextKeys::car_speed_unit, {}, 28);
+    unit->alignment = TextAnchor::UpperRight;
+    Want(&speed->gameObject(), {200, 0});
+    Want(&gear->gameObject(), {160, 0});
+    Want(&unit->gameObject(), {200, 0});
     unit->color = kDim;
     gear->color = kSignalLit;
     for (Text* t : {speed, unit, gear}) t->raycastTarget = false;
@@ -341,24 +378,23 @@ void TopRow(const PanelParts& k) {
     button_ic* bi = k.bi;
     GameObject* control = k.control;
     // Top row: pause and the lamps on the left, wipers, reset and camera on the right.
-    Button* pause = GlassButton(control, "Pause", {{0, 1}, {85, -80}, {120, 120}});
+    GameObject* left = &Cluster(control, "TopLeft", false, 20, {0, 1}, {25, -20}, {520, 120})->gameObject();
+    Button* pause = Slotted(left, "Pause", {120, 120});
     Icon(&pause->gameObject(), "Icon", PanelSprites::Pause(), {90, 90});
     OnClick(pause, bi, &button_ic::Pause);
 
-    auto signal = [&](const char* name, const char* litName, float x, const Sprite& sprite, const Vec4& lit,
-                      void (button_ic::*fn)()) {
-        Button* b = GlassButton(control, name, {{0, 1}, {x, -80}, {120, 120}});
+    GameObject* lamps = &CreateBox(left, "Lamps", false, 10)->gameObject();
+    auto signal = [&](const char* name, const char* litName, const Sprite& sprite, const Vec4& lit, void (button_ic::*fn)()) {
+        Button* b = Slotted(lamps, name, {120, 120});
         Icon(&b->gameObject(), "Icon", sprite, {88, 88}, {0, 0}, kDim);
         UiImage* on = Icon(&b->gameObject(), litName, sprite, {88, 88}, {0, 0}, lit);
         on->gameObject().SetActive(false);
         OnClick(b, bi, fn);
         return std::pair{b, &on->gameObject()};
     };
-    GameObject* slLit =
-        signal("SignalLeft", "signalLeftImg", 225, PanelSprites::ArrowLeft(), kSignalLit, &button_ic::SignalLeft).second;
-    auto [sa, saLit] = signal("SignalAll", "signalAllImg", 355, PanelSprites::Hazard(), kHazardLit, &button_ic::SignalAll);
-    GameObject* srLit =
-        signal("SignalRight", "signalRightImg", 485, Sprites::Arrow(), kSignalLit, &button_ic::SignalRight).second;
+    GameObject* slLit = signal("SignalLeft", "signalLeftImg", PanelSprites::ArrowLeft(), kSignalLit, &button_ic::SignalLeft).second;
+    auto [sa, saLit] = signal("SignalAll", "signalAllImg", PanelSprites::Hazard(), kHazardLit, &button_ic::SignalAll);
+    GameObject* srLit = signal("SignalRight", "signalRightImg", Sprites::Arrow(), kSignalLit, &button_ic::SignalRight).second;
     UiImage* glow = Icon(&sa->gameObject(), "signalAllInterior", PanelSprites::Ring(), {120, 120}, {0, 0}, kHazardLit);
     glow->gameObject().SetActive(false);
     p.signalLeftImg = bi->signalLeftImg = H(slLit);
@@ -366,16 +402,20 @@ void TopRow(const PanelParts& k) {
     p.signalAllImg = bi->signalAllImg = H(saLit);
     p.signalAllInterior = bi->signalAllInterior = H(&glow->gameObject());
 
-    Button* cam = GlassButton(control, "NextCam", {{1, 1}, {-85, -80}, {120, 120}});
-    Icon(&cam->gameObject(), "Icon", PanelSprites::Camera(), {96, 96});
-    OnClick(cam, bi, &button_ic::NextCam);
-    Button* reset = GlassButton(control, "ResetCar", {{1, 1}, {-215, -80}, {120, 120}});
+    // The camera in the corner; the wipers' two buttons share a place, one of them shown.
+    BoxContainer* right = Cluster(control, "TopRight", false, 10, {1, 1}, {-25, -20}, {380, 120});
+    right->mainAlign = LayoutAlign::End;
+    GameObject* r = &right->gameObject();
+    Button* wiperOn = Slotted(r, "WiperOn", {120, 120});
+    Icon(&wiperOn->gameObject(), "Icon", PanelSprites::Wiper(), {96, 96}, {0, 0}, kDim);
+    Button* wiperOff = Slotted(r, "WiperOff", {120, 120}, kAidOn);
+    Icon(&wiperOff->gameObject(), "Icon", PanelSprites::Wiper(), {96, 96});
+    Button* reset = Slotted(r, "ResetCar", {120, 120});
     Icon(&reset->gameObject(), "Icon", PanelSprites::Reset(), {92, 92});
     OnClick(reset, bi, &button_ic::ResetCar);
-    Button* wiperOn = GlassButton(control, "WiperOn", {{1, 1}, {-345, -80}, {120, 120}});
-    Icon(&wiperOn->gameObject(), "Icon", PanelSprites::Wiper(), {96, 96}, {0, 0}, kDim);
-    Button* wiperOff = GlassButton(control, "WiperOff", {{1, 1}, {-345, -80}, {120, 120}}, kAidOn);
-    Icon(&wiperOff->gameObject(), "Icon", PanelSprites::Wiper(), {96, 96});
+    Button* cam = Slotted(r, "NextCam", {120, 120});
+    Icon(&cam->gameObject(), "Icon", PanelSprites::Camera(), {96, 96});
+    OnClick(cam, bi, &button_ic::NextCam);
     Swap(wiperOn, wiperOff, bi, &button_ic::WiperOn);
     Swap(wiperOff, wiperOn, bi, &button_ic::WiperOff);
     wiperOff->gameObject().SetActive(false);

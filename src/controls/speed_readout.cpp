@@ -4,6 +4,7 @@
 
 #include "controls/gear_box.h"
 #include "controls/reverse_light.h"
+#include "platform/core/probes.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/graphics.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -51,5 +52,12 @@ void SpeedReadout::Update() {
                             : AutomaticGear(AutomaticInReverse(buttons.get(), *c), c->currentGear()));
     }
 }
+
+namespace {
+// What scripts read of the readout by name: the speed it is judging the car's against.
+const ProbeList kProbes{
+    {"SpeedReadout.wantedSpeed", FieldProbe(&SpeedReadout::wantedSpeed)},
+};
+}  // namespace
 
 }  // namespace vd

@@ -1,7 +1,5 @@
 #include "levels/free_roam.h"
 
-#include <random>
-
 #include "ads/ad_manager.h"
 #include "levels/level_flow.h"
 #include "controls/steer.h"
@@ -10,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
+#include "platform/host/device.h"
 #include "platform/log/log.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -44,9 +43,7 @@ void Stunt_Menu::LevelSelect() { LevelSelectWithAdvert(3); }
 void Stunt_Menu::Restart() { RestartWithAdvert(); }
 
 int Free_menu::DrawSpawn() {
-    std::random_device seed;
-    std::mt19937 rng(seed());
-    return std::uniform_int_distribution<int>(0, 3)(rng);
+    return Device::RandomRange(0, 4);
 }
 
 void Free_menu::Place(GameObject& car, const SpawnPoint& point) {

@@ -57,7 +57,7 @@ public:
         {{295, 0, 290}, -90, false},
     }};
 
-    // One of 0..3, each as likely.
+    // One of 0..3, each as likely; the same for the same --seed.
     static int DrawSpawn();
     // Puts the car above a spawn point; the last one also turns it to face its street.
     static void Place(GameObject& car, const SpawnPoint& point);

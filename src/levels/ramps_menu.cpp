@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "controls/speed_readout.h"
 #include "levels/level_buttons.h"
-#include "localization/localization_service.h"
-#include "localization/text_keys.h"
 #include "platform/core/probes.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ui/graphics.h"
 #include "track/track_triggers.h"
 
 namespace vd {
@@ -102,21 +98,12 @@ const Ramps_Menu::TakeOff* Ramps_Menu::NextTakeOff(Vec2 at, Vec2 heading) const 
 
 void Ramps_Menu::TakeOffHint() {
     GameObject* c = car.get();
-    // The result panel has taken the sign away: a hint shown again behind it would be stale.
+    // Once the level has its result the readout is not asked to judge a jump any more.
     if (!c || !boolCheck) return;
     const Vec3 f = c->transform().forward();
     const Vec2 heading = glm::length(Vec2(f.x, f.z)) > 1e-3f ? glm::normalize(Vec2(f.x, f.z)) : Vec2(0, 1);
     const TakeOff* next = NextTakeOff(Ground(*c), heading);
     if (SpeedReadout* r = readout.get()) r->wantedSpeed = next ? next->speed : 0;
-    if (Text* sign = jumpSign.get()) {
-        sign->gameObject().SetActive(next != nullptr);
-        if (next) {
-            std::string text = StringExtension::Translate(TextKeys::level_jump_speed);
-            const std::size_t at = text.find("{0}");
-            if (at != std::string::npos) text.replace(at, 3, SpeedReadout::Speed(next->speed));
-            sign->SetText(text);
-        }
-    }
 }
 
 void Ramps_Menu::GameOver() {
@@ -127,7 +114,7 @@ void Ramps_Menu::GameOver() {
 
 bool Ramps_Menu::EndRamp() {
     if (!EndLevel()) return false;
-    if (Text* sign = jumpSign.get()) sign->gameObject().SetActive(false);
+    if (SpeedReadout* r = readout.get()) r->wantedSpeed = 0;
     return true;
 }
 

@@ -21,7 +21,7 @@ public:
     Handle<GameObject> reasonStuck;
 
     // The course's take-offs: where a kicker's run-up begins to count, the way it is driven, and
-    // the speed the jump wants. Coming up to one, the sign shows that speed and the speed
+    // the speed the jump wants. A board before each gives that speed; coming up to one, the speed
     // readout's colour says whether the car has it.
     struct TakeOff {
         Vec2 at;
@@ -30,8 +30,7 @@ public:
     };
     std::vector<TakeOff> takeOffs;
     Handle<SpeedReadout> readout;
-    Handle<Text> jumpSign;
-    static constexpr float kSignAhead = 150;  // metres before a take-off its speed is shown
+    static constexpr float kSignAhead = 150;  // metres before a take-off the readout measures against it
 
     static constexpr float kStuckSeconds = 3;
     static constexpr float kAtRest = 0.3f;  // m/s
@@ -43,7 +42,7 @@ public:
     void GameOver();
     // Counts the time the car has stood still; after kStuckSeconds the level is lost.
     void StuckControl();
-    // Shows the speed of the next take-off ahead, if one is near, on the sign and the readout.
+    // Gives the readout the speed of the next take-off ahead, if one is near.
     void TakeOffHint();
     // The next take-off within kSignAhead ahead of a car at `at` heading along `heading`, or null.
     const TakeOff* NextTakeOff(Vec2 at, Vec2 heading) const;
@@ -52,7 +51,7 @@ protected:
     void Poll() override;
 
 private:
-    // Ends the level as the shared flow does, and takes the sign away with the driving view.
+    // Ends the level as the shared flow does; the readout stops measuring against a take-off.
     bool EndRamp();
 
     bool hasLast_ = false;

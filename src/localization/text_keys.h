@@ -120,11 +120,11 @@ inline constexpr const char* level_skip_hint = "level_skip_hint";
 inline constexpr const char* level_try_again = "level_try_again";
 inline constexpr const char* level_time = "level_time";
 inline constexpr const char* level_checkpoints = "level_checkpoints";
+inline constexpr const char* level_collected = "level_collected";
 inline constexpr const char* level_lap_done = "level_lap_done";
 inline constexpr const char* level_off_track = "level_off_track";
 inline constexpr const char* level_fell = "level_fell";
 inline constexpr const char* level_stuck = "level_stuck";
-inline constexpr const char* level_jump_speed = "level_jump_speed";
 inline constexpr const char* car_drive = "car_drive";
 inline constexpr const char* car_reverse = "car_reverse";
 inline constexpr const char* car_gas = "car_gas";
@@ -157,6 +157,7 @@ inline constexpr const char* gear_shift_down = "gear_shift_down";
 inline constexpr const char* gear_ok = "gear_ok";
 inline constexpr const char* drift_hint = "drift_hint";
 inline constexpr const char* drift_tcs_off = "drift_tcs_off";
+inline constexpr const char* drift_point = "drift_point";
 inline constexpr const char* promo_title = "promo_title";
 inline constexpr const char* promo_new_game = "promo_new_game";
 inline constexpr const char* promo_play = "promo_play";
@@ -168,8 +169,6 @@ inline constexpr const char* ad_title = "ad_title";
 inline constexpr const char* ad_rewarded = "ad_rewarded";
 inline constexpr const char* ad_reward_in = "ad_reward_in";
 inline constexpr const char* ad_collect = "ad_collect";
-inline constexpr const char* level_collected = "level_collected";
-inline constexpr const char* drift_point = "drift_point";
 inline constexpr const char* ad_for_double_reward = "ad_for_double_reward";
 inline constexpr const char* ad_for_skip_level = "ad_for_skip_level";
 inline constexpr const char* ad_for_unlock_free = "ad_for_unlock_free";
@@ -316,11 +315,11 @@ inline constexpr const char* kAll[] = {
     level_try_again,
     level_time,
     level_checkpoints,
+    level_collected,
     level_lap_done,
     level_off_track,
     level_fell,
     level_stuck,
-    level_jump_speed,
     car_drive,
     car_reverse,
     car_gas,
@@ -353,6 +352,7 @@ inline constexpr const char* kAll[] = {
     gear_ok,
     drift_hint,
     drift_tcs_off,
+    drift_point,
     promo_title,
     promo_new_game,
     promo_play,
@@ -364,8 +364,6 @@ inline constexpr const char* kAll[] = {
     ad_rewarded,
     ad_reward_in,
     ad_collect,
-    level_collected,
-    drift_point,
     ad_for_double_reward,
     ad_for_skip_level,
     ad_for_unlock_free,

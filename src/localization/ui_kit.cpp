@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "localization/text_keys.h"
 #include "localization/ui_localization.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/sprites.h"
 
 namespace vd {
@@ -29,6 +31,15 @@ Button* CreateHandlerButton(GameObject* parent, const std::string& handler, cons
     caption->raycastTarget = false;
     b->onClick.AddListener(b, std::move(onClick));
     return b;
+}
+
+void PanelHead(GameObject* column, const std::string& back, const char* titleKey, std::function<void()> run) {
+    GameObject* row = &CreateBox(column, "Head", false, 30)->gameObject();
+    Want(row, {0, 110});
+    Button* b = CreateHandlerButton(row, back, {{0.5f, 0.5f}, {0, 0}, {260, 100}}, TextKeys::common_back, std::move(run), Palette::kGrey);
+    Want(&b->gameObject(), {260, 100});
+    Want(&CreateLabel(row, "Title", {}, titleKey, 72)->gameObject(), {0, 110}, 1);
+    Want(CreateUiObject(row, "CoinRoom", {}), {420, 0});
 }
 
 GameObject* CreateModalPanel(GameObject* canvas, const std::string& name, Vec2 size, const Vec4& color) {

@@ -38,6 +38,9 @@ inline constexpr int kReadableCaption = 26;
 // A button named after its handler, with a localized caption that wraps, then shrinks, to fit.
 Button* CreateHandlerButton(GameObject* parent, const std::string& handler, const Box& box, const char* captionKey,
                             std::function<void()> onClick, const Vec4& color = {0.20f, 0.45f, 0.85f, 1});
+// A menu panel's head row in a column: its back button on the left, the title in the room left
+// between it and the room kept for the coin box in the top right corner.
+void PanelHead(GameObject* column, const std::string& back, const char* titleKey, std::function<void()> run);
 // A dimmed full-screen backdrop with a centred rounded panel; returns the panel's parent (the
 // backdrop), named `name`, hidden.
 GameObject* CreateModalPanel(GameObject* canvas, const std::string& name, Vec2 size, const Vec4& color);

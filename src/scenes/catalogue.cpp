@@ -7,6 +7,7 @@
 #include "scenes/gallery_ui.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/course_scenes.h"
+#include "scenes/depth_layers_scene.h"
 #include "scenes/parking_scenes.h"
 #include "scenes/free_roam_scenes.h"
 #include "scenes/gallery_3d.h"
@@ -49,6 +50,7 @@ void RegisterScenes() {
     SceneManager::Register("Gallery", SceneManager::kNoBuildIndex, BuildGalleryScene);
     SceneManager::Register("Proving", SceneManager::kNoBuildIndex, BuildProvingScene);
     SceneManager::Register("DriveTest", SceneManager::kNoBuildIndex, BuildDriveTestScene);
+    SceneManager::Register("DepthLayers", SceneManager::kNoBuildIndex, BuildDepthLayersScene);
     RegisterCarScenes();
 }
 

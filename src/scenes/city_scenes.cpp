@@ -91,7 +91,7 @@ CityHud BuildCityHud(GameObject* canvas) {
 bool StartPose(const CityPlan& plan, Vec3& at, float& heading) {
     const bool checkpoint = CityMapMode::checkpoint;
     const int index = checkpoint ? Level_Cp::selectedLeveL_cp : CityMapMode::career ? Level_Career::selectedLeveL_career : -1;
-    at = plan.Node(0, 0) + Vec3(kLaneOffset, 0, plan.streets[0].width * 0.5f + 25);
+    at = OpenMapStart(plan);
     heading = 0;
     if (index < 0) return false;
     std::optional<CityLevel> level = LoadCityLevel(checkpoint ? "checkpoint" : "career", index + 1, plan);
@@ -117,7 +117,7 @@ void BuildCityMap(World& w, const char* mapName) {
     Vec3 start;
     float heading = 0;
     // Opened with no level the town is there to drive round, with its everyday traffic.
-    if (!StartPose(*plan, start, heading)) SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u);
+    if (!StartPose(*plan, start, heading)) SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u, kEverydayTurnChance);
     GameObject* car = MakePlayerCar(w, start + Vec3(0, 0.45f, 0), heading);
     car->AddComponent<VehicleInputBridge>();
     car->AddComponent<CollisionDetect>();

@@ -110,24 +110,11 @@ ResultPanel ResultPanels(LevelCanvas& ui, LevelController* gm, const char* winTi
     return lose;
 }
 
-// The take-offs of a ramp course, for the sign that shows each one's speed as it comes up and
-// the readout's colour: the foot of each kicker's run, the way it is driven, its planned speed.
-void RampTakeOffSigns(Ramps_Menu& gm, const CourseLevel& level, LevelCanvas& ui) {
-    const std::vector<CoursePoint>& r = level.route;
-    for (std::size_t i = 1; i < r.size(); ++i) {
-        if (!r[i].hold || r[i - 1].hold) continue;
-        const Vec2 d(r[i].x - r[i - 1].x, r[i].z - r[i - 1].z);
-        if (glm::length(d) < 1e-3f) continue;
-        gm.takeOffs.push_back({{r[i].x, r[i].z}, glm::normalize(d), r[i].speed});
-    }
+// The take-offs of a ramp course, for the speed readout's colour as each one comes up (the
+// boards on the decks give their speeds).
+void WatchTakeOffs(Ramps_Menu& gm, const CourseLevel& level) {
+    gm.takeOffs = RampTakeOffs(level);
     if (SpeedReadout* readout = World::Current()->FindObjectOfType<SpeedReadout>()) gm.readout = readout->HandleAs<SpeedReadout>();
-    Text* sign = CreateText(ui.canvas, "JumpSign", {{0.5f, 1}, {0, -260}, {760, 70}}, "", 52);
-    sign->color = SpeedReadout::kTooSlow;
-    sign->raycastTarget = false;
-    sign->gameObject().SetActive(false);
-    gm.jumpSign = sign->HandleAs<Text>();
-    // The pause menu draws over the road; the sign the controller keeps showing must not sit on it.
-    if (HudCover* cover = ui.rig.cover.get()) cover->overlays.push_back(sign->gameObject().handle());
 }
 
 }  // namespace
@@ -189,7 +176,7 @@ void BuildRampScene(World& w) {
     ResultPanel lose = ResultPanels(ui, gm, TextKeys::level_complete);
     gm->reasonFell = AddReason(lose, "FellHint", TextKeys::level_fell);
     gm->reasonStuck = AddReason(lose, "reasonStuck", TextKeys::level_stuck);
-    if (level) RampTakeOffSigns(*gm, *level, ui);
+    if (level) WatchTakeOffs(*gm, *level);
 }
 
 }  // namespace vd

@@ -132,9 +132,10 @@ void BuildDrift(World& w) {
 }
 
 void BuildStunt(World& w) {
-    Vec3 start = BuildStuntArena(w);
+    const StuntArenaLayout park = LoadStuntArena();
+    Vec3 start = BuildStuntArena(w, park);
     FreeRoam f = Drive(w, start, 0, "StuntUi", false);
-    if (auto* vc = f.car->GetComponent<VehicleController>()) ApplyStuntCarSetting(*vc);
+    if (auto* vc = f.car->GetComponent<VehicleController>()) FitStuntCar(*vc, park);
     AddController<Stunt_Menu>(w, f, "Stunt_Menu");
 }
 

@@ -18,6 +18,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/containers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite_shapes.h"
@@ -284,8 +285,12 @@ void PartPicture(GameObject* button, Category c, int i, const Menu& m) {
     }
 }
 
-void ItemButton(GameObject* strip, Menu* m, const CategoryInfo& info, int i, Vec2 pos) {
-    Button* b = CreateButton(strip, std::string(info.handler) + "_" + std::to_string(i), {{0.5f, 0}, pos, {160, 170}}, "", kItemColor);
+// An item: a tile the shelf's grid places, its picture, its price (or "stock", or "owned") and,
+// over it by hand, the lock and the selection frame.
+void ItemButton(GameObject* strip, Menu* m, const CategoryInfo& info, int i) {
+    const Vec2 tile{160, 170};
+    Button* b = CreateButton(strip, std::string(info.handler) + "_" + std::to_string(i), {{0.5f, 0.5f}, {0, 0}, tile}, "", kItemColor);
+    Want(&b->gameObject(), tile, 0, false);
     Category c = info.id;
     b->onClick.AddListener(m, [m, c, i] { m->ItemClick(c, i); });
     GameObject* o = &b->gameObject();
@@ -295,24 +300,29 @@ void ItemButton(GameObject* strip, Menu* m, const CategoryInfo& info, int i, Vec
     Menu::Shelf& shelf = m->shelf(c);
     shelf.locks.resize(static_cast<std::size_t>(info.owned.items));
     shelf.marks.resize(static_cast<std::size_t>(info.owned.items));
-    UiImage* mark = CreateImage(o, "selected", {{0.5f, 0.5f}, {0, 0}, {166, 176}}, kGold, SelectedFrame());
+    UiImage* mark = CreateImage(o, "selected", {{0.5f, 0.5f}, {0, 0}, tile + Vec2(6)}, kGold, SelectedFrame());
     mark->type = ImageType::Sliced;
     mark->raycastTarget = false;
     mark->gameObject().SetActive(false);
     shelf.marks[static_cast<std::size_t>(i)] = H(&mark->gameObject());
+    const vd::Box foot{{0.5f, 0}, {0, 24}, {150, 40}};
     if (i == 0) {
-        Text* stock = CreateLabel(o, "price", {{0.5f, 0}, {0, 24}, {150, 40}}, TextKeys::garage_stock, 28);
+        Text* stock = CreateLabel(o, "price", foot, TextKeys::garage_stock, 28);
         stock->raycastTarget = false;
         return;
     }
     int price = i < static_cast<int>(shelf.prices.size()) ? shelf.prices[static_cast<std::size_t>(i)] : kNotForSale;
-    GameObject* cost = CreateUiObject(o, "cost", {{0.5f, 0}, {0, 24}, {150, 40}});
-    UiImage* coin = CreateImage(cost, "coin", {{0.5f, 0.5f}, {-56, 0}, {28, 28}}, kGold, Sprites::Circle());
+    // The coin and the figure side by side, the pair centred whatever the figure's width.
+    BoxContainer* costRow = CreateBox(o, "cost", false, 6);
+    costRow->mainAlign = LayoutAlign::Center;
+    GameObject* cost = &costRow->gameObject();
+    cost->GetComponent<RectTransform>()->Place(foot.anchor, foot.position, foot.size);
+    UiImage* coin = CreateImage(cost, "coin", {}, kGold, Sprites::Circle());
     coin->raycastTarget = false;
-    Text* t = CreateText(cost, "price", {{0.5f, 0.5f}, {14, 0}, {112, 40}}, price == kNotForSale ? "-" : Utilities::FormatN0(price), 28,
-                         TextAnchor::MiddleLeft);
+    Want(&coin->gameObject(), {28, 28}, 0, false);
+    Text* t = CreateText(cost, "price", {}, price == kNotForSale ? "-" : Utilities::FormatN0(price), 28, TextAnchor::MiddleLeft);
     t->raycastTarget = false;
-    Text* owned = CreateLabel(o, "owned", {{0.5f, 0}, {0, 24}, {150, 40}}, TextKeys::garage_owned, 28);
+    Text* owned = CreateLabel(o, "owned", foot, TextKeys::garage_owned, 28);
     owned->color = {0.55f, 0.95f, 0.60f, 1};
     owned->raycastTarget = false;
     UiImage* lock = CreateImage(o, "lock", {{1, 1}, {-24, -24}, {40, 40}}, kGold, LockIcon());
@@ -340,69 +350,85 @@ struct Screen {
     Tuning tuning;
 };
 
-GameObject* ScreenPanel(GameObject* canvas, const Screen& s) {
+// A screen: its head along the top, the turntable in view through the open middle, and its
+// strip of items or settings across the foot.
+GameObject* ScreenPanel(GameObject* canvas, const Screen& s, Menu* m) {
     GameObject* p = CreateUiObject(canvas, s.field, {});
     p->GetComponent<RectTransform>()->Stretch();
     p->transform().SetLocalPosition({kParkedX, 0, 0});
     p->SetActive(false);
+    auto* column = p->AddComponent<BoxContainer>();
+    column->vertical = true;
+    column->padding.top = 35;
+    GameObject* top = &CreateBox(p, "Top", true, 0, {40, 40, 0, 0})->gameObject();
+    Want(top, {0, 110});
+    auto back = s.backHandler;
+    PanelHead(top, s.back, s.title, [m, back] { (m->*back)(); });
+    Want(CreateUiObject(p, "View", {}), {0, 0}, 1);
     return p;
 }
 
-UiImage* Strip(GameObject* screen, float height) {
-    UiImage* strip = CreateImage(screen, "strip", {{0.5f, 0}, {0, height * 0.5f}, {1920, height}}, kStripColor);
-    // Across the whole width, however wide the screen is; the items stay centred on it.
-    RectTransform* r = strip->GetComponent<RectTransform>();
-    r->anchorMin.x = 0;
-    r->anchorMax.x = 1;
-    r->sizeDelta.x = 0;
-    return strip;
-}
+// The strip across the foot of a screen, edge to edge however wide the screen is.
+UiImage* Strip(GameObject* screen) { return CreateImage(screen, "strip", {}, kStripColor); }
 
 void ItemStrip(GameObject* screen, Menu* m, const CategoryInfo& info) {
-    const int perRow = 11;
-    int rows = (info.owned.items + perRow - 1) / perRow;
-    GameObject* strip = &Strip(screen, 30.0f + rows * 180.0f)->gameObject();
-    for (int i = 0; i < info.owned.items; ++i) {
-        int row = i / perRow, col = i % perRow;
-        Vec2 pos{-850.0f + col * 170.0f, 15.0f + (rows - 1 - row) * 180.0f + 85.0f};
-        ItemButton(strip, m, info, i, pos);
-    }
+    // Eleven to a row, the block centred: the widest a 16:9 screen holds at the tiles' size.
+    auto* grid = Strip(screen)->gameObject().AddComponent<GridContainer>();
+    grid->columns = 11;
+    grid->spacing = 10;
+    grid->padding = {15, 15, 15, 15};
+    grid->fillWidth = false;
+    grid->mainAlign = LayoutAlign::Center;
+    for (int i = 0; i < info.owned.items; ++i) ItemButton(&grid->gameObject(), m, info, i);
 }
 
-Slider* TuningRow(GameObject* strip, const std::string& name, const char* label, float y, float lo, float hi, float value,
-                  Menu* m, void (Menu::*handler)()) {
-    CreateLabel(strip, name + "Label", {{0.5f, 0}, {-560, y}, {300, 70}}, label, 40, TextAnchor::MiddleRight);
-    Slider* s = CreateSlider(strip, name, {{0.5f, 0}, {120, y}, {900, 60}}, lo, hi, value);
+// A setting's row: its name right-aligned beside what sets it.
+GameObject* TuningRow(GameObject* strip, const std::string& name, const char* label) {
+    BoxContainer* row = CreateBox(strip, name + "Row", false, 80);
+    row->mainAlign = LayoutAlign::Center;
+    Want(&CreateLabel(&row->gameObject(), name + "Label", {}, label, 40, TextAnchor::MiddleRight)->gameObject(), {300, 70});
+    return &row->gameObject();
+}
+
+Slider* SliderRow(GameObject* strip, const std::string& name, const char* label, float lo, float hi, float value, Menu* m,
+                  void (Menu::*handler)()) {
+    GameObject* row = TuningRow(strip, name, label);
+    Slider* s = CreateSlider(row, name, {{0.5f, 0.5f}, {0, 0}, {900, 60}}, lo, hi, value);
+    Want(&s->gameObject(), {900, 60}, 0, false);
     s->onValueChanged.AddListener(m, [m, handler](float) { (m->*handler)(); });
     return s;
 }
 
 void TuningStrip(GameObject* screen, Menu* m, Tuning t) {
-    GameObject* strip = &Strip(screen, 300)->gameObject();
+    GameObject* strip = &Strip(screen)->gameObject();
+    Want(strip, {0, 300});
+    BoxContainer* rows = strip->AddComponent<BoxContainer>();
+    rows->vertical = true;
+    rows->spacing = 40;
+    rows->padding.bottom = 55;
+    rows->mainAlign = LayoutAlign::End;
     switch (t) {
         case Tuning::Suspension:
             // The range spans the coupling thresholds of the two handlers.
-            m->slid_left = TuningRow(strip, "slid_left", TextKeys::garage_front, 200, 0.05f, 0.3f, 0.15f, m, &Menu::Slider_Left)
+            m->slid_left = SliderRow(strip, "slid_left", TextKeys::garage_front, 0.05f, 0.3f, 0.15f, m, &Menu::Slider_Left)
                                ->HandleAs<Slider>();
-            m->slid_right = TuningRow(strip, "slid_right", TextKeys::garage_rear, 90, 0.05f, 0.3f, 0.15f, m, &Menu::Slider_Right)
+            m->slid_right = SliderRow(strip, "slid_right", TextKeys::garage_rear, 0.05f, 0.3f, 0.15f, m, &Menu::Slider_Right)
                                 ->HandleAs<Slider>();
             return;
         case Tuning::Camber:
             // Whole degrees: a tuner sets camber in steps, and the stored angle reads back as set.
             m->slid_camberFront =
-                TuningRow(strip, "slid_camberFront", TextKeys::garage_front, 200, -8, 8, 0, m, &Menu::Slider_CamberFront)
-                    ->HandleAs<Slider>();
+                SliderRow(strip, "slid_camberFront", TextKeys::garage_front, -8, 8, 0, m, &Menu::Slider_CamberFront)->HandleAs<Slider>();
             m->slid_camberRear =
-                TuningRow(strip, "slid_camberRear", TextKeys::garage_rear, 90, -8, 8, 0, m, &Menu::Slider_CamberRear)
-                    ->HandleAs<Slider>();
+                SliderRow(strip, "slid_camberRear", TextKeys::garage_rear, -8, 8, 0, m, &Menu::Slider_CamberRear)->HandleAs<Slider>();
             m->slid_camberFront.get()->wholeNumbers = true;
             m->slid_camberRear.get()->wholeNumbers = true;
             return;
         case Tuning::Plate: {
-            CreateLabel(strip, "PlateLabel", {{0.5f, 0}, {-560, 150}, {300, 70}}, TextKeys::settings_plate, 40,
-                        TextAnchor::MiddleRight);
+            GameObject* row = TuningRow(strip, "Plate", TextKeys::settings_plate);
             // Thirteen letters: the stock plate, "VELMORA GAMES", is the longest the plate holds.
-            InputField* plate = CreateInputField(strip, "plakaField", {{0.5f, 0}, {0, 150}, {740, 90}}, "", 13);
+            InputField* plate = CreateInputField(row, "plakaField", {{0.5f, 0.5f}, {0, 0}, {740, 90}}, "", 13);
+            Want(&plate->gameObject(), {740, 90}, 0, false);
             if (auto* ph = plate->placeholder.get()) {
                 if (Text* txt = ph->GetComponent<Text>()) txt->gameObject().AddComponent<UILocalization>()->Key = TextKeys::garage_plate_hint;
             }
@@ -446,18 +472,22 @@ void BuildGarageScreens(GameObject* canvas, GameObject* garage, Menu* m) {
         {"Driver", "Driver_back", "Driver_btn", &Menu::Driver_btn, &Menu::Driver, &Menu::Driver_back, TextKeys::garage_driver,
          Items(Category::Drivers), Tuning::None},
     };
+    // The fourteen categories in two columns down the left, clear of the turntable, the block
+    // centred in the height below the head.
+    BoxContainer* lists = CreateBox(garage, "Categories", false, 20);
+    Want(&lists->gameObject(), {0, 0}, 1);
+    BoxContainer* columns[2] = {CreateBox(&lists->gameObject(), "CategoriesLeft", true, 14),
+                                CreateBox(&lists->gameObject(), "CategoriesRight", true, 14)};
+    for (BoxContainer* c : columns) Want(&c->gameObject(), {0, 0}, 0, false);
     for (int i = 0; i < 14; ++i) {
         const Screen& s = screens[i];
         auto open = s.openHandler;
-        auto back = s.backHandler;
-        Vec2 pos{220.0f + (i / 7) * 340.0f, 330.0f - (i % 7) * 110.0f};
-        CreateHandlerButton(garage, s.open, {{0, 0.5f}, pos, {320, 96}}, s.title, [m, open] { (m->*open)(); }, kBlue);
+        Button* b = CreateHandlerButton(&columns[i / 7]->gameObject(), s.open, {{0.5f, 0.5f}, {0, 0}, {320, 96}}, s.title,
+                                        [m, open] { (m->*open)(); }, kBlue);
+        Want(&b->gameObject(), {320, 96});
 
-        GameObject* screen = ScreenPanel(canvas, s);
+        GameObject* screen = ScreenPanel(canvas, s, m);
         m->*(s.screen) = H(screen);
-        CreateLabel(screen, "Title", {{0.5f, 1}, {0, -90}, {1000, 110}}, s.title, 72);
-        CreateHandlerButton(screen, s.back, {{0, 1}, {170, -90}, {260, 100}}, TextKeys::common_back, [m, back] { (m->*back)(); },
-                            kGrey);
         if (s.items) ItemStrip(screen, m, *s.items);
         else TuningStrip(screen, m, s.tuning);
     }

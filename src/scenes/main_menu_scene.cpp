@@ -256,18 +256,9 @@ GameObject* MapLock(GameObject* card, const MapEntry& e, Reward_Free* rf) {
     return o;
 }
 
-// A panel's head: its back button on the left and its title in the room left beside the coin box.
-void Head(GameObject* column, const char* back, const char* titleKey, std::function<void()> run) {
-    GameObject* row = &CreateBox(column, "Head", false, 30)->gameObject();
-    Want(row, {0, 110});
-    Placed(row, back, {260, 100}, TextKeys::common_back, std::move(run), kGrey);
-    Want(&CreateLabel(row, "Title", {}, titleKey, 72)->gameObject(), {0, 110}, 1);
-    Want(CreateUiObject(row, "CoinRoom", {}), {420, 0});
-}
-
 void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
     Fill(panel, true, 30, {40, 40, 35, 40});
-    Head(panel, "Modes_back", TextKeys::modes_title, [m] { m->Modes_back(); });
+    PanelHead(panel, "Modes_back", TextKeys::modes_title, [m] { m->Modes_back(); });
     auto* grid = CreateUiObject(panel, "Cards", {})->AddComponent<GridContainer>();
     grid->columns = 5;
     grid->spacing = 40;
@@ -328,15 +319,8 @@ void BuildModesPanel(GameObject* panel, Menu* m, Reward_Free* rf) {
 }
 
 void BuildGaragePanel(GameObject* canvas, GameObject* panel, Menu* m) {
-    GameObject* top = CreateUiObject(panel, "Top", {});
-    RectTransform* band = top->GetComponent<RectTransform>();
-    band->anchorMin = {0, 1};
-    band->anchorMax = {1, 1};
-    band->pivot = {0.5f, 1};
-    band->sizeDelta = {0, 110};
-    band->SetAnchoredPosition({0, -35});
-    Fill(top, true, 0, {40, 40, 0, 0});
-    Head(top, "Garage_back", TextKeys::garage_title, [m] { m->Garage_back(); });
+    Fill(panel, true, 20, {40, 40, 35, 40});
+    PanelHead(panel, "Garage_back", TextKeys::garage_title, [m] { m->Garage_back(); });
     BuildGarageScreens(canvas, panel, m);
 }
 
@@ -470,50 +454,87 @@ void BuildConfirmationPanel(GameObject* panel, Menu* m, AD_ButtonCilck* ads) {
     Placed(row, "Quit", {320, 110}, TextKeys::quit_yes, [m, ads] { ads->ShowQuitYS(); m->Quit(); }, kRed);
 }
 
+// A coin and a figure beside it, the pair centred in its row.
+Text* CoinFigure(GameObject* row, const std::string& name, float coinSize, int fontSize) {
+    UiImage* coin = CreateImage(row, "CoinIcon", {}, kGold, Sprites::Circle());
+    coin->raycastTarget = false;
+    Want(&coin->gameObject(), Vec2(coinSize), 0, false);
+    Text* figure = CreateText(row, name, {}, "", fontSize, TextAnchor::MiddleLeft);
+    Want(&figure->gameObject(), {0, fontSize * 1.4f});
+    return figure;
+}
+
 GameObject* BuildBuyPanel(GameObject* canvas, Menu* m) {
     GameObject* shade = CreateModalPanel(canvas, "buyPanel", {1000, 520}, kPanelColor);
     GameObject* p = &shade->transform().Find("Panel")->gameObject();
-    CreateLabel(p, "Title", {{0.5f, 1}, {0, -100}, {900, 100}}, TextKeys::garage_buy_title, 60);
-    UiImage* coin = CreateImage(p, "CoinIcon", {{0.5f, 0.5f}, {-130, 20}, {64, 64}}, kGold, Sprites::Circle());
-    coin->raycastTarget = false;
-    Text* price = CreateText(p, "buyPrice", {{0.5f, 0.5f}, {50, 20}, {280, 90}}, "", 64, TextAnchor::MiddleLeft);
+    Fill(p, true, 10, {50, 50, 50, 105});
+    Want(&CreateLabel(p, "Title", {}, TextKeys::garage_buy_title, 60)->gameObject(), {0, 100});
+    Want(CreateUiObject(p, "Spacer", {}), {0, 0}, 1);
+    BoxContainer* priceRow = CreateBox(p, "PriceRow", false, 20);
+    priceRow->mainAlign = LayoutAlign::Center;
+    Text* price = CoinFigure(&priceRow->gameObject(), "buyPrice", 64, 64);
     price->color = kGold;
     m->buyPrice = price->HandleAs<Text>();
-    // Confirm first, cancel second: the garage attaches their actions when it opens the panel.
-    CreateHandlerButton(p, "BuyYes", {{0.5f, 0}, {200, 110}, {320, 110}}, TextKeys::common_buy, {}, kGreen);
-    CreateHandlerButton(p, "BuyNo", {{0.5f, 0}, {-200, 110}, {320, 110}}, TextKeys::common_cancel, {}, kGrey);
+    Want(CreateUiObject(p, "Spacer", {}), {0, 0}, 1);
+    // Confirm first, cancel second in the panel's order (the garage attaches their actions when
+    // it opens the panel), cancel on the left on screen.
+    BoxContainer* answers = CreateBox(p, "Answers", false, 80);
+    answers->mainAlign = LayoutAlign::Center;
+    answers->reverse = true;
+    Want(&answers->gameObject(), {0, 110});
+    Placed(&answers->gameObject(), "BuyYes", {320, 110}, TextKeys::common_buy, {}, kGreen);
+    Placed(&answers->gameObject(), "BuyNo", {320, 110}, TextKeys::common_cancel, {}, kGrey);
     return shade;
 }
 
 GameObject* BuildStorePanel(GameObject* canvas, Reward_Free* rf) {
     GameObject* shade = CreateModalPanel(canvas, "storePanel", {1400, 760}, kPanelColor);
     GameObject* p = &shade->transform().Find("Panel")->gameObject();
-    CreateLabel(p, "Title", {{0.5f, 1}, {0, -90}, {1200, 100}}, TextKeys::store_title, 64);
-    CreateLabel(p, "Hint", {{0.5f, 1}, {0, -190}, {1200, 80}}, TextKeys::store_hint, 38);
-    // The balance, in view while the store hides the main canvas and its coin box.
-    UiImage* balance = Backing(p, "StoreCoinBox", {{1, 1}, {-200, -90}, {320, 84}}, {0, 0, 0, 0.45f});
-    UiImage* coin = CreateImage(&balance->gameObject(), "CoinIcon", {{0, 0.5f}, {45, 0}, {52, 52}}, kGold, Sprites::Circle());
-    coin->raycastTarget = false;
-    rf->storeMoneyText = CreateText(&balance->gameObject(), "storeMoneyText", {{0.5f, 0.5f}, {25, 0}, {240, 70}}, "", 44,
-                                    TextAnchor::MiddleRight)
-                             ->HandleAs<Text>();
+    Fill(p, true, 20, {50, 50, 40, 50});
+    // The title between the balance and a room as wide, so it stays in the middle; the balance
+    // is in view while the store hides the main canvas and its coin box.
+    GameObject* head = &CreateBox(p, "Head", false, 20)->gameObject();
+    Want(head, {0, 100});
+    Want(CreateUiObject(head, "Room", {}), {320, 0});
+    Want(&CreateLabel(head, "Title", {}, TextKeys::store_title, 64)->gameObject(), {0, 100}, 1);
+    UiImage* balance = Backing(head, "StoreCoinBox", {}, {0, 0, 0, 0.45f});
+    Want(&balance->gameObject(), {320, 84}, 0, false);
+    BoxContainer* balanceRow = balance->gameObject().AddComponent<BoxContainer>();
+    balanceRow->spacing = 10;
+    balanceRow->padding = {20, 25, 0, 0};
+    Text* money = CoinFigure(&balance->gameObject(), "storeMoneyText", 52, 44);
+    money->alignment = TextAnchor::MiddleRight;
+    Want(&money->gameObject(), {0, 70}, 1, false);
+    rf->storeMoneyText = money->HandleAs<Text>();
     shade->AddComponent<CoinBalance>()->label = rf->storeMoneyText;
+    Want(&CreateLabel(p, "Hint", {}, TextKeys::store_hint, 38)->gameObject(), {0, 80});
+
+    BoxContainer* offers = CreateBox(p, "Offers", false, 40);
+    offers->mainAlign = LayoutAlign::Center;
     for (int i = 0; i < 3; ++i) {
         int coins = kStoreVideoCoins[i];
-        GameObject* offer = &Backing(p, "coins" + std::to_string(coins), {{0.5f, 0.5f}, {-420.0f + i * 420.0f, -40}, {380, 300}},
-                                     {0.16f, 0.19f, 0.27f, 1})
-                                 ->gameObject();
-        Text* amount = CreateText(offer, "Amount", {{0.5f, 1}, {0, -80}, {360, 90}}, "+" + Utilities::FormatN0(coins), 60);
+        GameObject* offer = &Backing(&offers->gameObject(), "coins" + std::to_string(coins), {}, {0.16f, 0.19f, 0.27f, 1})->gameObject();
+        Want(offer, {380, 300});
+        BoxContainer* column = Fill(offer, true, 0, {30, 30, 35, 22});
+        column->crossAlign = LayoutAlign::Center;
+        Text* amount = CreateText(offer, "Amount", {}, "+" + Utilities::FormatN0(coins), 60);
         amount->color = kGold;
-        CreateHandlerButton(offer, "OnClickStoreVideo", {{0.5f, 0}, {0, 70}, {320, 96}}, TextKeys::common_watch_video,
-                            [rf, coins] { rf->OnClickStoreVideo(coins); }, kOrange);
+        Want(&amount->gameObject(), {0, 90});
+        Want(CreateUiObject(offer, "Spacer", {}), {0, 0}, 1);
+        Button* watch = Placed(offer, "OnClickStoreVideo", {320, 96}, TextKeys::common_watch_video,
+                               [rf, coins] { rf->OnClickStoreVideo(coins); }, kOrange);
+        Want(&watch->gameObject(), {320, 96}, 0, false);
     }
-    CreateHandlerButton(p, "Store_back", {{0.5f, 0}, {0, 80}, {320, 100}}, TextKeys::common_close,
-                        [rf] {
-                            if (GameObject* s = rf->storePanel.get()) s->SetActive(false);
-                            if (GameObject* c = rf->mainCanvas.get()) c->SetActive(true);
-                        },
-                        kGrey);
+    Want(CreateUiObject(p, "Spacer", {}), {0, 0}, 1);
+    BoxContainer* foot = CreateBox(p, "Foot", false, 0);
+    foot->mainAlign = LayoutAlign::Center;
+    Want(&foot->gameObject(), {0, 100});
+    Placed(&foot->gameObject(), "Store_back", {320, 100}, TextKeys::common_close,
+           [rf] {
+               if (GameObject* s = rf->storePanel.get()) s->SetActive(false);
+               if (GameObject* c = rf->mainCanvas.get()) c->SetActive(true);
+           },
+           kGrey);
     return shade;
 }
 

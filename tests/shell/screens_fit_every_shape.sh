@@ -56,6 +56,24 @@ tap 1
 frames 30
 expect scene Parking
 expect layout fits
+# Each steering layout, the level restarted so its start reads the stored scheme: the wheel on
+# the right moves the pedals, the lever and the aids to the other side.
+set pref int control 1
+tap Pause
+tap Restart_Pause
+frames 30
+expect active steer_right true
+expect layout fits
+set pref int control 2
+tap Pause
+tap Restart_Pause
+frames 30
+expect active ok true
+expect layout fits
+set pref int control 0
+tap Pause
+tap Restart_Pause
+frames 30
 tap Pause
 frames 2
 expect layout fits
@@ -203,7 +221,8 @@ host=(--host-config "$(cd "$(dirname "$0")" && pwd)/../scenarios/online.host.jso
 for size in 1024x768 1280x720 2340x1080 2560x1080; do
   for lang in 0 1; do
     data="$tmp/data-$lang"
-    "$bin" --headless --data-dir "$data" --script <(printf 'set pref int language %s\nframes 1\n' "$lang") >"$tmp/out" 2>&1
+    printf "set pref int language %s\nframes 1\nexpect pref int language == %s\n" "$lang" "$lang" >"$tmp/lang.script"
+    "$bin" --headless --data-dir "$data" --script "$tmp/lang.script" >"$tmp/out" 2>&1 || fail "could not choose language $lang"
     "$bin" --headless --size "$size" --data-dir "$data" --script "$tmp/menu.script" >"$tmp/out" 2>&1 \
       || fail "the menus at $size, language $lang"
     "$bin" --headless --size "$size" --data-dir "$data" --scene 2 "${host[@]}" --script "$tmp/level.script" >"$tmp/out" 2>&1 \

@@ -26,14 +26,22 @@ bool Is(const DriverModel& d, const DriverModel& model) { return std::strcmp(d.n
 // The least rank correlation of level number and difficulty.
 constexpr double kClimb = 0.9;
 
-// The modes whose levels have been laid out in order of difficulty.
-bool ClimbChecked(const std::string& mode) { return mode == "lap" || mode == "ramp"; }
+// Every mode's levels are now laid out in order of difficulty.
+bool ClimbChecked(const std::string& mode) {
+    return mode == "lap" || mode == "ramp" || mode == "career" || mode == "checkpoint" || mode == "parking";
+}
 
 // The share of a checkpoint clock a slow player may still have left.
 constexpr float kSlowCheckpointShare = 0.15f;
 
 std::string OutOfBand(const std::string& mode, const DriverModel& driver, const LevelOutcome& r) {
-    if (driver.flatOut) return r.stuck ? "left standing short of the finish" : "";
+    if (driver.flatOut) {
+        if (r.stuck) return "left standing short of the finish";
+        // Held flat out a car flies its kickers far over their speed; a course that lets it land
+        // such a jump and drive on does not punish a jump taken too fast.
+        if (r.won && r.overFed > kOverFed) return Printf("won with a jump taken %.1f m/s over its speed", r.overFed);
+        return "";
+    }
     const bool slow = Is(driver, kSlowDriver);
     if (mode == "checkpoint" && slow) {
         if (!r.won || r.margin <= kSlowCheckpointShare * r.clock) return "";
@@ -77,7 +85,24 @@ double RankCorrelation(const std::vector<double>& a, const std::vector<double>& 
 }
 
 std::string ClimbFault(const std::string& mode, const DriverModel& driver, const std::vector<LevelOutcome>& levels) {
-    if (driver.flatOut) return "";  // says nothing of how hard a level is
+    if (driver.flatOut) {
+        // Says nothing of how hard a level is; tells how the landings meet an over-fed jump.
+        int overFed = 0, inWater = 0;
+        float nearest = INFINITY, furthest = 0;
+        for (const LevelOutcome& r : levels) {
+            if (r.overFed <= kOverFed) continue;
+            ++overFed;
+            if (std::isnan(r.fellPastTakeOff)) continue;
+            ++inWater;
+            nearest = std::min(nearest, r.fellPastTakeOff);
+            furthest = std::max(furthest, r.fellPastTakeOff);
+        }
+        std::printf("%s %s: %d of %zu levels flown over a jump's speed, %d of them into the water", mode.c_str(), driver.name,
+                    overFed, levels.size(), inWater);
+        if (inWater) std::printf(" %.0f-%.0f m past the take-off", nearest, furthest);
+        std::printf("\n");
+        return "";
+    }
     std::vector<double> number, seconds, numberWithClock, share;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelOutcome& r = levels[i];

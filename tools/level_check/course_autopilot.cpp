@@ -131,7 +131,7 @@ void CourseAutopilot::Think() {
         bool lip = route[i].hold && (i + 1 == route.size() || !route[i + 1].hold);
         if (!(before < along_[i] && progress_ >= along_[i])) continue;
         if (foot) footSpeed_ = v;
-        if (lip) takeOffs_.push_back({footSpeed_, v, route[i].speed});
+        if (lip) takeOffs_.push_back({footSpeed_, v, route[i].speed, along_[i]});
     }
 
     // Steering: pure pursuit from the rear axle.

@@ -33,10 +33,10 @@ public:
     void FixedUpdate() override { if (!byHand) Think(); }
 
     float progress() const { return progress_; }
-    // Each take-off passed so far: the speed at the kicker's foot, at its lip, and the speed
-    // planned for the run-up.
+    // Each take-off passed so far: the speed at the kicker's foot, at its lip, the speed
+    // planned for the run-up, and how far along the route its lip lies.
     struct TakeOff {
-        float foot, speed, planned;
+        float foot, speed, planned, lip;
     };
     const std::vector<TakeOff>& takeOffs() const { return takeOffs_; }
 

@@ -1,5 +1,6 @@
 #include "course_run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ads/ad_manager.h"
@@ -104,9 +105,16 @@ LevelOutcome RunCourseLevel(const CourseLevel& level, const DriverModel& driver)
             }
             if (driver.keys) engine.RemoveSystem(&keys);
             r.detail = buf;
-            for (const CourseAutopilot::TakeOff& k : pilot->takeOffs()) {
+            const std::vector<CourseAutopilot::TakeOff>& flown = pilot->takeOffs();
+            for (const CourseAutopilot::TakeOff& k : flown) r.overFed = std::max(r.overFed, k.speed - k.planned);
+            if (!lap && mission_failed::m_failed && !flown.empty()) {
+                r.fellPastTakeOff = pilot->progress() - flown.back().lip;
+                std::snprintf(buf, sizeof buf, ", %.0f m past its last take-off", r.fellPastTakeOff);
+                r.detail += buf;
+            }
+            for (const CourseAutopilot::TakeOff& k : flown) {
                 std::snprintf(buf, sizeof buf, "%s%.1f m/s (kicker met at %.1f, planned %.1f)",
-                              &k == &pilot->takeOffs().front() ? "; took off at " : ", ", k.speed, k.foot, k.planned);
+                              &k == &flown.front() ? "; took off at " : ", ", k.speed, k.foot, k.planned);
                 r.detail += buf;
             }
         }

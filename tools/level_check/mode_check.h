@@ -16,7 +16,14 @@ struct LevelOutcome {
     float margin = NAN;  // seconds left on the clock at the win, where there is a clock
     int stars = -1;      // where the mode gives stars
     bool stuck = false;  // lost standing still short of the finish
+    // Ramp: the most any take-off was flown over the speed its run-up asks (m/s), and for a
+    // car lost in the water, how far along the route past the last take-off it fell (m).
+    float overFed = 0;
+    float fellPastTakeOff = NAN;
 };
+
+// A take-off this far over its speed is over-fed: its landing deck must not hold the car.
+inline constexpr float kOverFed = 5.0f;  // m/s
 
 // One mode's set of levels: its name as printed ("parking 07: ..."), how many levels it has,
 // and the run of one level by its 1-based number with a given driver.

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "platform/log/log.h"
@@ -11,6 +12,11 @@
 
 namespace vd {
 namespace {
+
+std::mt19937& Draws() {
+    static std::mt19937 draws{std::random_device{}()};
+    return draws;
+}
 
 struct Language {
     const char* code;
@@ -87,5 +93,12 @@ bool Device::OpenURL(std::string_view url) {
     }
     return true;
 }
+
+int Device::RandomRange(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(Draws());
+}
+
+void Device::SeedRandom(unsigned seed) { Draws().seed(seed); }
 
 }  // namespace vd

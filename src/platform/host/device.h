@@ -16,6 +16,11 @@ public:
     // Headless runs only log the address: no browser may pop up under a test.
     static bool OpenURL(std::string_view url);
     static void SetHeadless(bool headless) { headless_ = headless; }
+    // A whole number from min up to but not including max (min when the range is empty). The
+    // draws differ from run to run unless SeedRandom fixed where they start, so a run can be
+    // repeated exactly: the same seed, the same draws in the same order.
+    static int RandomRange(int min, int max);
+    static void SeedRandom(unsigned seed);
 
 private:
     static inline bool headless_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -12,11 +13,13 @@ class GameObject;
 class Rigidbody;
 class TrafficLane;
 class World;
+struct LaneExit;
 
 // A car of the traffic: a kinematic body (tagged "TrafficCar") that drives along its lane, keeps
 // its distance to whatever body is ahead (the car in front, or the player's car standing in its
 // way), waits before a stop line whose light stops traffic or whose junction it could not leave,
-// and passes what stands in its way for no light.
+// and passes what stands in its way for no light, or turns off ahead of it. Where its lane has
+// ways off (at junctions), it follows a short plan of the ones it will take.
 class TrafficCar : public Component {
 public:
     Handle<TrafficLane> lane;
@@ -36,12 +39,19 @@ public:
     float passWhenBelow = 0.3f;
     float oncomingClear = 60.0f;  // metres past the cars it passes that must be free on the oncoming side
     float sideSpeed = 3.2f;       // m/s across while pulling out or back in
+    // The share of the ways off its lane it takes as it comes to them, drawn from `seed`: the
+    // same seed, the same turns. Held up where it cannot pass, it takes a way off ahead of what
+    // holds it whatever the draw, if that way is clear.
+    float turnChance = 0;
+    unsigned seed = 1;
 
     // Metres of free road ahead of the front bumper found in the last step, and why it ended.
     float freeRoad() const { return freeRoad_; }
     // Metres to the left of its lane now.
     float offset() const { return offset_; }
     bool passing() const { return passing_; }
+    // Times it has turned off ahead of what held it up.
+    int turnsOff() const { return turnsOff_; }
     // It stands for a light: at the line, or in a queue whose head waits at one.
     bool waitsForLight() const { return waitsForLight_; }
 
@@ -67,17 +77,39 @@ private:
             return to > from ? std::min(to, from + d) : std::max(to, from - d);
         }
     };
-    TrafficLane* NextLane(const TrafficLane& l) const;
-    Vec3 PointAhead(const TrafficLane& l, float at, float offset) const;
-    bool CastAlong(const TrafficLane& l, float from, float to, Across across, bool bodiesOnly, float& at) const;
-    bool Occupied(const TrafficLane& l, float from, float to, float offset, bool bodiesOnly) const;
-    Limit StopLineAhead(const TrafficLane& l, float front) const;
-    Limit BodyAhead(const TrafficLane& l, float front) const;
-    bool StraightAhead(const TrafficLane& l, float from, float to) const;
-    bool LightStopsWithin(const TrafficLane& l, float front, float reach) const;
-    float StandingStretchEnd(const TrafficLane& l, float front, float from) const;
+    // A way off a lane the car will take: at `at` along the lane it is on by then, measured as
+    // its distance is there, it goes on at `toAt` along `to`.
+    struct Hop {
+        float at;
+        TrafficLane* to;
+        float toAt;
+        const LaneExit* exit;
+    };
+    // A stretch of the road ahead on one lane: from `start` along the lane, `from` metres ahead
+    // of the car's centre, for `length` metres (the last one without end).
+    struct Leg {
+        const TrafficLane* lane;
+        float start, from, length;
+        const LaneExit* exit;  // the way off at its end, if any
+    };
+    void Plan();
+    void BuildLegs();
+    float Draw();
+    template <class F>
+    void ForEachLine(float front, F&& f) const;
+    bool GiveWayBusy(const LaneExit& exit) const;
+    bool TryTurnOff(float front, const Limit& limit);
+    float TurnSpeedCap() const;
+    Vec3 PointAhead(float at, float offset) const;
+    bool CastAlong(float from, float to, Across across, bool bodiesOnly, float& at) const;
+    bool Occupied(float from, float to, float offset, bool bodiesOnly) const;
+    Limit StopLineAhead(float front) const;
+    Limit BodyAhead(float front) const;
+    bool StraightAhead(float from, float to) const;
+    bool JunctionWithin(float front, float reach) const;
+    float StandingStretchEnd(float front, float from) const;
     bool TryPass(const TrafficLane& l, float front, float blockerAt);
-    void FollowPass(const TrafficLane& l, float front, float moved, float dt);
+    void FollowPass(float front, float moved, float dt);
     void Advance(float metres);
     Rigidbody* body_ = nullptr;
     mutable Rigidbody* lastHit_ = nullptr;  // the body the last CastAlong met, if any
@@ -86,7 +118,13 @@ private:
     float passOffset_ = 0, passLeft_ = 0;  // while passing: where, and metres still to go before pulling in
     float heldUp_ = 0, stalled_ = 0;
     bool passing_ = false, waitsForLight_ = false;
-    int turns_ = 0;
+    std::vector<Hop> plan_;
+    float horizon_ = 0;  // along the lane the plan ends on: every way off before it is decided
+    std::vector<Leg> legs_;
+    int turnsOff_ = 0;
+    // The lane it last left, where along it, and where it joined the one it is on.
+    const TrafficLane* cameFrom_ = nullptr;
+    float leftAt_ = 0, joinedAt_ = 0;
 };
 
 // A traffic car with its box collider and kinematic body, placed on a lane.

@@ -7,6 +7,7 @@
 
 namespace vd {
 
+class TrafficLane;
 class TrafficLightGroup;
 
 // A line across the lane where traffic waits while its light stops traffic.
@@ -18,11 +19,27 @@ struct StopLine {
     float exitRoom = 0;
 };
 
+// A way off a lane: a car whose centre reaches `at` along it goes on at `toAt` along `to`.
+struct LaneExit {
+    float at = 0;
+    Handle<TrafficLane> to;
+    float toAt = 0;
+    // Stretches of other lanes, from upstream to where this way crosses them, whose traffic goes
+    // first: a car taking this exit waits at the stop line before it while something moves there.
+    struct GiveWay {
+        Handle<TrafficLane> lane;
+        float from = 0, to = 0;
+    };
+    std::vector<GiveWay> giveWay;
+};
+
 // A directed polyline traffic drives along, in world coordinates.
 class TrafficLane : public Component {
 public:
     float speedLimit = 13.9f;  // m/s
-    std::vector<Handle<TrafficLane>> next;  // where an open lane leads; none: traffic stops at its end
+    // Where traffic may leave this lane for another. An open lane's exits at its end are its only
+    // ways on, and traffic takes one of them; none there: traffic stops at its end.
+    std::vector<LaneExit> exits;
     std::vector<StopLine> stopLines;
     // Where a held-up car may pull out to pass, metres to the left of the lane (negative: to the
     // right), tried in order. Left offsets are where the oncoming traffic runs, so a car only pulls

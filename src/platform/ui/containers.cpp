@@ -131,7 +131,8 @@ Vec2 BoxContainer::ComputeMin() {
 }
 
 void BoxContainer::Arrange(RectTransform& self) {
-    const std::vector<RectTransform*> kids = Placed(gameObject());
+    std::vector<RectTransform*> kids = Placed(gameObject());
+    if (reverse) std::reverse(kids.begin(), kids.end());
     if (kids.empty()) return;
     const UiRect& r = self.rect();
     const float x0 = r.min.x + padding.left, x1 = r.max.x - padding.right;

@@ -64,6 +64,9 @@ private:
 class BoxContainer : public LayoutGroup {
 public:
     bool vertical = false;  // false: a row, left to right; true: a column, top to bottom
+    // The children stand in the other order (a row right to left): a panel whose buttons keep
+    // an order of their own (confirm first) can still show them in the order players expect.
+    bool reverse = false;
     Vec2 MinSize() override { return CachedMin(); }
     void Arrange(RectTransform& self) override;
 

@@ -98,7 +98,17 @@ Vec2 RectTransform::ScreenToLocal(Vec2 pixels) const {
     return local;
 }
 
-float RectTransform::canvasScale() const { return canvas_ ? canvas_->scaleFactor() : 1.0f; }
+float RectTransform::canvasScale() const {
+    if (canvas_) return canvas_->scaleFactor();
+    // Not laid out yet (a panel shown this frame, measured by its container before the pass
+    // reaches it): its text is measured at the scale it will be drawn at, not at 1.
+    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (const auto* c = o.GetComponent<Canvas>()) return c->scaleFactor();
+        if (const auto* r = o.GetComponent<RectTransform>(); r && r->canvas_) return r->canvas_->scaleFactor();
+    }
+    return 1.0f;
+}
 
 float Canvas::ScaleFactor(Vec2 screen, Vec2 reference, float match) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;

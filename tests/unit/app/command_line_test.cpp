@@ -8,7 +8,7 @@ TEST(CommandLine, ParsesEveryOption) {
     auto r = ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--scene", "Parking", "--script",
                                "a.script", "--frames", "12", "--seconds", "1.5", "--dt", "0.02",
                                "--size", "2560x1080", "--screenshot", "s.png", "--log", "l.txt",
-                               "--host-config", "h.json"});
+                               "--host-config", "h.json", "--seed", "4294967295"});
     ASSERT_EQ(r.error, "");
     const CommandLine& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -23,6 +23,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.logFile, "l.txt");
     EXPECT_EQ(o.hostConfig, "h.json");
+    EXPECT_EQ(o.seed, 4294967295u);
 }
 
 TEST(CommandLine, RejectsMalformedValues) {
@@ -35,6 +36,8 @@ TEST(CommandLine, RejectsMalformedValues) {
         // Empty names: no folder, script, scene or file is named by "".
         {"--data-dir", ""}, {"--script", ""}, {"--scene", ""}, {"--screenshot", ""}, {"--log", ""},
         {"--host-config", ""}, {"--frames", ""}, {"--size", ""},
+        // A seed is a whole number that fits in 32 bits.
+        {"--seed", ""}, {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "7.5"}, {"--seed"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "../physics/physics_fixture.h"
@@ -25,7 +26,7 @@ protected:
     VehicleController* Car(const Vec3& at, float heading) {
         GameObject* o = MakePlayerCar(world, at + Vec3(0, 0.6f, 0), heading);
         auto* vc = o->GetComponent<VehicleController>();
-        ApplyStuntCarSetting(*vc);  // as the park's scene sets it
+        FitStuntCar(*vc, LoadStuntArena());  // as the park's scene sets it
         Seconds(0.5);
         return vc;
     }
@@ -147,4 +148,49 @@ TEST_F(StuntParkTest, AMovedRampStandsWhereTheFileSays) {
     ASSERT_NE(ramp, nullptr);
     EXPECT_EQ(ramp->transform().position(), Vec3(30, 0, -20));
     EXPECT_EQ(world.FindPath("Stunt/kicker"), nullptr) << "none listed, none built";
+}
+
+// The stock car in the park's setting goes round the loop, from a short run-up or a long one:
+// flat out down the lane to it, then the pedal held and only the small corrections a player
+// makes to keep to the lane, which steps aside as it goes round so the way out runs beside the
+// way in. Over the top it is upside down, and it comes out on its wheels, on the way out.
+TEST_F(StuntParkTest, TheStockCarRidesRoundTheLoop) {
+    const StuntArenaLayout park = LoadStuntArena();
+    const float heading = StuntArenaLayout::LoopHeading(), length = StuntArenaLayout::LoopLength();
+    const float slant = std::tan(heading / 57.29578f);
+    for (float runUp : {60.0f, 120.0f, 130.0f}) {
+        SCOPED_TRACE("run-up " + std::to_string(runUp) + " m");
+        world.ClearScene();
+        BuildStuntArena(world, park);
+        VehicleController* c = Car({park.loopEntry.x - runUp * slant, 0, park.loopEntry.z - runUp}, heading);
+        float along = -1;  // metres ridden round the loop's lane since its foot
+        float top = 0, upAtTop = 1, lowestUpOut = 1;
+        for (int i = 0; i < 20 * 50 && along < length + 30; ++i) {
+            const Vec3 p = c->transform().position();
+            if (along < 0 && p.z >= park.loopEntry.z) along = 0;
+            if (along < 0) {
+                Drive(c, heading, kFlatOut);
+                continue;
+            }
+            // Where the lane is across here; the car steers for it, in its own frame.
+            const float laneX = park.loopEntry.x + StuntArenaLayout::kLoopShift * along / length;
+            const float error = glm::dot(Vec3(laneX - p.x, 0, 0), c->transform().right());
+            c->steerInput = std::clamp(error * 0.3f, -0.3f, 0.3f);
+            c->throttleInput = 1;
+            Frames(1);
+            along += std::max(Speed(c), 0.0f) * 0.02f;
+            if (p.y > top) {
+                top = p.y;
+                upAtTop = Up(c).y;
+            }
+            if (along > length) lowestUpOut = std::min(lowestUpOut, Up(c).y);
+        }
+        EXPECT_GT(top, 23.0f) << "through the top";
+        EXPECT_LT(upAtTop, -0.9f) << "upside down there";
+        EXPECT_GT(along, length + 30) << "out the far side";
+        EXPECT_GT(lowestUpOut, 0.9f) << "on its wheels all the way out";
+        const Vec3 end = c->transform().position();
+        EXPECT_NEAR(end.x, park.loopEntry.x + StuntArenaLayout::kLoopShift * along / length, 1.5f) << "on the way out";
+        EXPECT_LT(end.y, 1.0f);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "../physics/physics_fixture.h"
 #include "content/city.h"
+#include "content/city_levels.h"
 #include "content/night_car_lights.h"
 #include "content/night_town.h"
 #include "content/town.h"
@@ -32,10 +33,32 @@ public:
 struct RunFigures {
     float longestStand = 0;  // seconds, the longest any car stood still without a break
     std::string who;
+    // Seconds, the longest any car stood without a break, not counting its waits for a light:
+    // held by the parked car or by a queue it leads.
+    float longestHeld = 0;
+    std::string heldWho;
     float longestInJunction = 0;  // seconds, the longest any car stood inside a junction
     int passes = 0;               // times a car pulled out to pass
+    int turns = 0;                // times a car left its road at a junction
+    int turnsOff = 0;             // of them, times a car turned off ahead of what held it up
+    int overlaps = 0;             // steps in which two traffic cars' bodies overlapped
+    float lowest = 0;             // the lowest any traffic car stood, metres
+    float sharpest = 0;           // degrees, the most any car turned in one step
     int contacts = 0;
 };
+
+// Whether two cars' footprints (4.4 by 1.8 m) overlap: the separating-axis test on the ground.
+bool Overlap(const Transform& a, const Transform& b) {
+    const Vec2 pa(a.position().x, a.position().z), pb(b.position().x, b.position().z);
+    if (glm::distance(pa, pb) > 5.0f) return false;
+    const Vec2 fa = glm::normalize(Vec2(a.forward().x, a.forward().z)), fb = glm::normalize(Vec2(b.forward().x, b.forward().z));
+    const Vec2 axes[] = {fa, {-fa.y, fa.x}, fb, {-fb.y, fb.x}};
+    for (const Vec2& axis : axes) {
+        auto extent = [&](const Vec2& f) { return 2.2f * std::fabs(glm::dot(f, axis)) + 0.9f * std::fabs(glm::dot(Vec2(-f.y, f.x), axis)); };
+        if (std::fabs(glm::dot(pb - pa, axis)) > extent(fa) + extent(fb)) return false;
+    }
+    return true;
+}
 
 // Whether a point lies inside one of the plan's junctions.
 bool InJunction(const CityPlan& plan, const Vec3& p) {
@@ -57,29 +80,54 @@ protected:
         Frames(1);
         auto cars = world.FindObjectsOfType<TrafficCar>();
         EXPECT_GT(cars.size(), 10u);
-        std::vector<float> standing(cars.size(), 0.0f), inJunction(cars.size(), 0.0f);
+        std::vector<float> standing(cars.size(), 0.0f), held(cars.size(), 0.0f), inJunction(cars.size(), 0.0f);
         std::vector<bool> passing(cars.size(), false);
+        std::vector<const TrafficLane*> roads(cars.size(), nullptr);
+        std::vector<Vec3> facing(cars.size(), Vec3(0, 0, 1));
         RunFigures f;
         const int steps = static_cast<int>(seconds / 0.02);
         for (int s = 0; s < steps; ++s) {
             Frames(1);
             for (std::size_t i = 0; i < cars.size(); ++i) {
                 standing[i] = cars[i]->speed < 0.1f ? standing[i] + 0.02f : 0.0f;
+                held[i] = cars[i]->speed < 0.1f ? held[i] + (cars[i]->waitsForLight() ? 0.0f : 0.02f) : 0.0f;
+                if (held[i] > f.longestHeld) {
+                    f.longestHeld = held[i];
+                    f.heldWho = cars[i]->gameObject().name();
+                }
                 const bool stuck = standing[i] > 0 && InJunction(plan, cars[i]->transform().position());
                 inJunction[i] = stuck ? inJunction[i] + 0.02f : 0.0f;
                 f.longestInJunction = std::max(f.longestInJunction, inJunction[i]);
                 if (cars[i]->passing() && !passing[i]) ++f.passes;
                 passing[i] = cars[i]->passing();
+                // Onto a short lane round a corner: a turn (the loops are long).
+                const TrafficLane* road = cars[i]->lane.get();
+                if (road != roads[i] && roads[i] && road->length() < 40) ++f.turns;
+                roads[i] = road;
+                f.lowest = std::min(f.lowest, cars[i]->transform().position().y);
+                {
+                    const Vec3 fw = cars[i]->transform().forward();
+                    if (s > 0) f.sharpest = std::max(f.sharpest, glm::degrees(std::acos(std::clamp(glm::dot(fw, facing[i]), -1.0f, 1.0f))));
+                    facing[i] = fw;
+                }
+                for (std::size_t k = 0; k < i; ++k) {
+                    if (Overlap(cars[i]->transform(), cars[k]->transform())) ++f.overlaps;
+                }
                 if (standing[i] > f.longestStand) {
                     f.longestStand = standing[i];
                     f.who = cars[i]->gameObject().name();
                 }
             }
         }
+        for (TrafficCar* c : cars) f.turnsOff += c->turnsOff();
         f.contacts = contacts->count;
         return f;
     }
 };
+
+// A car that stops as its light turns yellow waits out the yellow and the other way's green
+// and yellow: the longest a light alone holds anyone, and so the longest any car may stand.
+constexpr float kLongestLightHold = 5.0f + 25.0f + 5.0f;
 
 struct Spot {
     const char* what;
@@ -88,8 +136,10 @@ struct Spot {
 };
 
 void Report(const char* map, const Spot& s, const RunFigures& f) {
-    std::printf("[traffic run] %s, %s: longest stand %.1f s (%s), in a junction %.1f s, %d passes, %d contacts\n", map,
-                s.what, f.longestStand, f.who.c_str(), f.longestInJunction, f.passes, f.contacts);
+    std::printf("[traffic run] %s, %s: longest stand %.1f s (%s), held %.1f s (%s), in a junction %.1f s, %d passes, "
+                "%d turns (%d turning off), %d overlaps, %d contacts, sharpest %.1f deg a step\n",
+                map, s.what, f.longestStand, f.who.c_str(), f.longestHeld, f.heldWho.c_str(), f.longestInJunction, f.passes,
+                f.turns, f.turnsOff, f.overlaps, f.contacts, f.sharpest);
 }
 
 // The town's worst places to leave a car: in the middle of a junction, and in a lane just past
@@ -98,6 +148,8 @@ const Spot kTownSpots[] = {
     {"in a middle junction", {140, 0, 190}, 0},
     {"northbound lane just past a junction", {140 + kLaneOffset, 0, 190 + 6 + 4}, 0},
     {"eastbound lane just past a junction", {140 + 6 + 4, 0, 190 - kLaneOffset}, 90},
+    // Far from any junction, passing is the way by.
+    {"northbound lane mid-block", {140 + kLaneOffset, 0, 150}, 0},
 };
 
 }  // namespace
@@ -115,9 +167,13 @@ TEST_F(TrafficRunTest, TownTrafficGetsByACarParkedInItsWorstPlaces) {
             }
             RunFigures f = Run(TownTrafficPlan(), spot.at, spot.heading);
             Report(night ? "Night" : "FreeMap", spot, f);
-            EXPECT_LE(f.longestStand, 30.0f) << f.who;
+            EXPECT_LE(f.longestHeld, 30.0f) << f.heldWho;
+            EXPECT_LE(f.longestStand, kLongestLightHold) << f.who;
             EXPECT_LT(f.longestInJunction, 3.0f);
-            EXPECT_GT(f.passes, 0) << "nobody got by the parked car";
+            EXPECT_GT(f.passes + f.turnsOff, 0) << "nobody got by the parked car";
+            EXPECT_GT(f.turns, 0) << "nobody turned off";
+            EXPECT_EQ(f.overlaps, 0);
+            EXPECT_GT(f.lowest, -0.5f) << "a car fell";
             EXPECT_EQ(f.contacts, 0);
             world.ClearScene();
         }
@@ -135,38 +191,86 @@ TEST_F(TrafficRunTest, CityTrafficGetsByACarParkedInItsWorstPlaces) {
         const Spot spots[] = {
             {"in a middle junction", node, 0},
             {"northbound lane just past a middle junction", node + Vec3(kLaneOffset, 0, streetHalf + 4), 0},
+            {"northbound lane mid-block", (node + plan->Node(i, j + 1)) * 0.5f + Vec3(kLaneOffset, 0, 0), 0},
         };
         for (const Spot& spot : spots) {
             SCOPED_TRACE(std::string(name) + ": " + spot.what);
             CityMapInfo* map = BuildCity(world, *plan);
             // As the map opened without a level fills it.
-            const Vec3 start = plan->Node(0, 0) + Vec3(kLaneOffset, 0, plan->streets[0].width * 0.5f + 25);
-            SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u);
+            SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u, kEverydayTurnChance);
             RunFigures f = Run(*plan, spot.at, spot.heading);
             Report(name, spot, f);
-            EXPECT_LE(f.longestStand, 30.0f) << f.who;
+            EXPECT_LE(f.longestHeld, 30.0f) << f.heldWho;
+            EXPECT_LE(f.longestStand, kLongestLightHold) << f.who;
             EXPECT_LT(f.longestInJunction, 3.0f);
-            EXPECT_GT(f.passes, 0) << "nobody got by the parked car";
+            EXPECT_GT(f.passes + f.turnsOff, 0) << "nobody got by the parked car";
+            EXPECT_GT(f.turns, 0) << "nobody turned off";
+            EXPECT_EQ(f.overlaps, 0);
+            EXPECT_GT(f.lowest, -0.5f) << "a car fell";
             EXPECT_EQ(f.contacts, 0);
             world.ClearScene();
         }
     }
 }
 
-TEST_F(TrafficRunTest, TheTownsSpawnPointsAndItsTrafficStartClearOfJunctions) {
-    const CityPlan plan = TownTrafficPlan();
-    // A car is 4.4 m long: its whole length, not only its centre, stays out.
-    auto clear = [&](const Vec3& p) {
+// Every place a car starts from on a map with junctions: the player's spawn points, the city
+// maps' open start and every level's start, and each traffic car those starts leave room for.
+// A car is 4.4 m long: its whole length, not only its centre, stays out of the junctions.
+TEST_F(TrafficRunTest, EveryMapsSpawnPointsAndItsTrafficStartClearOfJunctions) {
+    auto clear = [](const CityPlan& roads, const Vec3& p) {
         for (float along : {-2.5f, 2.5f}) {
-            if (InJunction(plan, p + Vec3(0, 0, along)) || InJunction(plan, p + Vec3(along, 0, 0))) return false;
+            if (InJunction(roads, p + Vec3(0, 0, along)) || InJunction(roads, p + Vec3(along, 0, 0))) return false;
         }
         return true;
     };
-    for (const SpawnPoint& s : BuildTown(world)) {
-        EXPECT_TRUE(clear(s.position)) << s.position.x << ", " << s.position.z;
+    auto trafficClear = [&](const CityPlan& roads, const char* what) {
+        auto cars = world.FindObjectsOfType<TrafficCar>();
+        EXPECT_FALSE(cars.empty()) << what;
+        for (TrafficCar* c : cars) EXPECT_TRUE(clear(roads, c->transform().position())) << what << ": " << c->gameObject().name();
+    };
+
+    // The town: its quiet avenue has junctions too, though no traffic drives it.
+    const TownLayout town = LoadTown();
+    CityPlan townRoads;
+    for (float x : town.avenues) townRoads.avenues.push_back({x, town.roadWidth, false});
+    for (float z : town.streets) townRoads.streets.push_back({z, town.roadWidth, false});
+    for (const SpawnPoint& s : BuildTown(world, town)) {
+        EXPECT_TRUE(clear(townRoads, s.position)) << "FreeMap spawn " << s.position.x << ", " << s.position.z;
     }
-    AddTownTraffic(world);
-    auto cars = world.FindObjectsOfType<TrafficCar>();
-    EXPECT_EQ(cars.size(), 24u);
-    for (TrafficCar* c : cars) EXPECT_TRUE(clear(c->transform().position())) << c->gameObject().name();
+    AddTownTraffic(world, town);
+    EXPECT_EQ(world.FindObjectsOfType<TrafficCar>().size(), 24u);
+    trafficClear(townRoads, "FreeMap");
+    world.ClearScene();
+
+    for (const char* name : {"Free_0", "Free_1"}) {
+        SCOPED_TRACE(name);
+        auto plan = LoadCityPlan(name);
+        ASSERT_TRUE(plan);
+        plan->name = name;
+        // The lanes and lights alone: the traffic needs no buildings.
+        auto* map = world.CreateObject(name)->AddComponent<CityMapInfo>();
+        map->plan = *plan;
+        AddCityTrafficNetwork(&map->gameObject(), *plan, plan->minX(), plan->maxX(), plan->minZ(), plan->maxZ(), *map);
+        EXPECT_TRUE(clear(*plan, OpenMapStart(*plan))) << "the open map's start";
+        SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u);
+        trafficClear(*plan, "the open map");
+        int levels = 0;
+        for (const char* mode : {"career", "checkpoint"}) {
+            for (int n = 1; n <= 40; ++n) {
+                std::optional<CityLevel> level = LoadCityLevel(mode, n, *plan);
+                if (!level || level->map != name) continue;
+                std::optional<CityRoute> route = RouteOfLevel(*level, *plan);
+                ASSERT_TRUE(route) << mode << " " << n;
+                ++levels;
+                EXPECT_TRUE(clear(*plan, route->PointAt(0))) << mode << " " << n << " starts in a junction";
+                GameObject* traffic = world.CreateObject("levelTraffic");
+                SpawnCityTraffic(*map, traffic, level->traffic, route->PointAt(0), 40, static_cast<unsigned>(n));
+                if (level->traffic > 0) trafficClear(*plan, mode);
+                Destroy(traffic);
+                Frames(1);
+            }
+        }
+        EXPECT_GT(levels, 20);
+        world.ClearScene();
+    }
 }

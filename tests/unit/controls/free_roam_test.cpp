@@ -6,6 +6,7 @@
 #include "../core/core_fixture.h"
 #include "levels/free_roam.h"
 #include "platform/core/game_object.h"
+#include "platform/host/device.h"
 
 using namespace vd;
 
@@ -20,6 +21,23 @@ TEST(FreeMenuTest, EverySpawnPointIsDrawnAndNoOther) {
         ++seen[static_cast<std::size_t>(n)];
     }
     // Each is a quarter; 40 of 400 is far outside chance for a fair draw.
+    for (int count : seen) EXPECT_GT(count, 40);
+}
+
+TEST(FreeMenuTest, ASeedRepeatsTheDrawsAndAnotherSeedDrawsOthers) {
+    auto draws = [](unsigned seed) {
+        Device::SeedRandom(seed);
+        std::array<int, 24> out{};
+        for (int& n : out) n = Free_menu::DrawSpawn();
+        return out;
+    };
+    const auto first = draws(7);
+    EXPECT_EQ(draws(7), first);
+    EXPECT_NE(draws(8), first);
+    // Seeded, the draw is still a fair one over all four points.
+    Device::SeedRandom(7);
+    std::array<int, 4> seen{};
+    for (int i = 0; i < 400; ++i) ++seen[static_cast<std::size_t>(Free_menu::DrawSpawn())];
     for (int count : seen) EXPECT_GT(count, 40);
 }
 

@@ -264,14 +264,11 @@ TEST_F(CourseControllerTest, ACarAtRestOffTheFinishForThreeSecondsLosesTheRampAs
     }
 }
 
-TEST_F(CourseControllerTest, ComingUpToAKickerTheSignAndTheReadoutShowTheSpeedItWants) {
+TEST_F(CourseControllerTest, ComingUpToAKickerTheReadoutJudgesTheSpeedItWants) {
     Ramps_Menu* r = Ramp();
     r->takeOffs = {{{0, 50}, {0, 1}, 12.0f}, {{0, 400}, {0, 1}, 16.0f}, {{8, 20}, {0, -1}, 14.0f}};
     auto* readout = world.CreateObject("SpeedReadout")->AddComponent<SpeedReadout>();
     r->readout = readout->HandleAs<SpeedReadout>();
-    Text* sign = world.CreateObject("JumpSign")->AddComponent<Text>();
-    sign->gameObject().SetActive(false);
-    r->jumpSign = sign->HandleAs<Text>();
     struct Case {
         const char* what;
         float z;
@@ -286,11 +283,11 @@ TEST_F(CourseControllerTest, ComingUpToAKickerTheSignAndTheReadoutShowTheSpeedIt
         car->transform().SetPosition({0, 1, c.z});
         Frames(1);
         EXPECT_FLOAT_EQ(readout->wantedSpeed, c.wanted);
-        EXPECT_EQ(sign->gameObject().activeSelf(), c.wanted > 0);
     }
+    car->transform().SetPosition({0, 1, 300});
     mission_failed::m_failed = true;
     Frames(1);
-    EXPECT_FALSE(sign->gameObject().activeSelf()) << "the result panel takes the sign away";
+    EXPECT_FLOAT_EQ(readout->wantedSpeed, 0) << "with its result the level judges no jump";
 }
 
 TEST_F(CourseControllerTest, OfflineTheRampSkipTurnsOffYetStillRequestsItsVideo) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "../physics/physics_fixture.h"
@@ -186,7 +187,7 @@ TEST_F(TrafficTest, DrivesOnIntoTheNextLaneAndStopsWhereTheRoadEnds) {
     TrafficLane* first = StraightLane(50);
     auto* second = world.CreateObject("second")->AddComponent<TrafficLane>();
     second->SetPoints({Vec3(0, 0, 50), Vec3(30, 0, 50)});
-    first->next.push_back(second->HandleAs<TrafficLane>());
+    first->exits.push_back({first->length(), second->HandleAs<TrafficLane>(), 0});
     // A red line just into the next lane: seen from the first one already.
     TrafficLightGroup* light = Light("light");
     light->SetPhase(LightPhase::Red);
@@ -309,6 +310,31 @@ TEST_F(TrafficTest, PassesWhatStandsInItsLaneForNoLightOnceTheOtherLaneIsClear) 
     }
 }
 
+// A person waiting at a red light moves off a moment after the green, not at once: the car
+// behind waits with them, and only a player who then stays standing is passed.
+TEST_F(TrafficTest, BehindThePlayerAtARedLightItWaitsForTheGreenAndAMomentMore) {
+    TrafficLane* lane = StraightLane(400);
+    lane->passOffsets = {4};
+    TrafficLightGroup* light = Light("light");
+    light->SetPhase(LightPhase::Red);
+    lane->stopLines.push_back({85, light->HandleAs<TrafficLightGroup>()});
+    GameObject* player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 80));
+    player->SetTag("Player");
+    TrafficCar* car = Car(lane, 20);
+    Seconds(20);
+    EXPECT_FALSE(car->passing());
+    light->SetPhase(LightPhase::Green);
+    float furthestOut = 0;
+    for (int i = 0; i < 2 * 50; ++i) {
+        Frames(1);
+        furthestOut = std::max(furthestOut, car->offset());
+    }
+    EXPECT_FALSE(car->passing()) << "two seconds into the green";
+    EXPECT_LT(furthestOut, 0.01f);
+    Seconds(25);
+    EXPECT_GT(car->transform().position().z, 120.0f) << "a player who stays standing on the green is passed";
+}
+
 TEST_F(TrafficTest, CutOffItBrakesHardButNotAllAtOnce) {
     TrafficLane* lane = StraightLane(300);
     TrafficCar* car = Car(lane, 20);
@@ -345,4 +371,208 @@ TEST_F(TrafficTest, WaitsAtAGreenLineWhileItsWayOutOfTheJunctionIsTaken) {
     standing->SetActive(false);
     Seconds(10);
     EXPECT_GT(Front(car), 150.0f);
+}
+
+namespace {
+
+// A junction in miniature: lane A runs north; at 100 m a way off leads round a corner onto lane
+// B running east from (6, 0, 106).
+struct Corner {
+    TrafficLane* a;
+    TrafficLane* turn;
+    TrafficLane* b;
+};
+
+}  // namespace
+
+class TrafficTurnTest : public TrafficTest {
+protected:
+    Corner MakeCorner() {
+        Corner c{StraightLane(300), world.CreateObject("turn")->AddComponent<TrafficLane>(),
+                 world.CreateObject("b")->AddComponent<TrafficLane>()};
+        c.turn->SetPoints({Vec3(0, 0, 100), Vec3(0.4f, 0, 102.5f), Vec3(1.8f, 0, 104.2f), Vec3(3.5f, 0, 105.6f), Vec3(6, 0, 106)});
+        c.turn->speedLimit = 5;
+        c.b->SetPoints({Vec3(6, 0, 106), Vec3(300, 0, 106)});
+        c.a->exits.push_back({100, c.turn->HandleAs<TrafficLane>(), 0});
+        c.turn->exits.push_back({c.turn->length(), c.b->HandleAs<TrafficLane>(), 0});
+        return c;
+    }
+    GameObject* Standing(const char* name, const Vec3& at, float yaw = 0) {
+        GameObject* o = Box(name, at + Vec3(0, 0.8f, 0), Vec3(1.8f, 1.4f, 4.4f));
+        o->transform().SetEulerAngles({0, yaw, 0});
+        o->AddComponent<Rigidbody>()->SetKinematic(true);
+        return o;
+    }
+};
+
+TEST_F(TrafficTurnTest, HeldUpWhereItCannotPassItTurnsOffAtTheNextJunctionIfThatWayIsClear) {
+    struct Case {
+        const char* what;
+        bool turnTaken;  // something stands on the way round the corner too
+    };
+    const Case cases[] = {{"the way round the corner is clear", false}, {"the way round the corner is taken", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Corner corner = MakeCorner();
+        TrafficLightGroup* light = Light("light");
+        light->SetPhase(LightPhase::Green);
+        corner.a->stopLines.push_back({97, light->HandleAs<TrafficLightGroup>(), 25});
+        // The player's car stands just past the junction, and the lane has no room to pass it.
+        GameObject* player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 112));
+        player->SetTag("Player");
+        if (c.turnTaken) Standing("standing", Vec3(14, 0, 106), 90);
+        TrafficCar* car = Car(corner.a, 40);
+        float sharpest = 0;  // degrees the car turned in one step
+        Vec3 facing = car->transform().forward();
+        for (int i = 0; i < 40 * 50; ++i) {
+            Frames(1);
+            const Vec3 now = car->transform().forward();
+            sharpest = std::max(sharpest, glm::degrees(std::acos(std::clamp(glm::dot(now, facing), -1.0f, 1.0f))));
+            facing = now;
+        }
+        if (c.turnTaken) {
+            EXPECT_EQ(car->lane.get(), corner.a);
+            EXPECT_LE(Front(car), 97.0f) << "it waits at the line, out of the junction";
+        } else {
+            EXPECT_EQ(car->lane.get(), corner.b) << "it went round the corner";
+            EXPECT_GT(car->transform().position().x, 50.0f);
+            EXPECT_NEAR(car->transform().position().z, 106.0f, 1e-3f);
+            EXPECT_LT(sharpest, 4.0f) << "it swung round the corner, not snapping from lane to lane";
+        }
+        world.ClearScene();
+        Ground();
+    }
+}
+
+TEST_F(TrafficTurnTest, TurningAcrossOncomingTrafficItWaitsAtTheLineUntilTheWayIsClear) {
+    Corner corner = MakeCorner();
+    TrafficLightGroup* light = Light("light");
+    light->SetPhase(LightPhase::Green);
+    corner.a->stopLines.push_back({97, light->HandleAs<TrafficLightGroup>(), 25});
+    // The oncoming lane, 4 m to the west, crossed by the turn near 104 m.
+    auto* oncoming = world.CreateObject("oncoming")->AddComponent<TrafficLane>();
+    oncoming->SetPoints({Vec3(-4, 0, 300), Vec3(-4, 0, 0)});
+    const float crossing = oncoming->Project(Vec3(-4, 0, 104));
+    corner.a->exits[0].giveWay.push_back({oncoming->HandleAs<TrafficLane>(), crossing - 45, crossing});
+    TrafficCar* car = Car(corner.a, 60);
+    car->turnChance = 1;
+    // Coming at 8 m/s it reaches the crossing about 8 s after the turning car could.
+    TrafficCar* other = Car(oncoming, crossing - 75, "other");
+    other->maxSpeed = other->speed = 8;
+    bool turnedBeforeItPassed = false;
+    float closest = 1e9f;
+    for (int i = 0; i < 30 * 50; ++i) {
+        Frames(1);
+        if (car->lane.get() != corner.a && other->transform().position().z > 104) turnedBeforeItPassed = true;
+        closest = std::min(closest, glm::distance(car->transform().position(), other->transform().position()));
+    }
+    EXPECT_FALSE(turnedBeforeItPassed) << "it gave way";
+    EXPECT_GT(closest, 3.0f);
+    EXPECT_EQ(car->lane.get(), corner.b) << "and then turned";
+}
+
+TEST_F(TrafficTurnTest, TurnsAtRandomAreTheSameForTheSameSeedAndNeverAtNoChance) {
+    // Five ways off a long lane, each to a short dead end: where a car ends up is the turns it drew.
+    auto endsOn = [&](unsigned seed, float chance) {
+        TrafficLane* main = StraightLane(700);
+        std::vector<TrafficLane*> stubs;
+        for (int k = 0; k < 5; ++k) {
+            const float at = 100.0f + 100.0f * static_cast<float>(k);
+            auto* stub = world.CreateObject("stub")->AddComponent<TrafficLane>();
+            stub->SetPoints({Vec3(0, 0, at), Vec3(20, 0, at)});
+            main->exits.push_back({at, stub->HandleAs<TrafficLane>(), 0});
+            stubs.push_back(stub);
+        }
+        TrafficCar* car = Car(main, 20);
+        car->seed = seed;
+        car->turnChance = chance;
+        Seconds(80);
+        int where = -1;
+        for (int k = 0; k < 5; ++k) {
+            if (car->lane.get() == stubs[static_cast<std::size_t>(k)]) where = k;
+        }
+        world.ClearScene();
+        Ground();
+        return where;
+    };
+    std::vector<int> ends;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        ends.push_back(endsOn(seed, 0.3f));
+        EXPECT_EQ(endsOn(seed, 0.3f), ends.back()) << seed;
+        EXPECT_EQ(endsOn(seed, 0), -1) << "no chance, no turn";
+    }
+    std::sort(ends.begin(), ends.end());
+    EXPECT_GE(std::unique(ends.begin(), ends.end()) - ends.begin(), 3) << "the seeds draw different turns";
+}
+
+TEST_F(TrafficTest, AtYellowItStopsShortOfAJunctionItCouldNotLeaveThoughItWouldHaveGoneOn) {
+    struct Case {
+        const char* what;
+        bool wayOutTaken;
+        bool stops;
+    };
+    const Case cases[] = {{"way out free: too close to stop comfortably, it goes on", false, false},
+                          {"way out taken: it brakes hard and stops at the line", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrafficLane* lane = StraightLane(300);
+        TrafficLightGroup* light = Light("light");
+        light->SetPhase(LightPhase::Yellow);
+        lane->stopLines.push_back({100, light->HandleAs<TrafficLightGroup>(), 25});
+        if (c.wayOutTaken) {
+            GameObject* standing = Box("standing", Vec3(0, 0.8f, 117), Vec3(1.8f, 1.4f, 4.4f));
+            standing->AddComponent<Rigidbody>()->SetKinematic(true);
+        }
+        // 9 m short of where it would stop for the line, at 40 km/h: 12 m to stop comfortably, 6 m braking hard.
+        TrafficCar* car = Car(lane, 100 - 2.5f - 9 - 2.2f);
+        car->speed = 11;
+        Seconds(6);
+        if (c.stops) {
+            EXPECT_LE(Front(car), 100.0f);
+        } else {
+            EXPECT_GT(Front(car), 120.0f);
+        }
+        world.ClearScene();
+        Ground();
+    }
+}
+
+TEST_F(TrafficTurnTest, ACarDrivingOnOutOfTheJunctionDoesNotHideWhatStandsBeyondIt) {
+    Corner corner = MakeCorner();
+    TrafficLightGroup* light = Light("light");
+    light->SetPhase(LightPhase::Green);
+    corner.a->stopLines.push_back({97, light->HandleAs<TrafficLightGroup>(), 25});
+    // Something stands across the way out, past the corner.
+    Standing("standing", Vec3(0, 0, 116));
+    // A car ahead turns off round the corner; the one behind goes straight on.
+    TrafficCar* leader = Car(corner.a, 80, "leader");
+    leader->turnChance = 1;
+    TrafficCar* car = Car(corner.a, 70);
+    float stoodAt = -1;
+    for (int i = 0; i < 20 * 50; ++i) {
+        Frames(1);
+        if (stoodAt < 0 && i > 10 && car->speed == 0) stoodAt = Front(car);
+    }
+    EXPECT_EQ(leader->lane.get(), corner.b);
+    EXPECT_GT(stoodAt, 97.0f - car->gap - 1.0f);
+    EXPECT_LE(stoodAt, 97.0f) << "the one behind stopped at the line rather than in the junction";
+    EXPECT_EQ(car->lane.get(), corner.b) << "and, held there, turned off too";
+}
+
+TEST_F(TrafficTest, PullsOutPastACarStandingInItsLaneByEitherSideNeverStallingHalfway) {
+    // The kerb side leaves less room than the oncoming side: a car that stops right behind the
+    // parked one cannot swing out round its corner there.
+    for (float offset : {4.0f, -2.0f}) {
+        SCOPED_TRACE(offset);
+        TrafficLane* lane = StraightLane(400);
+        lane->passOffsets = {offset};
+        GameObject* player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 80));
+        player->SetTag("Player");
+        TrafficCar* car = Car(lane, 20);
+        Seconds(40);
+        EXPECT_GT(car->transform().position().z, 120.0f) << "got by";
+        EXPECT_FALSE(car->passing());
+        world.ClearScene();
+        Ground();
+    }
 }

@@ -102,6 +102,18 @@ TEST_F(ContainersTest, RowsAndColumnsPlaceTheirChildrenFromMinimumsSharesMargins
     }
 }
 
+TEST_F(ContainersTest, AReversedRowPlacesItsFirstChildLast) {
+    GameObject* holder = Holder({600, 100});
+    auto* box = holder->AddComponent<BoxContainer>();
+    box->spacing = 10;
+    box->reverse = true;
+    GameObject* first = Child(holder, {{100, 40}}, 0);
+    GameObject* second = Child(holder, {{200, 40}, 1}, 1);
+    Frames(1);
+    ExpectPlaced(Where(second), {{-300, -50}, {490, 100}}, "the second child, stretched, on the left");
+    ExpectPlaced(Where(first), {{200, -50}, {100, 100}}, "the first child on the right");
+}
+
 TEST_F(ContainersTest, AGridSizesColumnsAndRowsByTheirWidestAndTallestChildAndSharesTheSpareWidth) {
     GameObject* holder = Holder({400, 200});
     auto* grid = holder->AddComponent<GridContainer>();
@@ -172,6 +184,21 @@ TEST_F(ContainersTest, ALongerCaptionInAnotherLanguageWidensItsButtonAndMovesIts
     EXPECT_GT(Where(&second->gameObject()).min.x, before + 100);
     EXPECT_GE(Where(&second->gameObject()).min.x, right(first) + 20 - 0.01f);
     EXPECT_TRUE(first->Layout(*first->GetComponent<RectTransform>()).fits);
+}
+
+TEST_F(ContainersTest, AFigureShownForTheFirstTimeIsMeasuredAtTheCanvasScaleAndFitsOnItsFirstFrame) {
+    // 1280x720: canvas scale 2/3, where a 64-unit font is drawn 43 pixels high (rounded up).
+    Input::SetScreenSize(1280, 720);
+    GameObject* panel = Holder({1000, 200});
+    panel->AddComponent<BoxContainer>()->mainAlign = LayoutAlign::Center;
+    Text* price = CreateText(panel, "Price", {}, "", 64, TextAnchor::MiddleLeft);
+    Want(&price->gameObject(), {0, 0}, 0, false);  // one line high: a figure measured short breaks onto a second
+    panel->SetActive(false);
+    Frames(1);
+    price->SetText("24,000");
+    panel->SetActive(true);
+    UiSystem::Current()->Layout();
+    EXPECT_TRUE(price->Layout(*price->GetComponent<RectTransform>()).fits);
 }
 
 TEST_F(ContainersTest, HiddenAndHandPlacedChildrenTakeNoRoom) {
