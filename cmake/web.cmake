@@ -43,7 +43,7 @@ velmora_game_layers()
 add_library(velmora_game INTERFACE)
 target_link_libraries(velmora_game INTERFACE velmora_app)
 
-set(WEB_EXPORTS "_main,_malloc,_free,_velmora_probe,_velmora_locate,_velmora_pref_int,_velmora_web_answer,_velmora_host_message,_velmora_set_tilt,_velmora_back")
+set(WEB_EXPORTS "_main,_malloc,_free,_velmora_probe,_velmora_locate,_velmora_pref_int,_velmora_web_answer,_velmora_host_message,_velmora_set_tilt,_velmora_back,_velmora_shown_boxes")
 set(WEB_LINK -lopenal -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_FUNCTIONS=${WEB_EXPORTS} -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency)
 

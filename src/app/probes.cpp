@@ -9,6 +9,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/net/reachability.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_system.h"
@@ -52,6 +53,10 @@ void RegisterGameProbes() {
         const UiNavigator& n = ui->navigator();
         return n.visible() ? n.focused()->gameObject().name() : std::string();
     });
+    // The device's tilt as the steering reads it, in g (lying flat: 0 0 -1).
+    Probes::Register("input.acceleration.x", [] { return ProbeText(Input::acceleration().x); });
+    Probes::Register("input.acceleration.y", [] { return ProbeText(Input::acceleration().y); });
+    Probes::Register("input.acceleration.z", [] { return ProbeText(Input::acceleration().z); });
     Probes::Register("Audio.listenerVolume", [] { return ProbeText(Audio::listenerVolume()); });
     Probes::Register("Audio.paused", [] { return ProbeText(Audio::paused()); });
     Probes::Register("car.speed", [] { return PlayerCarValue([](VehicleController& c) { return c.speed(); }); });

@@ -271,6 +271,38 @@ Outcome CheckLayoutFits() {
 
 }  // namespace
 
+std::vector<ScreenBoxShown> ShownBoxes() {
+    std::vector<ScreenBoxShown> shown;
+    UiSystem* ui = UiSystem::Current();
+    if (!ui) return shown;
+    ui->Layout();
+    const Vec2 screen = ScreenSize();
+    const std::vector<RectTransform*>& elements = ui->elements();
+    std::vector<Paint> painted(elements.size(), Paint{nullptr, {}, {}});
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (!Painted(*elements[i])) continue;
+        painted[i].object = &elements[i]->gameObject();
+        ScreenBox(*elements[i], painted[i].min, painted[i].max);
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        RectTransform* rt = elements[i];
+        if (!painted[i].object || Parked(*rt, screen)) continue;
+        Vec2 mn, mx;
+        auto* text = dynamic_cast<Text*>(rt->graphic);
+        auto* picture = dynamic_cast<RawImage*>(rt->graphic);
+        bool control = rt->selectable && rt->selectable->isActiveAndEnabled();
+        if (text && !control) {
+            if (!LetterBox(*text, *rt, mn, mx)) continue;
+        } else if (control || (picture && picture->texture.renderTarget)) {
+            ScreenBox(*rt, mn, mx);
+        } else {
+            continue;
+        }
+        if (!CoverOver(painted, i, rt->gameObject(), mn, mx).hidden) shown.push_back({Where(rt->gameObject()), mn, mx});
+    }
+    return shown;
+}
+
 bool AimAt(const std::string& path, float& x, float& y, std::string& why) {
     Vec2 at;
     GameObject* o = nullptr;

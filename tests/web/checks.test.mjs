@@ -24,6 +24,7 @@ after(async () => {
 
 async function open(query, page) {
   page = page || (await phonePage(browser));
+  page.lines.length = 0;
   await page.goto(server.url + query);
   await waitForLine(page, /First frame drawn/);
   return page;
@@ -228,5 +229,151 @@ test("the browser's back is the game's back key: the main menu asks whether to q
   assert.equal(await probe(page, "Menu.confirmation.x"), "0", "back did not bring the quit question");
   await locate(page, "Quit");
   assert.equal(page.url(), url);
+  await page.close();
+});
+
+// The game's shown boxes (texts, controls, the mirror) in CSS pixels of the page.
+async function shownBoxes(page) {
+  const text = await page.evaluate(() => Module.ccall("velmora_shown_boxes", "string", [], []));
+  const height = await page.evaluate(() => Module.canvas.height);
+  const r = PHONE.deviceScaleFactor;
+  return text.split("\n").filter(Boolean).map((line) => {
+    const [x0, y0, x1, y1, ...name] = line.split(" ");
+    return { name: name.join(" "), left: x0 / r, right: x1 / r, top: (height - y1) / r, bottom: (height - y0) / r };
+  });
+}
+
+async function buttonClearOfTheGame(page, screen) {
+  // The page looks for a spot four times a second.
+  await new Promise((r) => setTimeout(r, 700));
+  const button = await page.evaluate(() => {
+    const b = document.getElementById("fullscreen");
+    const r = b.getBoundingClientRect();
+    return { shown: !b.hidden && getComputedStyle(b).visibility === "visible", left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+  });
+  assert.ok(button.shown, `${screen}: no fullscreen button`);
+  const boxes = await shownBoxes(page);
+  assert.ok(boxes.length > 3, `${screen}: the game reports only ${boxes.length} things on screen`);
+  const under = boxes.filter((b) => !(button.right <= b.left || b.right <= button.left || button.bottom <= b.top || b.bottom <= button.top));
+  assert.deepEqual(under.map((b) => b.name), [], `${screen}: the fullscreen button at ${button.left},${button.top} covers them`);
+  return boxes;
+}
+
+test("the fullscreen button covers no text, control or mirror on the menu, a level selection, the garage and behind the wheel", async () => {
+  const page = await open(OFFLINE);
+  await frames(page, 3);
+  await buttonClearOfTheGame(page, "main menu");
+  await tap(page, "Garage");
+  await new Promise((r) => setTimeout(r, 1200));
+  await buttonClearOfTheGame(page, "garage");
+  for (const [scene, must] of [["SelectParking", null], ["FreeMap", "image_Mirror"], ["Parking", "image_Mirror"]]) {
+    await open(OFFLINE + "&scene=" + scene, page);
+    await frames(page, 5);
+    const boxes = await buttonClearOfTheGame(page, scene);
+    if (must) assert.ok(boxes.some((b) => b.name.endsWith(must)), `${scene}: the mirror is not among ${boxes.map((b) => b.name)}`);
+  }
+  await page.close();
+});
+
+test("tilt steering: the phone's motion sensor, through the browser, steers the car", async () => {
+  const page = await open(OFFLINE);
+  await frames(page, 3);
+  await tap(page, "Settings");
+  await new Promise((r) => setTimeout(r, 800));
+  await tap(page, "Tilt");
+  assert.equal(await pref(page, "control"), 3, "tilt steering was not chosen");
+  await open(OFFLINE + "&scene=FreeMap", page);
+  await frames(page, 5);
+  assert.ok(Math.abs(await number(page, "steer.wheelAngle")) < 1, "the wheel is turned before any tilt");
+  // The phone held in landscape (turned a quarter to the left), tipped to the right. The
+  // accelerometer reads the push that holds the phone up, against gravity, in m/s² along the
+  // device's own axes; turned so, the screen's right is along the device's -y. Headless
+  // Chromium has no sensors of its own, so the events come as the browser would send them.
+  const tipRight = async (share) => {
+    await page.evaluate((share) => {
+      const g = 9.80665;
+      const reading = { x: 0, y: share * g, z: Math.sqrt(1 - share * share) * g };
+      window.dispatchEvent(new DeviceMotionEvent("devicemotion", { accelerationIncludingGravity: reading, interval: 16 }));
+    }, share);
+    await frames(page, 3);
+  };
+  // The first touch asks for the sensors (the browser wants a touch before it gives them); the
+  // pedal is held from then on.
+  const cdp = await page.createCDPSession();
+  const pedal = await locate(page, "Gaz");
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...pedal, id: 3 }] });
+  await new Promise((r) => setTimeout(r, 300));
+  await tipRight(0.5);
+  const x = await number(page, "input.acceleration.x");
+  assert.ok(Math.abs(x - 0.5) < 0.05, `the game reads ${x} g sideways for half a g to the right`);
+  const right = await number(page, "steer.wheelAngle");
+  assert.ok(right < -150, `the wheel turned to ${right} for a tip to the right`);
+  await tipRight(-0.3);
+  const left = await number(page, "steer.wheelAngle");
+  assert.ok(left > 60, `the wheel turned to ${left} for a tip to the left`);
+  // Tipped right with the pedal held: the car drives round a bend to the right (until the
+  // kerb; the fastest speed on the way and the heading tell).
+  await tipRight(0.3);
+  const heading0 = await number(page, "car.heading");
+  // A second and a half of the game's own time, however slowly a loaded machine draws.
+  const t0 = await number(page, "time.time");
+  const deadline = Date.now() + 30000;
+  let fastest = 0;
+  while ((await number(page, "time.time")) < t0 + 1.5 && Date.now() < deadline) {
+    fastest = Math.max(fastest, await number(page, "car.speed"));
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  let turned = (await number(page, "car.heading")) - heading0;
+  if (turned > 180) turned -= 360;
+  if (turned < -180) turned += 360;
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  assert.ok(fastest > 1, `the car did not get going (${fastest} m/s at most)`);
+  assert.ok(turned > 5, `the car's heading changed by ${turned.toFixed(1)} degrees`);
+
+  // A browser without motion events has the orientation's angles: tipped right by 30 degrees,
+  // the phone's front-to-back angle as the landscape screen's sideways one.
+  await open(OFFLINE + "&scene=FreeMap", page);
+  await frames(page, 5);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...pedal, id: 4 }] });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await new Promise((r) => setTimeout(r, 300));
+  await page.evaluate(() => window.dispatchEvent(new DeviceOrientationEvent("deviceorientation", { alpha: 0, beta: 30, gamma: 0 })));
+  await frames(page, 3);
+  const tipped = await number(page, "input.acceleration.x");
+  assert.ok(Math.abs(tipped - 0.5) < 0.05, `the game reads ${tipped} g sideways for a 30 degree tip to the right`);
+  assert.ok((await number(page, "steer.wheelAngle")) < -150, "the orientation's tip did not turn the wheel");
+  await page.close();
+});
+
+test("frames that come late in the browser draw the 3D view smaller; the canvas keeps the phone's resolution", async () => {
+  const page = await open(OFFLINE + "&scene=FreeMap");
+  await frames(page, 5);
+  // The page itself holds every animation frame up for 40 ms, so frames come at most 25 times a
+  // second however fast the machine draws; the game's own share of each frame stays small.
+  await page.evaluate(() => {
+    const hold = () => {
+      const until = performance.now() + 40;
+      while (performance.now() < until);
+      requestAnimationFrame(hold);
+    };
+    requestAnimationFrame(hold);
+  });
+  const line = await waitForLine(page, /3D view drawn at \d+ %/, 30000);
+  assert.ok(Number(line.match(/(\d+) %/)[1]) < 100, line);
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  assert.deepEqual(size, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor]);
+  await page.close();
+});
+
+test("the game's log outlives a reload: the lines from before it are still in the file after", async () => {
+  const page = await open(OFFLINE);
+  await frames(page, 3);
+  const log = () => page.evaluate(() => FS.readFile("/save/velmora-drive.log", { encoding: "utf8" }));
+  const starts = (text) => text.split("\n").filter((l) => l.includes("First frame drawn")).length;
+  const before = starts(await log());
+  assert.ok(before >= 1, "the log has no first frame");
+  await open(OFFLINE, page);
+  await frames(page, 3);
+  assert.equal(starts(await log()), before + 1, "the log lost the lines from before the reload");
   await page.close();
 });

@@ -1,7 +1,8 @@
 // Figures for the browser build at phone size in headless Chromium (SwiftShader): frames per
 // second in a scene (requestAnimationFrame counted over a few seconds, the median of three
 // runs), the time from the page's start to the main menu's first frame, and the gzipped size of
-// everything the page downloads. Screenshots go to SHOTS (a folder) when it is set.
+// everything the page downloads. Screenshots go to SHOTS (a folder) when it is set; SETTLE is
+// how many seconds a scene runs before its frames are counted.
 //   node measure.mjs [SITE] [SCENE...]
 import { readdir, readFile, stat } from "node:fs/promises";
 import { gzipSync } from "node:zlib";
@@ -12,6 +13,8 @@ import { serve, launch, phonePage, waitForLine } from "./browser.mjs";
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] || join(here, "../../build-web/site"));
 const scenes = process.argv.slice(3).length ? process.argv.slice(3) : ["FreeMap"];
+// SETTLE (seconds, 8 unless set): how long a scene runs before its frames are counted.
+const SETTLE_MS = Number(process.env.SETTLE || 8) * 1000;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 async function downloadSize() {
@@ -30,7 +33,8 @@ async function fps(browser, server, scene, seconds = 5) {
   const page = await phonePage(browser);
   await page.goto(`${server.url}?network=offline&scene=${scene}`);
   await waitForLine(page, /First frame drawn/, 60000);
-  await new Promise((r) => setTimeout(r, 2000));  // past loading and the first shader builds
+  // Past loading, the first shader builds and the 3D view's scale settling to the frame time.
+  await new Promise((r) => setTimeout(r, SETTLE_MS));
   const rate = await page.evaluate((s) => new Promise((done) => {
     let frames = 0;
     const start = performance.now();
@@ -42,8 +46,9 @@ async function fps(browser, server, scene, seconds = 5) {
     requestAnimationFrame(tick);
   }), seconds);
   if (process.env.SHOTS) await page.screenshot({ path: join(process.env.SHOTS, `web-${scene}.png`) });
+  const scales = page.lines.filter((l) => /3D view drawn at/.test(l)).map((l) => l.match(/(\d+) %/)[1]);
   await page.close();
-  return rate;
+  return { rate, scale: scales.length ? scales[scales.length - 1] : "100" };
 }
 
 async function firstFrame(browser, server) {
@@ -65,8 +70,13 @@ try {
   console.log(`main menu's first frame after page start: ${starts.map((t) => t.toFixed(0)).join(", ")} ms (median ${median(starts).toFixed(0)})`);
   for (const scene of scenes) {
     const runs = [];
-    for (let i = 0; i < 3; i++) runs.push(await fps(browser, server, scene));
-    console.log(`${scene}: ${runs.map((r) => r.toFixed(1)).join(", ")} fps (median ${median(runs).toFixed(1)})`);
+    const views = [];
+    for (let i = 0; i < 3; i++) {
+      const { rate, scale } = await fps(browser, server, scene);
+      runs.push(rate);
+      views.push(scale);
+    }
+    console.log(`${scene}: ${runs.map((r) => r.toFixed(1)).join(", ")} fps (median ${median(runs).toFixed(1)}), 3D view at ${views.join(", ")} %`);
   }
 } finally {
   await browser.close();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/frame_profile.h"
+#include "platform/core/main_loop.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -95,6 +96,7 @@ void RenderSystem::DrawScene() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (world) {
+        g.passes->SetShadowScale(scale_.scale());
         g.passes->Prepare(*world, fbh > 0 ? float(fbw) / float(fbh) : 1.0f, stats_);
         for (Camera* c : CamerasInOrder(*world)) g.passes->DrawCamera(*c, into, vw, vh, stats_);
         g.drewAny = true;
@@ -207,7 +209,10 @@ void RenderSystem::BuildReadout() {
     }
 }
 
-void RenderSystem::BeginFrame() { frameStart_ = std::chrono::steady_clock::now(); }
+void RenderSystem::BeginFrame() {
+    previousFrameStart_ = frameStart_;
+    frameStart_ = std::chrono::steady_clock::now();
+}
 
 void RenderSystem::SetScaleMode(RenderScaleMode mode) {
     if (mode == scale_.mode()) return;
@@ -216,8 +221,16 @@ void RenderSystem::SetScaleMode(RenderScaleMode mode) {
 }
 
 void RenderSystem::JudgeFrame() {
-    double busy = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count();
-    if (!scale_.AddFrame(busy)) return;
+    // A browser rasterizes after the frame has handed over its commands, in another process:
+    // the frame's own time says nothing of the pixels' cost there, the time from one frame to
+    // the next does. The desktop's swap waits for the pixels, so its busy time holds them.
+    using Seconds = std::chrono::duration<double>;
+    double seconds = Seconds(std::chrono::steady_clock::now() - frameStart_).count();
+    if (MainLoopIsPaced()) {
+        if (previousFrameStart_ == std::chrono::steady_clock::time_point{}) return;
+        seconds = Seconds(frameStart_ - previousFrameStart_).count();
+    }
+    if (!scale_.AddFrame(seconds)) return;
     Log::Info("3D view drawn at " + std::to_string(static_cast<int>(std::lround(scale_.scale() * 100))) +
               " % of the screen's resolution");
 }

@@ -84,6 +84,7 @@ private:
     DrawList2D readout_;
     RenderScaleController scale_;
     std::chrono::steady_clock::time_point frameStart_{};
+    std::chrono::steady_clock::time_point previousFrameStart_{};
     static inline RenderSystem* main_ = nullptr;
 };
 

@@ -24,15 +24,28 @@ namespace vd {
 ScenePasses::ScenePasses(ShaderLibrary& shaders, GpuResources& gpu) : shaders_(shaders), gpu_(gpu) {
     glGenVertexArrays(1, &emptyVao);
     glGenTextures(1, &shadowTexture);
+    glGenFramebuffers(1, &shadowFbo);
+    SetShadowScale(1.0f);
+}
+
+int ScenePasses::ShadowMapSize(float scale) {
+    // Whole multiples of 64 texels, never below a quarter of the full map.
+    int size = static_cast<int>(std::lround(kShadowMapSize * std::clamp(scale, 0.25f, 1.0f) / 64.0f)) * 64;
+    return std::max(size, kShadowMapSize / 4);
+}
+
+void ScenePasses::SetShadowScale(float scale) {
+    const int size = ShadowMapSize(scale);
+    if (size == shadowSize) return;
+    shadowSize = size;
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
     const GLenum none = GL_NONE;
@@ -66,7 +79,7 @@ void ScenePasses::SetPassUniforms(LitProgram& p) {
     glUniform3fv(p.u.sunDir, 1, glm::value_ptr(sunDir));
     glUniform3fv(p.u.sunColor, 1, glm::value_ptr(sunColor));
     glUniform1f(p.u.shadowStrength, shadowStrength);
-    glUniform1f(p.u.shadowTexel, 0.75f / kShadowMapSize);
+    glUniform1f(p.u.shadowTexel, 0.75f / static_cast<float>(shadowSize));
     glUniform3fv(p.u.ambientSky, 1, glm::value_ptr(env.ambientSky));
     glUniform3fv(p.u.ambientGround, 1, glm::value_ptr(env.ambientGround));
     glUniform3fv(p.u.fogColor, 1, glm::value_ptr(env.fogColor));
@@ -138,7 +151,7 @@ void ScenePasses::PrepareLighting(World& world, float aspectHint) {
     Mat4 rot = glm::mat4_cast(LookRotation(sunDir, std::fabs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0)));
     Mat4 view = glm::transpose(rot);  // inverse of a pure rotation
     Vec3 c = Vec3(view * Vec4(centre, 1.0f));
-    float texel = 2 * radius / kShadowMapSize;
+    float texel = 2 * radius / static_cast<float>(shadowSize);
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - 80.0f, c.z + radius);
@@ -151,7 +164,7 @@ void ScenePasses::PrepareLighting(World& world, float aspectHint) {
 
 void ScenePasses::ShadowPass(RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowSize, shadowSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -23,7 +23,7 @@ struct RenderStats;
 
 class ScenePasses {
 public:
-    static constexpr int kShadowMapSize = 1024;
+    static constexpr int kShadowMapSize = 1024;  // at full resolution
     static constexpr int kMaxPointLights = 8;  // as many as the lit shader's lamp arrays hold
 
     ScenePasses(ShaderLibrary& shaders, GpuResources& gpu);
@@ -35,6 +35,11 @@ public:
     void Prepare(World& world, float aspectHint, RenderStats& stats);
     // One camera, into its own target or the given framebuffer of that size.
     void DrawCamera(Camera& cam, GLuint screen, int fbWidth, int fbHeight, RenderStats& stats);
+
+    // The shadow map keeps to the 3D view's scale, so its texels stay as fine as the view's
+    // pixels: a view drawn at half the resolution casts from a map a quarter the size.
+    void SetShadowScale(float scale);
+    static int ShadowMapSize(float scale);
 
     bool finishPhases = false;  // the readout shows: each phase waits for its pixels
 
@@ -52,6 +57,7 @@ private:
     GpuResources& gpu_;
     GLuint emptyVao = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
     std::vector<DrawItem> items;
     DrawPlan plan;
 

@@ -35,6 +35,7 @@ var VelmoraStore = {
           if (!c) return;
           if (typeof c.key === "string" && c.key.indexOf(VelmoraStore.folder + "/") === 0) {
             FS.writeFile(c.key, new Uint8Array(c.value));
+            if (/\.log(\.1)?$/.test(c.key)) VelmoraStore.logSizes[c.key] = c.value.byteLength;
             count++;
           }
           c.continue();
@@ -73,6 +74,58 @@ var VelmoraStore = {
       VelmoraStore.inFlight--;
       VelmoraStore.report(tx.error);
     };
+  },
+
+  // The game's log (and the one it rotated out) outlives the page too: put into IndexedDB
+  // every few seconds while it grows. What the last few seconds added is kept in localStorage
+  // as the page is hidden or left (IndexedDB may not finish then; localStorage writes at once),
+  // and laid back onto the end of the stored log when the next page starts.
+  logSizes: {},
+  logNames: function () {
+    try {
+      return FS.readdir(VelmoraStore.folder).filter(function (n) { return /\.log(\.1)?$/.test(n); })
+        .map(function (n) { return VelmoraStore.folder + "/" + n; });
+    } catch (e) {
+      return [];
+    }
+  },
+  keepLog: function () {
+    if (!VelmoraStore.db) return;
+    VelmoraStore.logNames().forEach(function (name) {
+      var size = FS.stat(name).size;
+      if (VelmoraStore.logSizes[name] === size) return;
+      try {
+        var tx = VelmoraStore.db.transaction("files", "readwrite");
+        tx.objectStore("files").put(FS.readFile(name).slice().buffer, name);
+        tx.oncomplete = function () { VelmoraStore.logSizes[name] = size; };
+      } catch (e) {
+        // The log is worth less than the saves: a refused write is tried again next time.
+      }
+    });
+  },
+  keepLogTail: function () {
+    VelmoraStore.keepLog();
+    var name = VelmoraStore.folder + "/velmora-drive.log";
+    try {
+      if (!FS.analyzePath(name).exists) return;
+      var from = VelmoraStore.logSizes[name] || 0, bytes = FS.readFile(name);
+      if (bytes.length <= from || bytes.length - from > 262144) return;
+      localStorage.setItem("velmora-log-tail", JSON.stringify({ from: from, text: new TextDecoder().decode(bytes.subarray(from)) }));
+    } catch (e) {
+      // No room or no localStorage: the tail since the last store is lost, the rest is kept.
+    }
+  },
+  restoreLogTail: function () {
+    var name = VelmoraStore.folder + "/velmora-drive.log";
+    try {
+      var tail = JSON.parse(localStorage.getItem("velmora-log-tail") || "null");
+      localStorage.removeItem("velmora-log-tail");
+      var size = FS.analyzePath(name).exists ? FS.stat(name).size : 0;
+      // Only onto the very log it was cut from.
+      if (tail && tail.from === size) FS.writeFile(name, new TextEncoder().encode(tail.text), { flags: "a" });
+    } catch (e) {
+      // A broken tail is dropped; the stored log stands.
+    }
   },
 
   report: function (error) {
@@ -163,7 +216,13 @@ Module["preRun"].push(function () {
   VelmoraStore.load()
     .then(function (count) { console.info("saves: " + count + " files read from the browser's storage"); })
     .catch(function (e) { console.error("saves: the browser's storage cannot be opened (" + e + "); this run saves nothing"); })
-    .then(function () { removeRunDependency("velmora-saves"); });
+    .then(function () {
+      VelmoraStore.restoreLogTail();
+      removeRunDependency("velmora-saves");
+      setInterval(VelmoraStore.keepLog, 5000);
+      document.addEventListener("visibilitychange", function () { if (document.hidden) VelmoraStore.keepLogTail(); });
+      window.addEventListener("pagehide", VelmoraStore.keepLogTail);
+    });
   // The host's settings: host.json beside the page, and the query string over it.
   var config = Module["velmoraHostConfig"];
   if (config) {

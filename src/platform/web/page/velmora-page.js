@@ -59,6 +59,53 @@
   document.addEventListener("webkitfullscreenchange", showFullscreenButton);
   showFullscreenButton();
 
+  // The button keeps off whatever the game shows on the screen at hand: its texts, its controls
+  // and the mirror. The game says where those are; the button takes the first free spot along
+  // the top edge (from the middle outwards), then the bottom, then the sides, and stays put
+  // while its spot is free. With no free spot on a screen it waits for the next one.
+  var SIZE = 36, GAP = 8, STEP = 8;
+  function shownBoxes() {
+    var text = Module.ccall("velmora_shown_boxes", "string", [], []);
+    var ratio = canvas.height / Math.max(1, canvas.clientHeight);
+    return text.split("\n").filter(Boolean).map(function (line) {
+      var v = line.split(" ").map(Number);
+      // Touch pixels rise from the bottom; the page's fall from the top.
+      return { left: v[0] / ratio, right: v[2] / ratio, top: canvas.clientHeight - v[3] / ratio, bottom: canvas.clientHeight - v[1] / ratio };
+    });
+  }
+  function spotIsFree(spot, boxes) {
+    return boxes.every(function (b) {
+      return spot.x + SIZE + GAP <= b.left || b.right + GAP <= spot.x || spot.y + SIZE + GAP <= b.top || b.bottom + GAP <= spot.y;
+    });
+  }
+  function spots() {
+    var w = window.innerWidth, h = window.innerHeight, list = [], d;
+    var across = function (y) {
+      for (d = 0; d <= w / 2; d += STEP) {
+        list.push({ x: Math.round(w / 2 - SIZE / 2 - d), y: y });
+        if (d) list.push({ x: Math.round(w / 2 - SIZE / 2 + d), y: y });
+      }
+    };
+    across(GAP);
+    across(h - SIZE - GAP);
+    for (d = GAP; d + SIZE <= h; d += STEP) list.push({ x: GAP, y: d }, { x: w - SIZE - GAP, y: d });
+    return list.filter(function (s) { return s.x >= 0 && s.x + SIZE <= w; });
+  }
+  var placed = null;
+  function placeFullscreenButton() {
+    if (fullscreen.hidden || !window.Module || !Module.calledRun) return;
+    var boxes = shownBoxes();
+    if (placed && spotIsFree(placed, boxes)) return;
+    placed = spots().find(function (s) { return spotIsFree(s, boxes); }) || null;
+    fullscreen.style.visibility = placed ? "visible" : "hidden";
+    if (placed) {
+      fullscreen.style.left = placed.x + "px";
+      fullscreen.style.top = placed.y + "px";
+    }
+  }
+  setInterval(placeFullscreenButton, 250);
+  window.addEventListener("resize", function () { placed = null; });
+
   // Tilt: gravity in the screen's frame, in g, the way the game reads a phone lying flat
   // (0, 0, -1). devicemotion gives it directly; deviceorientation's angles stand in without it.
   var sawMotion = false;
