@@ -21,6 +21,10 @@ constexpr float kProbeRadius = 0.8f;
 constexpr float kStanding = 2.0f;
 // The steepest it moves across: metres across per metre along, when slow.
 constexpr float kMostSlope = 0.8f;
+// How fast its slant across the road may change: per metre along when slow, per second when
+// faster (a fiftieth of that a step, about two degrees).
+constexpr float kMostBend = 1.0f;
+constexpr float kMostSwing = 2.0f;
 // Metres either side of the car over which it takes the way it faces.
 constexpr float kFacingSpan = 2.0f;
 // Metres more than its gap it stops short of what stands in its way for no light.
@@ -357,12 +361,17 @@ void TrafficCar::FollowPass(float front, float moved, float dt) {
             heldUp_ = 0;
         }
     }
-    // Across only while rolling: a car does not slide sideways on the spot.
+    // Across only while rolling, steered as a driver steers: the way it heads across swings by a
+    // little each metre (by less, the faster it goes) and straightens out again before the line
+    // it heads for, so it never snaps from slanting to straight. Standing, it keeps its slant.
     const float target = passing_ ? passOffset_ : 0.0f;
-    const float step = std::min(sideSpeed, kMostSlope * speed) * dt;
-    const float before = offset_;
-    offset_ = target > offset_ ? std::min(target, offset_ + step) : std::max(target, offset_ - step);
-    sideRate_ = dt > 0 ? (offset_ - before) / dt : 0.0f;
+    const float most = std::min(kMostSlope, sideSpeed / std::max(speed, 0.5f));
+    const float bend = std::min(kMostBend, kMostSwing / std::max(speed, 0.1f));
+    const float left = target - offset_;
+    const float want = std::copysign(std::min(most, std::sqrt(2 * bend * std::fabs(left))), left);
+    slope_ += std::clamp(want - slope_, -bend * moved, bend * moved);
+    // Never past the lane or the passing offset, whatever it still slants.
+    offset_ = std::clamp(offset_ + slope_ * moved, std::min(0.0f, passOffset_), std::max(0.0f, passOffset_));
 }
 
 void TrafficCar::Advance(float metres) {
@@ -488,7 +497,7 @@ void TrafficCar::FixedUpdate() {
     along.y = 0;
     if (glm::length(along) > 1e-3f) dir = glm::normalize(along);
     // Pulling out or in, it faces where it goes.
-    Vec3 heading = dir * std::max(speed, 0.5f) + LeftOf(dir) * sideRate_;
+    Vec3 heading = dir + LeftOf(dir) * slope_;
     if (glm::length(heading) > 1e-4f) body_->MoveRotation(LookRotation(glm::normalize(heading)));
 }
 

@@ -114,7 +114,7 @@ private:
     Rigidbody* body_ = nullptr;
     mutable Rigidbody* lastHit_ = nullptr;  // the body the last CastAlong met, if any
     float freeRoad_ = 0;
-    float offset_ = 0, sideRate_ = 0;    // metres left of the lane, and m/s it moves across
+    float offset_ = 0, slope_ = 0;      // metres left of the lane, and metres across per metre along
     float passOffset_ = 0, passLeft_ = 0;  // while passing: where, and metres still to go before pulling in
     float heldUp_ = 0, stalled_ = 0;
     bool passing_ = false, waitsForLight_ = false;

@@ -174,6 +174,7 @@ TEST_F(TrafficRunTest, TownTrafficGetsByACarParkedInItsWorstPlaces) {
             EXPECT_GT(f.turns, 0) << "nobody turned off";
             EXPECT_EQ(f.overlaps, 0);
             EXPECT_GT(f.lowest, -0.5f) << "a car fell";
+            EXPECT_LT(f.sharpest, 7.0f) << "a car's heading snapped";
             EXPECT_EQ(f.contacts, 0);
             world.ClearScene();
         }
@@ -207,6 +208,7 @@ TEST_F(TrafficRunTest, CityTrafficGetsByACarParkedInItsWorstPlaces) {
             EXPECT_GT(f.turns, 0) << "nobody turned off";
             EXPECT_EQ(f.overlaps, 0);
             EXPECT_GT(f.lowest, -0.5f) << "a car fell";
+            EXPECT_LT(f.sharpest, 7.0f) << "a car's heading snapped";
             EXPECT_EQ(f.contacts, 0);
             world.ClearScene();
         }

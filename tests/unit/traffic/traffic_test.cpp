@@ -551,3 +551,40 @@ TEST_F(TrafficTest, PullsOutPastACarStandingInItsLaneByEitherSideNeverStallingHa
         Ground();
     }
 }
+
+TEST_F(TrafficTest, PullingOutAndBackInItsHeadingSwingsAsSmoothlyAsInATurn) {
+    // Out on the oncoming side and on the kerb side, and out once an oncoming car has gone by.
+    struct Case {
+        float offset;
+        bool oncoming;
+    };
+    for (const Case& c : {Case{4.0f, false}, Case{-2.0f, false}, Case{4.0f, true}}) {
+        SCOPED_TRACE(c.offset);
+        TrafficLane* lane = StraightLane(400);
+        lane->passOffsets = {c.offset};
+        GameObject* player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 80));
+        player->SetTag("Player");
+        if (c.oncoming) {
+            auto* back = world.CreateObject("back")->AddComponent<TrafficLane>();
+            back->SetPoints({Vec3(-4, 0, 400), Vec3(-4, 0, 0)});
+            Car(back, 250, "oncoming")->maxSpeed = 6;
+        }
+        TrafficCar* car = Car(lane, 20);
+        Vec3 facing = car->transform().forward();
+        float sharpest = 0, furthestOut = 0;
+        for (int i = 0; i < 50 * 50; ++i) {
+            Frames(1);
+            const Vec3 now = car->transform().forward();
+            sharpest = std::max(sharpest, glm::degrees(std::acos(std::clamp(glm::dot(now, facing), -1.0f, 1.0f))));
+            facing = now;
+            furthestOut = std::max(furthestOut, std::fabs(car->offset()));
+        }
+        EXPECT_NEAR(furthestOut, std::fabs(c.offset), 1e-3f) << "it did pull out all the way";
+        EXPECT_GT(car->transform().position().z, 120.0f) << "and got by";
+        EXPECT_NEAR(car->offset(), 0, 1e-3f);
+        EXPECT_LT(sharpest, 4.0f) << "its heading swung round, never snapping";
+        EXPECT_NEAR(glm::dot(facing, Vec3(0, 0, 1)), 1.0f, 1e-4f) << "back in, it faces along the lane";
+        world.ClearScene();
+        Ground();
+    }
+}
