@@ -182,6 +182,16 @@ void AddTurns(GameObject* net, const Vec3& node, const Vec3& in, float halfCross
 
 }  // namespace
 
+void UseEverydayLights(CityMapInfo& map) {
+    for (const auto& pair : map.lights) {
+        TrafficLightGroup* g = pair[0].get();
+        Transform* junction = g ? g->transform().parent() : nullptr;
+        if (auto* j = junction ? junction->gameObject().GetComponent<TrafficJunction>() : nullptr) {
+            j->SetCycle(kEverydayGreen, kEverydayYellow, kEverydayAllRed);
+        }
+    }
+}
+
 TrafficLightGroup* CityMapInfo::Light(int avenue, int street, bool alongAvenue) const {
     std::size_t k = static_cast<std::size_t>(avenue) * plan.streets.size() + static_cast<std::size_t>(street);
     if (k >= lights.size()) return nullptr;

@@ -48,6 +48,15 @@ void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec
                       unsigned seed, float turnChance = 0);
 // The share of junctions the free drive's everyday traffic turns off at.
 inline constexpr float kEverydayTurnChance = 0.2f;
+// The free drive's lights, seconds: a red no longer than a driver sits through without fuming
+// (the other way's green and yellow and the clearing time either side), and a moment with every
+// way red so the last car through on yellow is out of the junction first. The levels keep the
+// long cycle their red-light zones are timed against.
+inline constexpr float kEverydayGreen = 18.0f, kEverydayYellow = 3.0f, kEverydayAllRed = 1.0f;
+// The longest a car that stops as its light turns yellow waits for green under those lights.
+inline constexpr float kEverydayLongestRed = kEverydayYellow + 2 * kEverydayAllRed + kEverydayGreen + kEverydayYellow;
+// Runs every junction of the map on the free drive's lights.
+void UseEverydayLights(CityMapInfo& map);
 
 // The traffic loops turn round this far inside the bounds they are given (short of the wall).
 inline constexpr float kLoopEndGap = 4.0f;

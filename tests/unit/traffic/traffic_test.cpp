@@ -86,6 +86,41 @@ TEST_F(TrafficTest, JunctionHoldsGreenTwentyFiveAndYellowFiveSecondsThenSwaps) {
     expect(b, LightPhase::Red);
 }
 
+TEST_F(TrafficTest, AnAllRedTimeHoldsEveryWayRedBetweenOneYellowAndTheNextGreen) {
+    TrafficLightGroup* a = Light("A");
+    TrafficLightGroup* b = Light("B");
+    auto* junction = world.CreateObject("junction")->AddComponent<TrafficJunction>();
+    junction->groups = {a->HandleAs<TrafficLightGroup>(), b->HandleAs<TrafficLightGroup>()};
+    junction->startOffset = 21.5f;  // a's yellow, 1.5 s in
+    junction->SetCycle(20, 3, 1);
+    // Steps on from here, and what a and b show then.
+    struct Step {
+        int frames;
+        LightPhase a, b;
+    };
+    const Step steps[] = {
+        {74, LightPhase::Yellow, LightPhase::Red},  // 1.48 s: a's yellow to its end
+        {1, LightPhase::Red, LightPhase::Red},      // 1.5 s: every way red
+        {49, LightPhase::Red, LightPhase::Red},
+        {1, LightPhase::Red, LightPhase::Green},    // 2.5 s: b goes
+        {999, LightPhase::Red, LightPhase::Green},
+        {1, LightPhase::Red, LightPhase::Yellow},   // 22.5 s
+        {149, LightPhase::Red, LightPhase::Yellow},
+        {1, LightPhase::Red, LightPhase::Red},      // 25.5 s
+        {49, LightPhase::Red, LightPhase::Red},
+        {1, LightPhase::Green, LightPhase::Red},    // 26.5 s: a again
+    };
+    int at = 0;
+    for (const Step& s : steps) {
+        Frames(s.frames);
+        at += s.frames;
+        SCOPED_TRACE(at);
+        EXPECT_EQ(a->phase(), s.a);
+        EXPECT_EQ(b->phase(), s.b);
+        EXPECT_EQ(Lamps(a).zone, s.a == LightPhase::Red);
+    }
+}
+
 TEST_F(TrafficTest, WaitsBeforeARedLineAndGoesOnGreen) {
     TrafficLane* lane = StraightLane(300);
     TrafficLightGroup* light = Light("light");
