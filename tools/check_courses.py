@@ -139,6 +139,16 @@ def one_course(a, b, closed):
     return shape_distance(a, b, closed)
 
 
+def opening(points):
+    """A parking route's first stretch, where it lies on the lot."""
+    return resample(points)[: int(OPENING / STEP)]
+
+
+def open_alike(a, b):
+    k = min(len(a), len(b))
+    return max(math.dist(p, q) for p, q in zip(a[:k], b[:k])) < 1.0
+
+
 def main():
     modes = sys.argv[1:] or ["city", "lap", "ramp", "parking"]
     plans = {}
@@ -166,12 +176,10 @@ def main():
                 d = one_course(lines[i], lines[j], closed)
                 if d < SHAPE_NEAR:
                     faults.append("%s %02d and %02d are one course (%.1f m apart laid over)" % (mode, i + 1, j + 1, d))
-    openings = [resample(route_points(load("parking", n)))[: int(OPENING / STEP)] for n in range(1, 41)]
-    for i in range(40 if "parking" in modes else 0):
-        for j in range(i + 1, 40):
-            a, b = openings[i], openings[j]
-            k = min(len(a), len(b))
-            if max(math.dist(p, q) for p, q in zip(a[:k], b[:k])) < 1.0:
+    openings = [opening(route_points(load("parking", n))) for n in range(1, 41)] if "parking" in modes else []
+    for i in range(len(openings)):
+        for j in range(i + 1, len(openings)):
+            if open_alike(openings[i], openings[j]):
                 faults.append("parking %02d and %02d open the same way" % (i + 1, j + 1))
     for f in faults:
         print(f)

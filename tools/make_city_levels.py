@@ -9,15 +9,18 @@ a single junction, to long routes with many turns; traffic thickens; checkpoint 
 from a relaxed pace to a brisk one. Every level is proven by the level check (build/tools/
 level-check career|checkpoint), so a change here is checked by running it.
 
-A checkpoint clock comes from the drive of the player the levels are made for (the level check's
-person model: quarter-second reactions, keys, 85 % of the autopilot's pace), kept per level in
-tools/city_drive_times.json (by route): enough to win with a little to spare, so a slow player
-runs out. The same drives put each map's routes in order, so the levels take longer as they go
-(a plain run orders them; --tune keeps each route at its number and sets only the clocks). On every third level a time pickup gives back part of the clock, and that clock is set
-tighter: the pickup is the reward for the line through it. Re-measure with
-    build/tools/level-check --driver human career > /tmp/human-career.txt
+A checkpoint clock comes from the measured drives of the level check's drivers (the person model
+the levels are made for: quarter-second reactions, keys, 85 % of the autopilot's pace; the slow
+one at 70 %; the autopilot), kept per route in tools/city_drive_times.json: the person model keeps
+a share of the clock that shrinks with the level number, the slow one little or none, and the
+autopilot still wins. The same drives put each map's routes in order, so the levels take longer
+as they go (a plain run orders them; --tune keeps each route at its number and sets only the
+clocks). On every third level a time pickup halfway along gives back a fifth of the clock, and
+that clock is tighter by as much: the pickup is the reward for keeping to the route, not a spare
+tank. Re-measure, and repeat until the clocks stay put, with
+    build/tools/level-check --people career > /tmp/career.txt
     build/tools/level-check --people checkpoint > /tmp/cp.txt
-    python3 tools/make_city_levels.py --tune /tmp/human-career.txt /tmp/cp.txt
+    python3 tools/make_city_levels.py --tune /tmp/career.txt /tmp/cp.txt
 Run from the repository root: python3 tools/make_city_levels.py
 """
 import json
@@ -105,7 +108,20 @@ class Used:
         self.routes.setdefault(self.map, []).append(self.blocks(route))
 
 
-def walk(plan, rng, turns, max_run, avoid, min_run=1):
+# Checkpoint routes the level check found to be a lottery: stop-and-go queues on them decide the
+# drive by luck, so a slow driver may finish long before the player the levels are made for, or
+# the autopilot long after. A fair clock cannot be set on them.
+LOTTERIES = {
+    "3,2 3,4 2,4 2,3 1,3 1,4",
+    "0,0 1,0 1,2 2,2 2,3 0,3",
+    "2,0 3,0 3,3 4,3 4,2 5,2",
+    "4,0 1,0 1,2 2,2 2,3",
+    "2,0 1,0 1,2 2,2 2,1 3,1",
+    "1,1 2,1 2,2",
+}
+
+
+def walk(plan, rng, turns, max_run, avoid, min_run=1, shunned=()):
     """A route with `turns` turns, no junction visited twice, sharing most of its way with none
     of the routes in `avoid`."""
     na, ns = len(plan["avenues"]), len(plan["streets"])
@@ -130,7 +146,7 @@ def walk(plan, rng, turns, max_run, avoid, min_run=1):
             if t < turns:
                 # Right turns outnumber left ones: those wait for the oncoming traffic.
                 d = (d + (1 if rng.random() < 0.6 else 3)) % 4
-        if ok and len(route) == turns + 2 and not avoid.copies(route):
+        if ok and len(route) == turns + 2 and not avoid.copies(route) and " ".join("%d,%d" % n for n in route) not in shunned:
             return [list(n) for n in route]
     raise SystemExit("no route found")
 
@@ -161,19 +177,47 @@ def route_key(mode, route):
     return mode + " " + " ".join("%d,%d" % tuple(n) for n in route)
 
 
-def clock(number, estimate, drive):
-    """Seconds on a checkpoint level's clock from the person model's measured drive."""
-    drive = drive or estimate
-    if has_pickup(number):
-        return int(math.ceil(drive * 0.95 + 3))
-    return int(math.ceil(drive * 1.15 + 3))
+# The share of the clock the player the levels are made for has left at the finish: a fair
+# cushion on the first level, little on the last.
+FIRST_SHARE, LAST_SHARE = 0.18, 0.04
+# The most a slow player (70 % pace) may keep: it should be close to running out, or run out.
+SLOW_SHARE = 0.12
+SPARE = 2.0  # s any driver that must win keeps at the least
+PICKUP_SHARE = 0.2  # of the clock that the pickup gives back
+
+
+def clock(number, estimate, measured):
+    """Seconds on a checkpoint level's clock from the drives the level check measured: the
+    person model's drive leaves it its share, the slow one no more than its share, and the
+    autopilot (caught in traffic now and then) still wins. A pickup gives back part of the
+    clock, so where one was taken the clock is set tighter by what it gave."""
+    def need(who):
+        d = measured.get(who)
+        # What a pickup gave where the route was last driven counts only where this level has one.
+        # It is taken once at the most: a drive that found more was measured with other places.
+        gain = min(measured.get(who + " pickups", 0.0), PICKUP_SHARE) if has_pickup(number) else 0.0
+        return (d, gain) if d else (None, 0.0)
+
+    human, gain = need("human")
+    if human is None:
+        return int(math.ceil(estimate))
+    share = FIRST_SHARE + (LAST_SHARE - FIRST_SHARE) * (number - 1) / 39
+    seconds = round(human / (1 + gain - share))
+    slow, slow_gain = need("slow")
+    if slow:
+        seconds = min(seconds, int(slow / (1 + slow_gain - SLOW_SHARE)))
+    for who in ("human", "autopilot"):
+        d, g = need(who)
+        if d:
+            seconds = max(seconds, int(math.ceil((d + SPARE) / (1 + g))))
+    return seconds
 
 
 def checkpoint(number, plan, rng, used):
     k = number
     turns = 1 if k <= 6 else 2 if k <= 16 else 3 if k <= 28 else 4
     max_run = 2 if k <= 20 else 3
-    route = walk(plan, rng, turns, max_run, used)
+    route = walk(plan, rng, turns, max_run, used, shunned=LOTTERIES)
     used.add(route)
     return {
         "kind": "checkpoint",
@@ -204,13 +248,13 @@ def finish_checkpoint(level, plan, times):
     # junction at first, a brisk 8 m/s with a short one by the last level.
     pace = 6.5 + 1.5 * (k - 1) / 39
     wait = 28.0 - 13.0 * (k - 1) / 39
-    # The player it is made for; the autopilot, caught in traffic now and then, must win too.
     measured = times.get(route_key("checkpoint", route), {})
-    drive = max(measured.get("human", 0), measured.get("autopilot", 0)) or None
-    level["time"] = clock(k, length / pace + crossed * wait + 30, drive)
+    level["time"] = clock(k, length / pace + crossed * wait + 30, measured)
     level["checkpoints"] = points
-    # The pickup's places lie along the route, a quarter, half and three quarters of the way.
-    level["pickups"] = [round(stretches * f, 2) for f in (0.2, 0.45, 0.65, 0.85)] if has_pickup(k) else []
+    # The pickup stands halfway along the route, all four of its places there: by then the bar
+    # has run down far enough for it to give back its whole share, once. Places further on
+    # would let it jump ahead of the car and be taken again, a refill rather than a reward.
+    level["pickups"] = [round(stretches * 0.5, 2)] * 4 if has_pickup(k) else []
 
 
 def load_times():
@@ -221,29 +265,39 @@ def load_times():
 
 
 def tune(paths):
-    """Keeps each route's drive time of the person models from level check lines of the levels
-    as they are now (a driver that did not finish keeps its earlier time)."""
+    """Keeps each route's drive time of the drivers from level check lines of the levels as they
+    are now (a driver that did not finish keeps its earlier time), and on a checkpoint level the
+    share of the clock its pickups gave back."""
     times = load_times()
-    pattern = re.compile(r"(career|checkpoint) (\d+)( human| 70 %)?: won, (?:.*? in ([0-9.]+) s,|.*?, ([0-9.]+) s driven)")
-    lost = re.compile(r"checkpoint (\d+)( human| 70 %)?: lost, time ran out .*? after ([0-9.]+) s, .*?, ([0-9.]+) of ([0-9.]+) m")
+    pattern = re.compile(r"(career|checkpoint) (\d+)( human| 70 %| autopilot)?: won, (?:.*? in ([0-9.]+) s,|.*?, ([0-9.]+) s driven)")
+    left = re.compile(r".*?: won, ([0-9.]+) s left \((\d+) s on the clock, ([0-9.]+) s driven")
+    lost = re.compile(r"checkpoint (\d+)( human| 70 %| autopilot)?: lost, time ran out .*? after ([0-9.]+) s, .*?, ([0-9.]+) of ([0-9.]+) m")
+    names = {" human": "human", " 70 %": "slow"}  # the autopilot's lines name it, or no one
+
+    def route_of(mode, n):
+        with open(os.path.join(OUT, mode, "%02d.json" % n), encoding="utf-8") as lf:
+            return json.load(lf)["route"]
+
     for path in paths:
         with open(path, encoding="utf-8") as f:
             for line in f:
                 m = pattern.match(line)
                 if m:
                     mode, n = m.group(1), int(m.group(2))
-                    who = {" human": "human", " 70 %": "slow"}.get(m.group(3), "autopilot")
-                    with open(os.path.join(OUT, mode, "%02d.json" % n), encoding="utf-8") as lf:
-                        route = json.load(lf)["route"]
-                    times.setdefault(route_key(mode, route), {})[who] = float(m.group(4) or m.group(5))
+                    who = names.get(m.group(3), "autopilot")
+                    kept = times.setdefault(route_key(mode, route_of(mode, n)), {})
+                    kept[who] = float(m.group(4) or m.group(5))
+                    clocked = left.match(line)
+                    if clocked:
+                        margin, on_clock, driven = (float(clocked.group(k)) for k in (1, 2, 3))
+                        kept[who + " pickups"] = round(max(0.0, margin + driven - on_clock) / on_clock, 3)
                 ran_out = lost.match(line)
                 if ran_out:
                     # Out of time part-way: the whole drive at the pace it had, to clock it anew.
-                    n, who = int(ran_out.group(1)), {" human": "human", " 70 %": "slow"}.get(ran_out.group(2), "autopilot")
+                    n, who = int(ran_out.group(1)), names.get(ran_out.group(2), "autopilot")
                     seconds, along, total = (float(ran_out.group(k)) for k in (3, 4, 5))
-                    with open(os.path.join(OUT, "checkpoint", "%02d.json" % n), encoding="utf-8") as lf:
-                        route = json.load(lf)["route"]
-                    times.setdefault(route_key("checkpoint", route), {})[who] = seconds * total / max(along, 1.0)
+                    # What its pickups gave stays as last measured.
+                    times.setdefault(route_key("checkpoint", route_of("checkpoint", n)), {})[who] = seconds * total / max(along, 1.0)
     with open(TIMES, "w", encoding="utf-8") as f:
         json.dump(dict(sorted(times.items())), f, indent=1)
         f.write("\n")
@@ -259,10 +313,14 @@ def effort(plan, route):
 
 def in_order(mode, levels, plans, times):
     """The routes of each map's levels shuffled so that they take longer as the number rises (by
-    the person model's drive where it has driven them); everything else a level carries stays
+    the drivers' drives where they have driven them); everything else a level carries stays
     with its number."""
     def seconds(route, plan):
-        return times.get(route_key(mode, route), {}).get("human") or effort(plan, route)
+        # Every driver's drive counts: a level that holds the autopilot up in traffic is harder
+        # for a person too, even where the person model happened to slip through.
+        kept = times.get(route_key(mode, route), {})
+        drives = [kept[who] for who in ("human", "slow", "autopilot") if who in kept]
+        return sum(drives) / len(drives) if drives else effort(plan, route)
 
     for parity in (0, 1):
         numbers = [n for n in range(1, 41) if n % 2 == parity]

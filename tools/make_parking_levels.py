@@ -12,6 +12,11 @@ car can turn), sweeping the car's outline along it, and placing cones, barriers 
 beside the sweep: anything that would stand in the car's way is pushed clear or left out. Each
 file carries the route (the way the car's rear axle goes), which the level check drives.
 
+No two courses are one: each opens its own way (see OPENINGS), and a course whose route lies over
+an earlier one's (tools/check_courses.py's measure, turned and either way round) is drawn again.
+Each level is drawn to a drive (the autopilot's, estimated) that grows with its number, so the
+set gets harder level by level.
+
 Time limits scale with the course: tools/parking_drive_times.json holds the seconds the level
 check's drivers need for each level (the autopilot, the person model the levels are made for and
 a slow one), and a level's time is set so that three stars (over 20 s left) take the autopilot's
@@ -27,6 +32,9 @@ import random
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_courses  # noqa: E402  the same measure of two courses being one as the check's
+
 OUT = os.path.join("resources", "levels", "parking")
 TIMES = os.path.join("tools", "parking_drive_times.json")
 
@@ -35,6 +43,11 @@ CAR_W, CAR_L, REAR_AXLE = 1.8, 4.35, 1.3
 # Parked cars by shape: sedan, hatchback, estate/SUV, van (width, length). The game's props match.
 SHAPES = [(1.86, 4.45), (1.76, 3.95), (1.92, 4.75), (2.0, 5.1)]
 CONE_R = 0.25
+# The win needs the car's centre within WIN_HALF of the bay's centre; wherever in that square the
+# car stops, what ends the bay stands at least STOP_ROOM beyond its bumper.
+WIN_HALF, STOP_ROOM = 0.8, 0.4
+BAY_END = WIN_HALF + CAR_L / 2 + STOP_ROOM   # from the bay's centre to the face of its end
+SWING = 2.5    # m of straight between a slalom's bends
 BARRIER_T, BARRIER_L = 0.35, 2.0
 # Seconds left, at least, for each driver: the autopilot above the three-star line (20), the
 # person model above the two-star line (6), the slow driver inside the clock.
@@ -72,6 +85,7 @@ class Course:
         self.zone = 0                  # manoeuvres that fold back on themselves get their own zone
         self.road = None               # a road driven both ways (a three-point turn's)
         self.flank = []                # (sample index from, to, lane width) of coned lanes
+        self.turning_boxes = []        # (x0, x1, z0, z1) walled round a three-point turn
         self.centre_point()
 
     # ---- the turtle ----
@@ -124,10 +138,14 @@ class Course:
 
     def slalom(self, w, radius, side, angle, bends):
         def build():
+            # A short straight between the bends: a driver on keys needs it to swing the wheel
+            # from one lock to the other.
             self.move(2)
             self.arc(angle * side, radius)
             for i in range(bends - 1):
+                self.move(SWING)
                 self.arc(-2 * angle * side * (1 if i % 2 == 0 else -1), radius)
+            self.move(SWING)
             self.arc(angle * side * (1 if bends % 2 == 0 else -1), radius)
             self.move(2)
         self.lane(w, build)
@@ -176,6 +194,7 @@ class Course:
         zs = [p[1] for p in pts]
         pad = CAR_L / 2 + room + 0.4
         x0, x1, z0, z1 = min(xs) - pad, max(xs) + pad, min(zs) - pad, max(zs) + pad
+        self.turning_boxes.append((x0, x1, z0, z1))
         for (ax, az, bx, bz) in ((x0, z0, x1, z0), (x1, z0, x1, z1), (x1, z1, x0, z1), (x0, z1, x0, z0)):
             length = math.hypot(bx - ax, bz - az)
             count = max(1, int(length // (BARRIER_L + 0.2)))
@@ -204,7 +223,8 @@ class Course:
                 c = cone(x + rx * side * (bw / 2 + 0.3) + fx * along, z + rz * side * (bw / 2 + 0.3) + fz * along)
                 c["_push"] = (rx * side, rz * side)
                 self.obstacles.append(c)
-        self.obstacles.append(barrier(x + fx * 3.3, z + fz * 3.3, self.h + 90, bw + 0.8))
+        end = BAY_END + BARRIER_T / 2
+        self.obstacles.append(barrier(x + fx * end, z + fz * end, self.h + 90, bw + 0.8))
         return bay
 
     def finish_row(self, w, clearance, side, reverse):
@@ -238,7 +258,8 @@ class Course:
                 flip = 180 if self.rng.random() < 0.5 else 0
                 self.obstacles.append(car(px, pz + 0, bh + flip, self.rng.randrange(8), shape, offset=(fx, fz, 0.3)))
         # A kerb behind the row.
-        self.obstacles.append({"type": "kerb", "x": rnd(bx + fx * 3.2), "z": rnd(bz + fz * 3.2),
+        end = BAY_END + 0.15
+        self.obstacles.append({"type": "kerb", "x": rnd(bx + fx * end), "z": rnd(bz + fz * end),
                                "heading": rnd(bh + 90), "length": rnd(9 * bw), "_push": (fx, fz)})
         return bay
 
@@ -261,7 +282,7 @@ class Course:
         bx, bz, bh = bay
         fx, fz = fwd(bh)
         rx, rz = right_of(bh)
-        gap = CAR_L + 2 * clearance + 1.0
+        gap = max(CAR_L + 2 * clearance + 1.0, 2 * BAY_END)
         # The cars ahead of and behind the gap stand as close as the car's sweep allows.
         sweep = self.samples[::2] + [self.samples[-1]]
         for k in (-1, 1):
@@ -424,6 +445,10 @@ def lane_cones(course, spacing):
             for side in sides:
                 off = w / 2 + CONE_R
                 c = cone(cx + rx * side * off, cz + rz * side * off)
+                # Inside a three-point turn's walls the walls are the edge: a lane's cones there
+                # would stand where the car swings round.
+                if any(x0 < c["x"] < x1 and z0 < c["z"] < z1 for x0, x1, z0, z1 in course.turning_boxes):
+                    continue
                 c["_push"] = (rx * side, rz * side)
                 course.obstacles.append(c)
 
@@ -462,7 +487,7 @@ FINISHES = (["box"] * 3 + ["row_nose", "box", "row_nose", "row_nose", "box", "ro
             + ["parallel", "row_reverse", "row_nose", "parallel", "row_reverse", "parallel", "row_reverse",
                "parallel", "row_nose", "row_reverse", "parallel", "row_reverse", "parallel", "row_reverse",
                "parallel", "row_reverse", "parallel", "parallel", "row_reverse", "parallel"])
-THREE_POINT = {18, 21, 24, 27, 29, 31, 33, 35, 37, 39, 40}
+THREE_POINT = set(range(26, 41))  # the last stage turns the car round on every course
 
 
 def difficulty(n):
@@ -485,12 +510,34 @@ def homeward(c, side, rng):
     return side if fx * -x + fz * -z >= 0 else -side
 
 
+# How each course opens: a straight of its own length into a first turn or S-bend to one side.
+# Neighbouring levels open differently, and levels that take the same opening face other sides
+# of the lot (see start_turn), so no two start alike.
+OPENINGS = [("turn", 1, 12), ("turn", -1, 4), ("sbend", 1, 4), ("turn", -1, 8), ("turn", 1, 1),
+            ("turn", -1, 12), ("turn", 1, 4), ("sbend", -1, 4), ("turn", 1, 8), ("turn", -1, 1)]
+OPENING_RADIUS = 7.5   # m at least, for the first turn
+
+
+def opening(n):
+    # The first level is the lot's entrance: one lane straight to its bay.
+    if n == 1:
+        return ("straight", 0, 23)
+    return OPENINGS[(n - 1) % len(OPENINGS)]
+
+
 def build_course(n, rng):
     d = difficulty(n)
     w, radius, clear = d["w"], d["radius"], d["clear"]
     c = Course(n, rng)
     c.signs.append({"type": "ileri", "x": 0, "z": 4, "heading": 0})
-    c.straight(w, rng.uniform(9, 13))
+    first, first_side, run = opening(n)
+    c.straight(w, run)
+    if first == "turn":
+        # Gentler than the level's bends: the car is still gathering speed and the wheel is straight.
+        c.turn(w, max(radius, OPENING_RADIUS), first_side)
+    elif first == "sbend":
+        c.sbend(w, radius, first_side, rng.uniform(25, 40))
+    c.straight(w, rng.uniform(3, 6))
     kinds = ["turn", "straight"]
     if n >= 3:
         kinds.append("sbend")
@@ -498,9 +545,10 @@ def build_course(n, rng):
         kinds.append("slalom")
     if n >= 8:
         kinds.append("gate")
-    pieces = d["pieces"] + (1 if rng.random() < 0.4 else 0)
+    # The count varies either side of the level's share, so the drive can be drawn to its length.
+    pieces = max(0, d["pieces"] - 1 + rng.randrange(-2, 4)) if first != "straight" else 0
     three_point_at = rng.randrange(pieces + 1) if n in THREE_POINT else -1
-    last = None
+    last = first
     for i in range(pieces + 1):
         if i == three_point_at:
             c.three_point(w, max(radius, 5.4), homeward(c, rng.choice((-1, 1)), rng), clear)
@@ -540,7 +588,7 @@ def finish_width_length(finish, clear):
         return CAR_W + 2 * clear + 0.2, 5.4
     if finish.startswith("row"):
         return CAR_W + 2 * clear + 0.5, 5.4
-    return 2.3, CAR_L + 2 * clear + 1.0
+    return 2.3, max(CAR_L + 2 * clear + 1.0, 2 * BAY_END)
 
 
 def route_of(course):
@@ -636,12 +684,32 @@ def way_of(level):
     return out + frame
 
 
+# The drive a level is drawn to, by the estimate: it climbs with the level number, so each
+# level takes longer than the one before.
+DRIVE_FIRST, DRIVE_LAST = 16.0, 68.0
+DRIVE_SLACK = 2.5, 0.06   # seconds or a share of the target, whichever is more; widened as the search goes on
+DISTINCT = check_courses.SHAPE_NEAR + 0.2   # metres laid over, with room for rounding
+
+
+def target_drive(n):
+    return DRIVE_FIRST + (DRIVE_LAST - DRIVE_FIRST) * (n - 1) / 39.0
+
+
 def level(n, times, used):
-    for attempt in range(400):
+    target = target_drive(n)
+    for attempt in range(3000):
         rng = random.Random(n * 7919 + attempt)
         c, bay, finish = build_course(n, rng)
         d = difficulty(n)
+        if abs(drive_estimate(c) - target) > max(DRIVE_SLACK[0], DRIVE_SLACK[1] * target) * (1 + attempt // 1000):
+            continue
         if not separated(c, d["w"]):
+            continue
+        line = [(p["x"], p["z"]) for p in route_of(c)]
+        if any(check_courses.one_course(line, other, False) < DISTINCT for other in used["lines"]):
+            continue
+        start_line = check_courses.opening([turn_point(x, z, start_turn(n)) for x, z in line])
+        if any(check_courses.open_alike(start_line, other) for other in used["openings"]):
             continue
         # A long course spaces its cones further apart to stay within the object budget.
         base = list(c.obstacles)
@@ -662,6 +730,8 @@ def level(n, times, used):
             continue
         used["ways"].add(way)
         used["cells"].append(cells)
+        used["lines"].append(line)
+        used["openings"].append(start_line)
         break
     else:
         raise SystemExit("level %d: no course fits" % n)
@@ -696,15 +766,17 @@ def level_time(drives, estimate):
     return int(math.ceil(max(a + LEFT_AUTOPILOT, h + LEFT_HUMAN, s + LEFT_SLOW)))
 
 
+def turn_point(x, z, degrees):
+    a = math.radians(degrees)
+    return x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a)
+
+
 def turned(level, degrees):
     """The level laid out turned about the lot's middle: every position and heading in it."""
-    a = math.radians(degrees)
-    c, s_ = math.cos(a), math.sin(a)
-
     def turn(item):
         if "x" in item and "z" in item:
-            x, z = item["x"], item["z"]
-            item["x"], item["z"] = rnd(x * c + z * s_), rnd(-x * s_ + z * c)
+            x, z = turn_point(item["x"], item["z"], degrees)
+            item["x"], item["z"] = rnd(x), rnd(z)
         if "heading" in item:
             item["heading"] = rnd((item["heading"] + degrees) % 360)
 
@@ -716,10 +788,11 @@ def turned(level, degrees):
     return level
 
 
-# Each level starts facing its own side of the lot (a quarter turn each), so no two open on the
-# same stretch of ground; the first level starts as the lot's entrance does.
+# Each level starts facing a side of the lot; the first level starts as the lot's entrance does.
+# A quarter turn more for each level and for each round of the openings, so two levels with one
+# opening never face the same way.
 def start_turn(n):
-    return 90 * ((n - 1) % 4)
+    return 90 * ((n - 1 + (n - 1) // len(OPENINGS)) % 4)
 
 
 def tune(path):
@@ -749,7 +822,8 @@ def load_times():
 def main():
     times = tune(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[1] == "--tune" else load_times()
     os.makedirs(OUT, exist_ok=True)
-    used = {"ways": set(), "cells": []}  # no two levels share a way or most of their ground
+    # No two levels share a way, most of their ground, a route's shape or an opening.
+    used = {"ways": set(), "cells": [], "lines": [], "openings": []}
     for n in range(1, 41):
         with open(os.path.join(OUT, "%02d.json" % n), "w", encoding="utf-8") as f:
             json.dump(turned(level(n, times, used), start_turn(n)), f, indent=1, ensure_ascii=False)

@@ -26,8 +26,10 @@ bool Is(const DriverModel& d, const DriverModel& model) { return std::strcmp(d.n
 // The least rank correlation of level number and difficulty.
 constexpr double kClimb = 0.9;
 
-// The modes whose levels have been laid out in order of difficulty.
-bool ClimbChecked(const std::string& mode) { return mode == "lap" || mode == "ramp"; }
+// Every mode's levels are now laid out in order of difficulty.
+bool ClimbChecked(const std::string& mode) {
+    return mode == "lap" || mode == "ramp" || mode == "career" || mode == "checkpoint" || mode == "parking";
+}
 
 // The share of a checkpoint clock a slow player may still have left.
 constexpr float kSlowCheckpointShare = 0.15f;

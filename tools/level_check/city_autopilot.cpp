@@ -9,6 +9,7 @@
 #include "controls/vehicle_input_bridge.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_light.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -19,8 +20,17 @@ constexpr float kRadToDeg = 57.2957795f;
 constexpr float kHalfLength = 2.2f;  // the car's centre to its front bumper
 constexpr float kFollowGap = 4.0f;   // bumper to bumper behind traffic
 constexpr float kLateRoomPerSecond = 24.0f;  // m more room past a junction per second of reaction
+constexpr float kStep = 1.0f / 60.0f;  // Think runs once a frame
+constexpr float kLiftOffBand = 1.2f;  // m/s over the speed wanted before a person brakes
+constexpr float kCreepOntoSpot = 12.0f;  // m short of the finish
+constexpr float kOncomingLook = 75.0f;  // m up the road a left turn waits for, at full pace
 constexpr float kLateStopPerSecond = 10.0f;   // m short of a stop per second of reaction
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
+// Turned by `radians` about the vertical, + from the x axis towards z.
+Vec2 Rotated(const Vec2& d, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return {d.x * c - d.y * s, d.x * s + d.y * c};
+}
 }  // namespace
 
 void CityAutopilot::Start() {
@@ -81,7 +91,7 @@ bool CityAutopilot::JunctionBusy(const RouteJunction& j) const {
     return false;
 }
 
-bool CityAutopilot::OncomingTraffic(const RouteJunction& j) const {
+bool CityAutopilot::OncomingTraffic(const RouteJunction& j, float secondsToLine) const {
     // Cars coming the other way on the approach opposite, or already in the junction.
     CityMapInfo* m = map.get();
     if (!m) return false;
@@ -91,10 +101,58 @@ bool CityAutopilot::OncomingTraffic(const RouteJunction& j) const {
         const float along = glm::dot(p, j.incoming);  // metres on the far side, coming at us
         const float side = glm::dot(p, RightOf(j.incoming));
         const bool comingAtUs = glm::dot(t->transform().forward(), j.incoming) < -0.7f;
-        if (comingAtUs && along > -10 && along < 75 && side < 0 && side > -6 && t->speed > 0.5f) return true;
+        // A driver who reacts late decides early, so judges the gap as it will be at the line.
+        const float look = kOncomingLook / pace_ + (reaction > 0 ? t->speed * secondsToLine : 0.0f);
+        if (comingAtUs && along > -10 && along < look && side < 0 && side > -6 && t->speed > 0.5f) return true;
         if (comingAtUs && along > -10 && along < 24 && side < 0 && side > -6) return true;  // waiting in the way
     }
     return false;
+}
+
+void CityAutopilot::Steer(VehicleController& car, float v) {
+    Transform& t = car.transform();
+    const Vec3 pos = t.position();
+    // Steering: pure pursuit of a point ahead on the lane, from the rear axle. A driver who acts
+    // a moment late steers for where the car will be by then: the road's bends are there to be
+    // seen coming, only what changes on it takes them by surprise.
+    Vec2 fwd = glm::normalize(Flat(t.forward()));
+    Vec2 ahead(0.0f);
+    if (reaction > 0) {
+        Rigidbody* body = car.rigidbody();
+        const float turn = body ? -body->angularVelocity().y * reaction : 0.0f;
+        const Vec2 midway = Rotated(fwd, turn * 0.5f);
+        ahead = midway * v * reaction;
+        fwd = Rotated(fwd, turn);
+    }
+    Vec2 right(fwd.y, -fwd.x);
+    Vec2 rear = Flat(pos) + ahead + fwd * car.wheelSettings[2].position.z;
+    float rearS = route.Project(Vec3(rear.x, 0, rear.y), s_ - 6, 12);
+    float lookAhead = std::clamp(3.0f + 0.45f * std::fabs(v), 3.5f, 9.0f);
+    Vec2 d = Flat(route.PointAt(rearS + lookAhead)) - rear;
+    float lx = glm::dot(d, right), lz = glm::dot(d, fwd);
+    float l2 = std::max(lx * lx + lz * lz, 0.25f);
+    float wheelbase = std::fabs(car.wheelSettings[0].position.z - car.wheelSettings[2].position.z);
+    float angle = std::atan(wheelbase * 2.0f * lx / l2) * kRadToDeg;
+    float limit = std::max(car.steerLimitNow(), 1.0f);
+    steer::wheelAngle = -500.0f * std::clamp(angle / limit, -1.0f, 1.0f);
+}
+
+void CityAutopilot::Pedals(float target, float v, float left) {
+    // A driver whose foot follows a moment late lifts off the pedal by the speed the car will
+    // have by then, or each press runs on past its mark and the speed swings. (The change over
+    // the last reaction time, not the last frame: the wheels' speed flickers.)
+    speeds_.push_back(v);
+    while (speeds_.size() > 1 && static_cast<float>(speeds_.size() - 1) * kStep > reaction + 1e-4f) speeds_.pop_front();
+    const float judged = 2 * v - speeds_.front();
+    // A little too fast it stays off the pedals; the brake is for more than that: pressed for
+    // whole moments it would stop the car dead in a turn. Creeping onto the spot it brakes at once.
+    if (target < 0.05f) {
+        VehicleInputBridge::brake = 1;
+    } else if (judged < target - 0.3f) {
+        VehicleInputBridge::gaz = 1;
+    } else if (v > target + (byHand && left > kCreepOntoSpot ? kLiftOffBand : 0.4f)) {
+        VehicleInputBridge::brake = 1;
+    }
 }
 
 void CityAutopilot::Think() {
@@ -106,27 +164,14 @@ void CityAutopilot::Think() {
         button_ic::frenDurumu = true;
         return;
     }
-    Transform& t = c->transform();
-    const Vec3 pos = t.position();
+    const Vec3 pos = c->transform().position();
     driven_ += glm::distance(Flat(pos), Flat(last_));
     last_ = pos;
     s_ = route.Project(pos, s_ - 2, 30);
     const float v = c->speed();
     const float front = s_ + kHalfLength;
 
-    // Steering: pure pursuit of a point ahead on the lane, from the rear axle.
-    Vec2 fwd = glm::normalize(Flat(t.forward()));
-    Vec2 right(fwd.y, -fwd.x);
-    Vec2 rear = Flat(pos) + fwd * c->wheelSettings[2].position.z;
-    float rearS = route.Project(Vec3(rear.x, 0, rear.y), s_ - 6, 12);
-    float lookAhead = std::clamp(3.0f + 0.45f * std::fabs(v), 3.5f, 9.0f);
-    Vec2 d = Flat(route.PointAt(rearS + lookAhead)) - rear;
-    float lx = glm::dot(d, right), lz = glm::dot(d, fwd);
-    float l2 = std::max(lx * lx + lz * lz, 0.25f);
-    float wheelbase = std::fabs(c->wheelSettings[0].position.z - c->wheelSettings[2].position.z);
-    float angle = std::atan(wheelbase * 2.0f * lx / l2) * kRadToDeg;
-    float limit = std::max(c->steerLimitNow(), 1.0f);
-    steer::wheelAngle = -500.0f * std::clamp(angle / limit, -1.0f, 1.0f);
+    Steer(*c, v);
 
     // Speed: the least of every limit ahead, each a stop or a slow point at some distance.
     waiting_.clear();
@@ -143,7 +188,7 @@ void CityAutopilot::Think() {
         }
     };
     {
-        float left = route.length() - s_;
+        const float left = route.length() - s_;
         // The last metres at a crawl, so the car stops on its spot.
         float crawl = left < 0.25f ? 0.0f : std::min(1.0f, 0.2f + left);
         limitTo(crawl, left - 1.0f, "the finish");
@@ -179,7 +224,12 @@ void CityAutopilot::Think() {
         const char* why = "a red light";
         if (light && light->phase() == LightPhase::Red) stop = true;
         // At yellow it stops when it can do so comfortably, else goes on before the red.
-        if (light && light->phase() == LightPhase::Yellow) stop = v * v / (2 * 3.0f) + v * reaction < toLine + 0.5f;
+        // Once it has begun to stop for a yellow it sees the stop through: a car slowing for the
+        // line soon looks too close to stop, and going on from there meets the red in the junction.
+        if (light && light->phase() == LightPhase::Yellow) {
+            stop = yellowStop_ == static_cast<int>(k) || v * v / (2 * 3.0f) + v * reaction < toLine + 0.5f;
+            if (stop) yellowStop_ = static_cast<int>(k);
+        }
         // Never into the junction without room for the whole car beyond it: stuck in its mouth
         // the car would be standing in the red-light zone when the light changes.
         // A driver who reacts late wants a few metres more: the queue may stop again meanwhile.
@@ -192,7 +242,7 @@ void CityAutopilot::Think() {
             stop = true;
             why = "traffic in the junction";
         }
-        if (!stop && j.turn == Turn::Left && OncomingTraffic(j)) {
+        if (!stop && j.turn == Turn::Left && OncomingTraffic(j, toLine / std::max(v, 1.0f))) {
             stop = true;
             why = "oncoming traffic";
         }
@@ -204,13 +254,7 @@ void CityAutopilot::Think() {
     target = std::min(target, std::max(3.5f, cruiseSpeed - std::fabs(steer::wheelAngle) / 40.0f));
     if (traffic < 1e8f) limitTo(0, traffic - front - kFollowGap, "traffic");
 
-    if (target < 0.05f) {
-        VehicleInputBridge::brake = 1;
-    } else if (v < target - 0.3f) {
-        VehicleInputBridge::gaz = 1;
-    } else if (v > target + 0.4f) {
-        VehicleInputBridge::brake = 1;
-    }
+    Pedals(target, v, route.length() - s_);
     // The brake pedal's shared flag, which the in-car buttons copy into the bridge every frame.
     button_ic::frenDurumu = VehicleInputBridge::brake != 0;
 }

@@ -5,6 +5,7 @@
 // road allows: the cruising speed, slower into a turn, and a stop before whatever comes first of
 // a light that is red (or yellow with room to stop), traffic in the lane or crossing it, an
 // oncoming car on a left turn, and the end of the route.
+#include <deque>
 #include <string>
 
 #include "content/city_plan.h"
@@ -32,6 +33,8 @@ public:
     void Think();  // one step of steering and pedals, written to the shared values
     // Drives at a share of the planned speeds.
     void SetPace(float pace) {
+        // A slower car takes longer across the oncoming lane, so it wants a longer gap.
+        pace_ = pace;
         cruiseSpeed *= pace;
         rightTurnSpeed *= pace;
         leftTurnSpeed *= pace;
@@ -46,15 +49,20 @@ public:
     void Update() override { if (!byHand) Think(); }
 
 private:
+    void Steer(VehicleController& car, float v);
+    void Pedals(float target, float v, float left);  // left: metres to the finish
     float TrafficAhead(float front, bool predict) const;
-    bool OncomingTraffic(const RouteJunction& j) const;
+    bool OncomingTraffic(const RouteJunction& j, float secondsToLine) const;
     bool JunctionBusy(const RouteJunction& j) const;
     float CrossWidth(const RouteJunction& j) const;  // of the road crossed there
     float s_ = 0;
     float driven_ = 0;
     bool started_ = false;
     Vec3 last_{0.0f};
-    int committed_ = -1;  // the last junction the car has decided to drive through
+    std::deque<float> speeds_;  // over the last reaction time, for where the speed is heading
+    int committed_ = -1;   // the last junction the car has decided to drive through
+    int yellowStop_ = -1;  // the junction whose yellow it has begun to stop for
+    float pace_ = 1;
     std::string waiting_;
 };
 

@@ -31,6 +31,8 @@ constexpr float kFacingSpan = 2.0f;
 constexpr float kPullOutRoom = 1.2f;
 // This close, the car is in contact with what is ahead.
 constexpr float kTouching = 0.15f;
+// From a car's rear to a stop line it stands at: a car's length and the little room it leaves.
+constexpr float kQueuedAtLine = 9.0f;
 
 Vec3 LeftOf(const Vec3& forward) { return {-forward.z, 0, forward.x}; }
 
@@ -465,7 +467,10 @@ void TrafficCar::FixedUpdate() {
     const float slow = passWhenBelow * pace + 0.05f;
     // At the head of a queue held by a red light, it counts the wait if its way out of the
     // junction stands blocked too, so it pulls out on the green rather than a while after.
-    const bool forNoLight = !limit.forLight || (limit.exitHeld && !WaitsForLight(limit.body));
+    // A car standing just short of a red line waits for it too, whoever drives it: the player's
+    // car there is no reason to pull out, least of all the moment the light turns green.
+    const bool bodyAtRed = !limit.forLight && line.forLight && !line.exitHeld && line.at - limit.at < kQueuedAtLine;
+    const bool forNoLight = (!limit.forLight && !bodyAtRed) || (limit.exitHeld && !WaitsForLight(limit.body));
     const bool held = !passing_ && forNoLight && limit.body && speed < slow && BodySpeed(limit.body) < slow;
     heldUp_ = held ? heldUp_ + dt : 0.0f;
     if (heldUp_ >= patience) {

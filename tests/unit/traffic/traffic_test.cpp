@@ -345,6 +345,31 @@ TEST_F(TrafficTest, PassesWhatStandsInItsLaneForNoLightOnceTheOtherLaneIsClear) 
     }
 }
 
+// A person waiting at a red light moves off a moment after the green, not at once: the car
+// behind waits with them, and only a player who then stays standing is passed.
+TEST_F(TrafficTest, BehindThePlayerAtARedLightItWaitsForTheGreenAndAMomentMore) {
+    TrafficLane* lane = StraightLane(400);
+    lane->passOffsets = {4};
+    TrafficLightGroup* light = Light("light");
+    light->SetPhase(LightPhase::Red);
+    lane->stopLines.push_back({85, light->HandleAs<TrafficLightGroup>()});
+    GameObject* player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 80));
+    player->SetTag("Player");
+    TrafficCar* car = Car(lane, 20);
+    Seconds(20);
+    EXPECT_FALSE(car->passing());
+    light->SetPhase(LightPhase::Green);
+    float furthestOut = 0;
+    for (int i = 0; i < 2 * 50; ++i) {
+        Frames(1);
+        furthestOut = std::max(furthestOut, car->offset());
+    }
+    EXPECT_FALSE(car->passing()) << "two seconds into the green";
+    EXPECT_LT(furthestOut, 0.01f);
+    Seconds(25);
+    EXPECT_GT(car->transform().position().z, 120.0f) << "a player who stays standing on the green is passed";
+}
+
 TEST_F(TrafficTest, CutOffItBrakesHardButNotAllAtOnce) {
     TrafficLane* lane = StraightLane(300);
     TrafficCar* car = Car(lane, 20);
