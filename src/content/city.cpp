@@ -514,7 +514,7 @@ Vec3 OpenMapStart(const CityPlan& plan) {
 }
 
 void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius, unsigned seed,
-                      float turnChance) {
+                      float turnChance, bool passOnGreen) {
     std::vector<TrafficLane*> lanes;
     float total = 0;
     for (const auto& h : map.lanes) {
@@ -561,6 +561,7 @@ void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec
             auto* tc = car->GetComponent<TrafficCar>();
             tc->maxSpeed = kCitySpeed * rng.Range(0.8f, 1.0f);
             tc->turnChance = turnChance;
+            tc->passOnGreen = passOnGreen;
             tc->seed = seed * 2654435761u + static_cast<unsigned>(placed) * 40503u + 1u;
             AddParkedCarLook(*car, placed + k * 3);
             ++placed;

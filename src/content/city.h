@@ -43,9 +43,10 @@ Vec3 OpenMapStart(const CityPlan& plan);
 // Puts `count` traffic cars on the map's lanes, spread out, none inside a junction, none
 // within `clearRadius` of `keepClear` (where the player starts) and none on another; fewer only
 // when the lanes have no room left. Each car turns off at that share of the junctions it comes
-// to (`seed` draws which); at none, it keeps to its road unless held up.
+// to (`seed` draws which); at none, it keeps to its road unless held up. With `passOnGreen`
+// (the free drive's), a car held up may pass across a junction whose light it sees green.
 void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius,
-                      unsigned seed, float turnChance = 0);
+                      unsigned seed, float turnChance = 0, bool passOnGreen = false);
 // The share of junctions the free drive's everyday traffic turns off at.
 inline constexpr float kEverydayTurnChance = 0.2f;
 // The free drive's lights, seconds: a red no longer than a driver sits through without fuming

@@ -442,7 +442,7 @@ void AddTownTraffic(World& w, const TownLayout& town) {
     for (float x : town.quietAvenues) info->quietAvenues.push_back({x, town.roadWidth, false});
     // The spawn points lie on centre lines, clear of both lanes; none needs keeping clear.
     UseEverydayLights(*info);
-    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u, kEverydayTurnChance);
+    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u, kEverydayTurnChance, true);
 }
 
 }  // namespace vd

@@ -119,7 +119,7 @@ void BuildCityMap(World& w, const char* mapName) {
     // Opened with no level the town is there to drive round, with its everyday traffic.
     if (!StartPose(*plan, start, heading)) {
         UseEverydayLights(*map);
-        SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u, kEverydayTurnChance);
+        SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u, kEverydayTurnChance, true);
     }
     GameObject* car = MakePlayerCar(w, start + Vec3(0, 0.45f, 0), heading);
     car->AddComponent<VehicleInputBridge>();

@@ -299,10 +299,12 @@ bool TrafficCar::StraightAhead(float from, float to) const {
     return true;
 }
 
-bool TrafficCar::JunctionWithin(float front, float reach) const {
+bool TrafficCar::JunctionWithin(float front, float reach, bool skipGreen) const {
     bool found = false;
-    ForEachLine(front, [&](const StopLine&, float ahead, const Leg&, float) {
-        if (ahead >= -0.5f && ahead <= reach) found = true;
+    ForEachLine(front, [&](const StopLine& line, float ahead, const Leg&, float) {
+        const TrafficLightGroup* light = line.light.get();
+        const bool green = light && light->phase() == LightPhase::Green;
+        if (ahead >= -0.5f && ahead <= reach && !(skipGreen && green)) found = true;
     });
     return found;
 }
@@ -327,9 +329,9 @@ bool TrafficCar::TryPass(const TrafficLane& l, float front, float blockerAt) {
         const float pullIn = std::fabs(offset) / sideSpeed * std::max(pace, 4.0f);
         const float passEnd = stretchEnd + length + pullIn;
         const float clearTo = passEnd + (offset > 0 ? oncomingClear : 0.0f);
-        // Never across a junction: out in the other lane it would be blind to the lights and to
-        // what stands beyond; held at one, it turns off instead.
-        if (!StraightAhead(front - length, front + clearTo) || JunctionWithin(front, passEnd)) continue;
+        // Never across a junction (unless it may on a green it sees now): out in the other lane
+        // it would be blind to the lights and to what stands beyond; held at one, it turns off instead.
+        if (!StraightAhead(front - length, front + clearTo) || JunctionWithin(front, passEnd, passOnGreen)) continue;
         // Everything counts here, parked cars and trees along the kerb as much as traffic.
         float at = 0;
         if (Occupied(front - length, front, offset, false) || CastAlong(front, front + clearTo, {offset, offset}, false, at)) continue;

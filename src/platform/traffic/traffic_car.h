@@ -44,6 +44,8 @@ public:
     // holds it whatever the draw, if that way is clear.
     float turnChance = 0;
     unsigned seed = 1;
+    // Whether it may pass across a junction whose lights it sees green, or only turn off there.
+    bool passOnGreen = false;
 
     // Metres of free road ahead of the front bumper found in the last step, and why it ended.
     float freeRoad() const { return freeRoad_; }
@@ -106,7 +108,8 @@ private:
     Limit StopLineAhead(float front) const;
     Limit BodyAhead(float front) const;
     bool StraightAhead(float from, float to) const;
-    bool JunctionWithin(float front, float reach) const;
+    // Whether a stop line lies within `reach` of the front bumper, not counting green ones if asked.
+    bool JunctionWithin(float front, float reach, bool skipGreen = false) const;
     float StandingStretchEnd(float front, float from) const;
     bool TryPass(const TrafficLane& l, float front, float blockerAt);
     void FollowPass(float front, float moved, float dt);

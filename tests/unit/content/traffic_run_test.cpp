@@ -199,7 +199,7 @@ TEST_F(TrafficRunTest, CityTrafficGetsByACarParkedInItsWorstPlaces) {
             CityMapInfo* map = BuildCity(world, *plan);
             // As the map opened without a level fills it.
             UseEverydayLights(*map);
-            SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u, kEverydayTurnChance);
+            SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u, kEverydayTurnChance, true);
             RunFigures f = Run(*plan, spot.at, spot.heading);
             Report(name, spot, f);
             EXPECT_LE(f.longestHeld, kLongestStand) << f.heldWho;

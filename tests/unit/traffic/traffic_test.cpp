@@ -356,6 +356,7 @@ TEST_F(TrafficTest, BehindThePlayerAtARedLightItWaitsForTheGreenAndAMomentMore) 
     GameObject* player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 80));
     player->SetTag("Player");
     TrafficCar* car = Car(lane, 20);
+    car->passOnGreen = true;  // as the free drive's traffic: the pass crosses the junction
     Seconds(20);
     EXPECT_FALSE(car->passing());
     light->SetPhase(LightPhase::Green);
