@@ -182,6 +182,16 @@ void AddTurns(GameObject* net, const Vec3& node, const Vec3& in, float halfCross
 
 }  // namespace
 
+void UseEverydayLights(CityMapInfo& map) {
+    for (const auto& pair : map.lights) {
+        TrafficLightGroup* g = pair[0].get();
+        Transform* junction = g ? g->transform().parent() : nullptr;
+        if (auto* j = junction ? junction->gameObject().GetComponent<TrafficJunction>() : nullptr) {
+            j->SetCycle(kEverydayGreen, kEverydayYellow, kEverydayAllRed);
+        }
+    }
+}
+
 TrafficLightGroup* CityMapInfo::Light(int avenue, int street, bool alongAvenue) const {
     std::size_t k = static_cast<std::size_t>(avenue) * plan.streets.size() + static_cast<std::size_t>(street);
     if (k >= lights.size()) return nullptr;
@@ -504,7 +514,7 @@ Vec3 OpenMapStart(const CityPlan& plan) {
 }
 
 void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius, unsigned seed,
-                      float turnChance) {
+                      float turnChance, bool passOnGreen) {
     std::vector<TrafficLane*> lanes;
     float total = 0;
     for (const auto& h : map.lanes) {
@@ -551,6 +561,7 @@ void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec
             auto* tc = car->GetComponent<TrafficCar>();
             tc->maxSpeed = kCitySpeed * rng.Range(0.8f, 1.0f);
             tc->turnChance = turnChance;
+            tc->passOnGreen = passOnGreen;
             tc->seed = seed * 2654435761u + static_cast<unsigned>(placed) * 40503u + 1u;
             AddParkedCarLook(*car, placed + k * 3);
             ++placed;

@@ -43,11 +43,21 @@ Vec3 OpenMapStart(const CityPlan& plan);
 // Puts `count` traffic cars on the map's lanes, spread out, none inside a junction, none
 // within `clearRadius` of `keepClear` (where the player starts) and none on another; fewer only
 // when the lanes have no room left. Each car turns off at that share of the junctions it comes
-// to (`seed` draws which); at none, it keeps to its road unless held up.
+// to (`seed` draws which); at none, it keeps to its road unless held up. With `passOnGreen`
+// (the free drive's), a car held up may pass across a junction whose light it sees green.
 void SpawnCityTraffic(CityMapInfo& map, GameObject* parent, int count, const Vec3& keepClear, float clearRadius,
-                      unsigned seed, float turnChance = 0);
+                      unsigned seed, float turnChance = 0, bool passOnGreen = false);
 // The share of junctions the free drive's everyday traffic turns off at.
 inline constexpr float kEverydayTurnChance = 0.2f;
+// The free drive's lights, seconds: a red no longer than a driver sits through without fuming
+// (the other way's green and yellow and the clearing time either side), and a moment with every
+// way red so the last car through on yellow is out of the junction first. The levels keep the
+// long cycle their red-light zones are timed against.
+inline constexpr float kEverydayGreen = 18.0f, kEverydayYellow = 3.0f, kEverydayAllRed = 1.0f;
+// The longest a car that stops as its light turns yellow waits for green under those lights.
+inline constexpr float kEverydayLongestRed = kEverydayYellow + 2 * kEverydayAllRed + kEverydayGreen + kEverydayYellow;
+// Runs every junction of the map on the free drive's lights.
+void UseEverydayLights(CityMapInfo& map);
 
 // The traffic loops turn round this far inside the bounds they are given (short of the wall).
 inline constexpr float kLoopEndGap = 4.0f;

@@ -441,7 +441,8 @@ void AddTownTraffic(World& w, const TownLayout& town) {
                           town.streets.front() + turn - endGap, town.streets.back() - turn + endGap, *info);
     for (float x : town.quietAvenues) info->quietAvenues.push_back({x, town.roadWidth, false});
     // The spawn points lie on centre lines, clear of both lanes; none needs keeping clear.
-    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u, kEverydayTurnChance);
+    UseEverydayLights(*info);
+    SpawnCityTraffic(*info, root, kTrafficCars, Vec3(0.0f), 0, 20261224u, kEverydayTurnChance, true);
 }
 
 }  // namespace vd

@@ -117,7 +117,10 @@ void BuildCityMap(World& w, const char* mapName) {
     Vec3 start;
     float heading = 0;
     // Opened with no level the town is there to drive round, with its everyday traffic.
-    if (!StartPose(*plan, start, heading)) SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u, kEverydayTurnChance);
+    if (!StartPose(*plan, start, heading)) {
+        UseEverydayLights(*map);
+        SpawnCityTraffic(*map, &map->gameObject(), 20, start, 40, 7u, kEverydayTurnChance, true);
+    }
     GameObject* car = MakePlayerCar(w, start + Vec3(0, 0.45f, 0), heading);
     car->AddComponent<VehicleInputBridge>();
     car->AddComponent<CollisionDetect>();

@@ -21,6 +21,10 @@ constexpr float kProbeRadius = 0.8f;
 constexpr float kStanding = 2.0f;
 // The steepest it moves across: metres across per metre along, when slow.
 constexpr float kMostSlope = 0.8f;
+// How fast its slant across the road may change: per metre along when slow, per second when
+// faster (a fiftieth of that a step, about two degrees).
+constexpr float kMostBend = 1.0f;
+constexpr float kMostSwing = 2.0f;
 // Metres either side of the car over which it takes the way it faces.
 constexpr float kFacingSpan = 2.0f;
 // Metres more than its gap it stops short of what stands in its way for no light.
@@ -295,10 +299,12 @@ bool TrafficCar::StraightAhead(float from, float to) const {
     return true;
 }
 
-bool TrafficCar::JunctionWithin(float front, float reach) const {
+bool TrafficCar::JunctionWithin(float front, float reach, bool skipGreen) const {
     bool found = false;
-    ForEachLine(front, [&](const StopLine&, float ahead, const Leg&, float) {
-        if (ahead >= -0.5f && ahead <= reach) found = true;
+    ForEachLine(front, [&](const StopLine& line, float ahead, const Leg&, float) {
+        const TrafficLightGroup* light = line.light.get();
+        const bool green = light && light->phase() == LightPhase::Green;
+        if (ahead >= -0.5f && ahead <= reach && !(skipGreen && green)) found = true;
     });
     return found;
 }
@@ -323,9 +329,9 @@ bool TrafficCar::TryPass(const TrafficLane& l, float front, float blockerAt) {
         const float pullIn = std::fabs(offset) / sideSpeed * std::max(pace, 4.0f);
         const float passEnd = stretchEnd + length + pullIn;
         const float clearTo = passEnd + (offset > 0 ? oncomingClear : 0.0f);
-        // Never across a junction: out in the other lane it would be blind to the lights and to
-        // what stands beyond; held at one, it turns off instead.
-        if (!StraightAhead(front - length, front + clearTo) || JunctionWithin(front, passEnd)) continue;
+        // Never across a junction (unless it may on a green it sees now): out in the other lane
+        // it would be blind to the lights and to what stands beyond; held at one, it turns off instead.
+        if (!StraightAhead(front - length, front + clearTo) || JunctionWithin(front, passEnd, passOnGreen)) continue;
         // Everything counts here, parked cars and trees along the kerb as much as traffic.
         float at = 0;
         if (Occupied(front - length, front, offset, false) || CastAlong(front, front + clearTo, {offset, offset}, false, at)) continue;
@@ -359,12 +365,17 @@ void TrafficCar::FollowPass(float front, float moved, float dt) {
             heldUp_ = 0;
         }
     }
-    // Across only while rolling: a car does not slide sideways on the spot.
+    // Across only while rolling, steered as a driver steers: the way it heads across swings by a
+    // little each metre (by less, the faster it goes) and straightens out again before the line
+    // it heads for, so it never snaps from slanting to straight. Standing, it keeps its slant.
     const float target = passing_ ? passOffset_ : 0.0f;
-    const float step = std::min(sideSpeed, kMostSlope * speed) * dt;
-    const float before = offset_;
-    offset_ = target > offset_ ? std::min(target, offset_ + step) : std::max(target, offset_ - step);
-    sideRate_ = dt > 0 ? (offset_ - before) / dt : 0.0f;
+    const float most = std::min(kMostSlope, sideSpeed / std::max(speed, 0.5f));
+    const float bend = std::min(kMostBend, kMostSwing / std::max(speed, 0.1f));
+    const float left = target - offset_;
+    const float want = std::copysign(std::min(most, std::sqrt(2 * bend * std::fabs(left))), left);
+    slope_ += std::clamp(want - slope_, -bend * moved, bend * moved);
+    // Never past the lane or the passing offset, whatever it still slants.
+    offset_ = std::clamp(offset_ + slope_ * moved, std::min(0.0f, passOffset_), std::max(0.0f, passOffset_));
 }
 
 void TrafficCar::Advance(float metres) {
@@ -493,7 +504,7 @@ void TrafficCar::FixedUpdate() {
     along.y = 0;
     if (glm::length(along) > 1e-3f) dir = glm::normalize(along);
     // Pulling out or in, it faces where it goes.
-    Vec3 heading = dir * std::max(speed, 0.5f) + LeftOf(dir) * sideRate_;
+    Vec3 heading = dir + LeftOf(dir) * slope_;
     if (glm::length(heading) > 1e-4f) body_->MoveRotation(LookRotation(glm::normalize(heading)));
 }
 

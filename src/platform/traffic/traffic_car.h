@@ -44,6 +44,8 @@ public:
     // holds it whatever the draw, if that way is clear.
     float turnChance = 0;
     unsigned seed = 1;
+    // Whether it may pass across a junction whose lights it sees green, or only turn off there.
+    bool passOnGreen = false;
 
     // Metres of free road ahead of the front bumper found in the last step, and why it ended.
     float freeRoad() const { return freeRoad_; }
@@ -106,7 +108,8 @@ private:
     Limit StopLineAhead(float front) const;
     Limit BodyAhead(float front) const;
     bool StraightAhead(float from, float to) const;
-    bool JunctionWithin(float front, float reach) const;
+    // Whether a stop line lies within `reach` of the front bumper, not counting green ones if asked.
+    bool JunctionWithin(float front, float reach, bool skipGreen = false) const;
     float StandingStretchEnd(float front, float from) const;
     bool TryPass(const TrafficLane& l, float front, float blockerAt);
     void FollowPass(float front, float moved, float dt);
@@ -114,7 +117,7 @@ private:
     Rigidbody* body_ = nullptr;
     mutable Rigidbody* lastHit_ = nullptr;  // the body the last CastAlong met, if any
     float freeRoad_ = 0;
-    float offset_ = 0, sideRate_ = 0;    // metres left of the lane, and m/s it moves across
+    float offset_ = 0, slope_ = 0;      // metres left of the lane, and metres across per metre along
     float passOffset_ = 0, passLeft_ = 0;  // while passing: where, and metres still to go before pulling in
     float heldUp_ = 0, stalled_ = 0;
     bool passing_ = false, waitsForLight_ = false;

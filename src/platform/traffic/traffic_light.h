@@ -29,21 +29,30 @@ private:
 };
 
 // Runs its groups in turn: one green for its green time, then yellow for its yellow time,
-// then red while the next group has its turn. Every other group is red meanwhile.
+// then every group red for the all-red time, so the last car through on yellow is out before
+// the next way starts, then red while the next group has its turn. Every other group is red
+// meanwhile.
 class TrafficJunction : public Component {
 public:
     std::vector<Handle<TrafficLightGroup>> groups;
     float startOffset = 0;  // seconds into its cycle when it is enabled, so junctions run out of step
+    float allRedTime = 0;
 
     int runningGroup() const { return running_; }
+    // Gives every group these times and starts the cycle again at its offset.
+    void SetCycle(float green, float yellow, float allRed);
 
     void OnEnable() override;
     void FixedUpdate() override;
 
 private:
     void Begin(int group);
+    // The running group's phase over, the next one starts: through all-red, if there is one.
+    void EndPhase(TrafficLightGroup& g);
+    double PhaseTime(const TrafficLightGroup& g) const;
     int running_ = 0;
     double timer_ = 0;
+    bool allRed_ = false;
 };
 
 }  // namespace vd

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "../physics/physics_fixture.h"
 #include "content/race_circuit.h"
@@ -89,32 +91,77 @@ public:
 };
 }  // namespace
 
-// A player parked on the racing line of the main straight is overtaken, lap after lap, and
-// never touched.
-TEST_F(StuntRaceTest, RivalsOvertakeACarParkedOnTheRacingLine) {
-    BuildRaceCircuit(world);
-    auto rivals = world.FindObjectsOfType<TrafficCar>();
-    ASSERT_EQ(rivals.size(), 5u);
-    const TrafficLane* line = rivals[0]->lane.get();
-    // Ahead of the whole grid, on the line.
-    float parkedAt = line->Project({400, 0, -250});
-    Vec3 spot = line->PointAt(parkedAt);
-    const Vec3 along = line->DirectionAt(parkedAt);
-    GameObject* player = MakeRoadCar(world, "Car_0", spot + Vec3(0, 0.6f, 0), std::atan2(along.x, along.z) * 57.29578f);
-    player->SetTag("Player");
-    auto* contacts = player->AddComponent<Contacts>();
-    std::vector<float> driven(rivals.size(), 0.0f);
-    for (int step = 0; step < 180 * 50; ++step) {
-        Frames(1);
-        for (std::size_t i = 0; i < rivals.size(); ++i) driven[i] += rivals[i]->speed * 0.02f;
+// Over ten minutes, a player parked on the racing line of the main straight, or a car driving
+// it well below the rivals' pace, is overtaken lap after lap and never touched.
+TEST_F(StuntRaceTest, RivalsOvertakeACarParkedOrSlowOnTheRacingLine) {
+    for (bool parked : {true, false}) {
+        SCOPED_TRACE(parked ? "parked" : "slow");
+        BuildRaceCircuit(world);
+        auto rivals = world.FindObjectsOfType<TrafficCar>();
+        ASSERT_EQ(rivals.size(), 5u);
+        TrafficLane* line = rivals[0]->lane.get();
+        // Ahead of the whole grid, on the line.
+        float parkedAt = line->Project({400, 0, -250});
+        Vec3 spot = line->PointAt(parkedAt);
+        const Vec3 along = line->DirectionAt(parkedAt);
+        GameObject* player = nullptr;
+        TrafficCar* slow = nullptr;
+        if (parked) {
+            player = MakeRoadCar(world, "Car_0", spot + Vec3(0, 0.6f, 0), std::atan2(along.x, along.z) * 57.29578f);
+            player->SetTag("Player");
+        } else {
+            slow = MakeTrafficCar(world, "Slow", line, parkedAt)->GetComponent<TrafficCar>();
+            slow->maxSpeed = 12;
+        }
+        auto* contacts = player ? player->AddComponent<Contacts>() : nullptr;
+        std::vector<float> driven(rivals.size(), 0.0f), belowHalf(rivals.size(), 0.0f);
+        std::vector<bool> passing(rivals.size(), false);
+        std::vector<Vec3> facing(rivals.size(), Vec3(0));
+        int passes = 0, touching = 0;
+        float longestBelowHalf = 0, sharpest = 0;
+        for (int step = 0; step < 600 * 50; ++step) {
+            Frames(1);
+            for (std::size_t i = 0; i < rivals.size(); ++i) {
+                TrafficCar* r = rivals[i];
+                driven[i] += r->speed * 0.02f;
+                // Crawling behind what it cannot get by, for longer than a pass takes.
+                belowHalf[i] = step > 500 && r->speed < 0.5f * r->maxSpeed ? belowHalf[i] + 0.02f : 0.0f;
+                longestBelowHalf = std::max(longestBelowHalf, belowHalf[i]);
+                if (r->passing() && !passing[i]) ++passes;
+                passing[i] = r->passing();
+                const Vec3 fw = r->transform().forward();
+                if (step > 0) sharpest = std::max(sharpest, glm::degrees(std::acos(std::clamp(glm::dot(fw, facing[i]), -1.0f, 1.0f))));
+                facing[i] = fw;
+                if (slow) {
+                    // Footprints of 4.4 by 1.8 m, near enough lined up: bumper to bumper or side by side.
+                    const Vec3 d = r->transform().position() - slow->transform().position();
+                    const Vec3 f = slow->transform().forward();
+                    if (std::fabs(glm::dot(d, f)) < 4.4f && std::fabs(d.x * f.z - d.z * f.x) < 1.9f) ++touching;
+                }
+            }
+        }
+        float fewest = 1e9f;
+        for (std::size_t i = 0; i < rivals.size(); ++i) {
+            fewest = std::min(fewest, driven[i] / line->length());
+            // Stuck behind it, a rival makes no more laps than the slow car does.
+            EXPECT_GT(driven[i], (parked ? 5.0f : 1.6f * 12 * 600 / line->length()) * line->length())
+                << rivals[i]->gameObject().name() << " never got by";
+        }
+        std::printf("[race run] %s car on the line, 600 s: fewest laps %.1f, %d passes, longest below half pace %.1f s, "
+                    "sharpest %.1f deg a step\n",
+                    parked ? "parked" : "slow", fewest, passes, longestBelowHalf, sharpest);
+        EXPECT_GT(passes, 10);
+        EXPECT_LT(longestBelowHalf, 10.0f) << "a rival crawled behind it";
+        EXPECT_LT(sharpest, 7.0f);
+        EXPECT_EQ(touching, 0);
+        if (player) {
+            EXPECT_EQ(contacts->count, 0);
+            EXPECT_LT(glm::length(player->transform().position() - (spot + Vec3(0, 0.6f, 0))), 0.5f) << "never pushed";
+        } else {
+            EXPECT_GT(slow->speed, 10.0f) << "the slow car kept its pace";
+        }
+        world.ClearScene();
     }
-    for (std::size_t i = 0; i < rivals.size(); ++i) {
-        // A lap and a half can only be driven past the parked car; stuck behind it a rival
-        // makes a few hundred metres.
-        EXPECT_GT(driven[i], 1.5f * line->length()) << rivals[i]->gameObject().name() << " never got by";
-    }
-    EXPECT_EQ(contacts->count, 0);
-    EXPECT_LT(glm::length(player->transform().position() - (spot + Vec3(0, 0.6f, 0))), 0.5f) << "never pushed";
 }
 
 TEST(RaceLayoutFile, TheShippedCircuitLoadsAndFaultsAreNamed) {

@@ -125,9 +125,9 @@ protected:
     }
 };
 
-// A car that stops as its light turns yellow waits out the yellow and the other way's green
-// and yellow: the longest a light alone holds anyone, and so the longest any car may stand.
-constexpr float kLongestLightHold = 5.0f + 25.0f + 5.0f;
+// The longest any car may stand, at a light or anywhere: what a driver sits out without fuming.
+constexpr float kLongestStand = 30.0f;
+static_assert(kEverydayLongestRed < kLongestStand, "the free drive's lights alone hold a car too long");
 
 struct Spot {
     const char* what;
@@ -167,13 +167,14 @@ TEST_F(TrafficRunTest, TownTrafficGetsByACarParkedInItsWorstPlaces) {
             }
             RunFigures f = Run(TownTrafficPlan(), spot.at, spot.heading);
             Report(night ? "Night" : "FreeMap", spot, f);
-            EXPECT_LE(f.longestHeld, 30.0f) << f.heldWho;
-            EXPECT_LE(f.longestStand, kLongestLightHold) << f.who;
+            EXPECT_LE(f.longestHeld, kLongestStand) << f.heldWho;
+            EXPECT_LE(f.longestStand, kLongestStand) << f.who;
             EXPECT_LT(f.longestInJunction, 3.0f);
             EXPECT_GT(f.passes + f.turnsOff, 0) << "nobody got by the parked car";
             EXPECT_GT(f.turns, 0) << "nobody turned off";
             EXPECT_EQ(f.overlaps, 0);
             EXPECT_GT(f.lowest, -0.5f) << "a car fell";
+            EXPECT_LT(f.sharpest, 7.0f) << "a car's heading snapped";
             EXPECT_EQ(f.contacts, 0);
             world.ClearScene();
         }
@@ -197,16 +198,18 @@ TEST_F(TrafficRunTest, CityTrafficGetsByACarParkedInItsWorstPlaces) {
             SCOPED_TRACE(std::string(name) + ": " + spot.what);
             CityMapInfo* map = BuildCity(world, *plan);
             // As the map opened without a level fills it.
-            SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u, kEverydayTurnChance);
+            UseEverydayLights(*map);
+            SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u, kEverydayTurnChance, true);
             RunFigures f = Run(*plan, spot.at, spot.heading);
             Report(name, spot, f);
-            EXPECT_LE(f.longestHeld, 30.0f) << f.heldWho;
-            EXPECT_LE(f.longestStand, kLongestLightHold) << f.who;
+            EXPECT_LE(f.longestHeld, kLongestStand) << f.heldWho;
+            EXPECT_LE(f.longestStand, kLongestStand) << f.who;
             EXPECT_LT(f.longestInJunction, 3.0f);
             EXPECT_GT(f.passes + f.turnsOff, 0) << "nobody got by the parked car";
             EXPECT_GT(f.turns, 0) << "nobody turned off";
             EXPECT_EQ(f.overlaps, 0);
             EXPECT_GT(f.lowest, -0.5f) << "a car fell";
+            EXPECT_LT(f.sharpest, 7.0f) << "a car's heading snapped";
             EXPECT_EQ(f.contacts, 0);
             world.ClearScene();
         }

@@ -86,6 +86,41 @@ TEST_F(TrafficTest, JunctionHoldsGreenTwentyFiveAndYellowFiveSecondsThenSwaps) {
     expect(b, LightPhase::Red);
 }
 
+TEST_F(TrafficTest, AnAllRedTimeHoldsEveryWayRedBetweenOneYellowAndTheNextGreen) {
+    TrafficLightGroup* a = Light("A");
+    TrafficLightGroup* b = Light("B");
+    auto* junction = world.CreateObject("junction")->AddComponent<TrafficJunction>();
+    junction->groups = {a->HandleAs<TrafficLightGroup>(), b->HandleAs<TrafficLightGroup>()};
+    junction->startOffset = 21.5f;  // a's yellow, 1.5 s in
+    junction->SetCycle(20, 3, 1);
+    // Steps on from here, and what a and b show then.
+    struct Step {
+        int frames;
+        LightPhase a, b;
+    };
+    const Step steps[] = {
+        {74, LightPhase::Yellow, LightPhase::Red},  // 1.48 s: a's yellow to its end
+        {1, LightPhase::Red, LightPhase::Red},      // 1.5 s: every way red
+        {49, LightPhase::Red, LightPhase::Red},
+        {1, LightPhase::Red, LightPhase::Green},    // 2.5 s: b goes
+        {999, LightPhase::Red, LightPhase::Green},
+        {1, LightPhase::Red, LightPhase::Yellow},   // 22.5 s
+        {149, LightPhase::Red, LightPhase::Yellow},
+        {1, LightPhase::Red, LightPhase::Red},      // 25.5 s
+        {49, LightPhase::Red, LightPhase::Red},
+        {1, LightPhase::Green, LightPhase::Red},    // 26.5 s: a again
+    };
+    int at = 0;
+    for (const Step& s : steps) {
+        Frames(s.frames);
+        at += s.frames;
+        SCOPED_TRACE(at);
+        EXPECT_EQ(a->phase(), s.a);
+        EXPECT_EQ(b->phase(), s.b);
+        EXPECT_EQ(Lamps(a).zone, s.a == LightPhase::Red);
+    }
+}
+
 TEST_F(TrafficTest, WaitsBeforeARedLineAndGoesOnGreen) {
     TrafficLane* lane = StraightLane(300);
     TrafficLightGroup* light = Light("light");
@@ -321,6 +356,7 @@ TEST_F(TrafficTest, BehindThePlayerAtARedLightItWaitsForTheGreenAndAMomentMore) 
     GameObject* player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 80));
     player->SetTag("Player");
     TrafficCar* car = Car(lane, 20);
+    car->passOnGreen = true;  // as the free drive's traffic: the pass crosses the junction
     Seconds(20);
     EXPECT_FALSE(car->passing());
     light->SetPhase(LightPhase::Green);
@@ -572,6 +608,43 @@ TEST_F(TrafficTest, PullsOutPastACarStandingInItsLaneByEitherSideNeverStallingHa
         Seconds(40);
         EXPECT_GT(car->transform().position().z, 120.0f) << "got by";
         EXPECT_FALSE(car->passing());
+        world.ClearScene();
+        Ground();
+    }
+}
+
+TEST_F(TrafficTest, PullingOutAndBackInItsHeadingSwingsAsSmoothlyAsInATurn) {
+    // Out on the oncoming side and on the kerb side, and out once an oncoming car has gone by.
+    struct Case {
+        float offset;
+        bool oncoming;
+    };
+    for (const Case& c : {Case{4.0f, false}, Case{-2.0f, false}, Case{4.0f, true}}) {
+        SCOPED_TRACE(c.offset);
+        TrafficLane* lane = StraightLane(400);
+        lane->passOffsets = {c.offset};
+        GameObject* player = MakeRoadCar(world, "Car_0", Vec3(0, 0.6f, 80));
+        player->SetTag("Player");
+        if (c.oncoming) {
+            auto* back = world.CreateObject("back")->AddComponent<TrafficLane>();
+            back->SetPoints({Vec3(-4, 0, 400), Vec3(-4, 0, 0)});
+            Car(back, 250, "oncoming")->maxSpeed = 6;
+        }
+        TrafficCar* car = Car(lane, 20);
+        Vec3 facing = car->transform().forward();
+        float sharpest = 0, furthestOut = 0;
+        for (int i = 0; i < 50 * 50; ++i) {
+            Frames(1);
+            const Vec3 now = car->transform().forward();
+            sharpest = std::max(sharpest, glm::degrees(std::acos(std::clamp(glm::dot(now, facing), -1.0f, 1.0f))));
+            facing = now;
+            furthestOut = std::max(furthestOut, std::fabs(car->offset()));
+        }
+        EXPECT_NEAR(furthestOut, std::fabs(c.offset), 1e-3f) << "it did pull out all the way";
+        EXPECT_GT(car->transform().position().z, 120.0f) << "and got by";
+        EXPECT_NEAR(car->offset(), 0, 1e-3f);
+        EXPECT_LT(sharpest, 4.0f) << "its heading swung round, never snapping";
+        EXPECT_NEAR(glm::dot(facing, Vec3(0, 0, 1)), 1.0f, 1e-4f) << "back in, it faces along the lane";
         world.ClearScene();
         Ground();
     }
