@@ -63,6 +63,8 @@ void RegisterGameProbes() {
     Probes::Register("car.x", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().x; }); });
     Probes::Register("car.z", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().z; }); });
     Probes::Register("car.y", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().position().y; }); });
+    // How upright the car stands: 1 on its wheels, 0 on its side, -1 on its roof.
+    Probes::Register("car.up", [] { return PlayerCarValue([](VehicleController& c) { return c.transform().up().y; }); });
     Probes::Register("car.gear", [] { return PlayerCarValue([](VehicleController& c) { return static_cast<float>(c.currentGear()); }); });
     // Compass degrees as the level files give them: 0 along +z, 90 along +x.
     Probes::Register("car.heading", [] {
