@@ -160,6 +160,17 @@ struct Paint {
     Vec2 min, max;
 };
 
+// Every element's box on screen in drawing order, none for those that draw nothing.
+std::vector<Paint> PaintedBoxes(const std::vector<RectTransform*>& elements) {
+    std::vector<Paint> painted(elements.size(), Paint{nullptr, {}, {}});
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (!Painted(*elements[i])) continue;
+        painted[i].object = &elements[i]->gameObject();
+        ScreenBox(*elements[i], painted[i].min, painted[i].max);
+    }
+    return painted;
+}
+
 // What lies over the box of element `order` (its own parts and the panels it sits on aside):
 // something drawn later that holds the whole of what the element sits in hides it on purpose
 // (a modal panel, a lock over a card, the advert overlay); anything else drawn over it hides
@@ -231,12 +242,7 @@ Outcome CheckLayoutFits() {
     ui->Layout();
     const Vec2 screen = ScreenSize();
     const std::vector<RectTransform*>& elements = ui->elements();
-    std::vector<Paint> painted(elements.size(), Paint{nullptr, {}, {}});
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (!Painted(*elements[i])) continue;
-        painted[i].object = &elements[i]->gameObject();
-        ScreenBox(*elements[i], painted[i].min, painted[i].max);
-    }
+    const std::vector<Paint> painted = PaintedBoxes(elements);
     std::vector<Shown> texts, controls;
     std::string faults;
     for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -278,12 +284,7 @@ std::vector<ScreenBoxShown> ShownBoxes() {
     ui->Layout();
     const Vec2 screen = ScreenSize();
     const std::vector<RectTransform*>& elements = ui->elements();
-    std::vector<Paint> painted(elements.size(), Paint{nullptr, {}, {}});
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (!Painted(*elements[i])) continue;
-        painted[i].object = &elements[i]->gameObject();
-        ScreenBox(*elements[i], painted[i].min, painted[i].max);
-    }
+    const std::vector<Paint> painted = PaintedBoxes(elements);
     for (std::size_t i = 0; i < elements.size(); ++i) {
         RectTransform* rt = elements[i];
         if (!painted[i].object || Parked(*rt, screen)) continue;
