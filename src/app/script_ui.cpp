@@ -296,6 +296,12 @@ std::vector<ScreenBoxShown> ShownBoxes() {
             if (!LetterBox(*text, *rt, mn, mx)) continue;
         } else if (control || (picture && picture->texture.renderTarget)) {
             ScreenBox(*rt, mn, mx);
+        } else if (dynamic_cast<UiImage*>(rt->graphic)) {
+            // Bars, readouts and signs; a panel or backdrop as big as a quarter of the screen is
+            // ground to lie on, not something to keep off.
+            ScreenBox(*rt, mn, mx);
+            const Vec2 size = mx - mn;
+            if (size.x * size.y >= 0.25f * screen.x * screen.y) continue;
         } else {
             continue;
         }

@@ -17,7 +17,8 @@ void AddUiCommands(ScriptRunner& runner);
 bool AimAt(const std::string& path, float& x, float& y, std::string& why);
 
 // What a player can see of the interface and must not have covered: every text's letters,
-// every working control and every camera's picture (the mirror), in touch pixels, origin bottom
+// every working control, every picture smaller than a quarter of the screen (bars, readouts,
+// signs) and every camera's picture (the mirror), in touch pixels, origin bottom
 // left. What is parked off screen or wholly under a panel is left out.
 struct ScreenBoxShown {
     std::string where;

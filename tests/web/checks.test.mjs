@@ -232,7 +232,7 @@ test("the browser's back is the game's back key: the main menu asks whether to q
   await page.close();
 });
 
-// The game's shown boxes (texts, controls, the mirror) in CSS pixels of the page.
+// The game's shown boxes (texts, controls, bars and signs, the mirror) in CSS pixels of the page.
 async function shownBoxes(page) {
   const text = await page.evaluate(() => Module.ccall("velmora_shown_boxes", "string", [], []));
   const height = await page.evaluate(() => Module.canvas.height);
@@ -259,18 +259,18 @@ async function buttonClearOfTheGame(page, screen) {
   return boxes;
 }
 
-test("the fullscreen button covers no text, control or mirror on the menu, a level selection, the garage and behind the wheel", async () => {
+test("the fullscreen button covers no text, control, bar or mirror on the menu, a level selection, the garage and behind the wheel", async () => {
   const page = await open(OFFLINE);
   await frames(page, 3);
   await buttonClearOfTheGame(page, "main menu");
   await tap(page, "Garage");
   await new Promise((r) => setTimeout(r, 1200));
   await buttonClearOfTheGame(page, "garage");
-  for (const [scene, must] of [["SelectParking", null], ["FreeMap", "image_Mirror"], ["Parking", "image_Mirror"]]) {
+  for (const [scene, must] of [["SelectParking", null], ["FreeMap", "image_Mirror"], ["Parking", "image_Mirror"], ["Parking", "TimeBarBack"]]) {
     await open(OFFLINE + "&scene=" + scene, page);
     await frames(page, 5);
     const boxes = await buttonClearOfTheGame(page, scene);
-    if (must) assert.ok(boxes.some((b) => b.name.endsWith(must)), `${scene}: the mirror is not among ${boxes.map((b) => b.name)}`);
+    if (must) assert.ok(boxes.some((b) => b.name.endsWith(must)), `${scene}: ${must} is not among ${boxes.map((b) => b.name)}`);
   }
   await page.close();
 });

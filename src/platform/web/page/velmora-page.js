@@ -59,10 +59,10 @@
   document.addEventListener("webkitfullscreenchange", showFullscreenButton);
   showFullscreenButton();
 
-  // The button keeps off whatever the game shows on the screen at hand: its texts, its controls
-  // and the mirror. The game says where those are; the button takes the first free spot along
-  // the top edge (from the middle outwards), then the bottom, then the sides, and stays put
-  // while its spot is free. With no free spot on a screen it waits for the next one.
+  // The button keeps off whatever the game shows on the screen at hand: its texts, controls,
+  // bars, signs and the mirror. The game says where those are; the button takes the first free
+  // spot along the top edge (from the middle outwards), then the bottom, then the sides, and
+  // stays put while its spot is free. With no free spot on a screen it waits for the next one.
   var SIZE = 36, GAP = 8, STEP = 8;
   function shownBoxes() {
     var text = Module.ccall("velmora_shown_boxes", "string", [], []);
