@@ -75,6 +75,19 @@ void CameraController::Interior() {
     if (GameObject* seat = attachTarget.get()) transform().SetPose(seat->transform().position(), seat->transform().rotation());
 }
 
+Vec3 CameraController::FollowUp(const Transform& car, bool snap, float dt) {
+    const Vec3 up(0, 1, 0);
+    const float rate = TPSRotationDamping * (1 + rollFrameDamping * rollFrame);
+    const Vec3 toward = snap ? car.up() : smoothUp + (car.up() - smoothUp) * Clamp01(rate * dt);
+    // A car flipped end over end in one frame leaves nothing to damp towards: hold the last up.
+    if (glm::length(toward) > 1e-3f) smoothUp = glm::normalize(toward);
+    const float lean = std::acos(std::clamp(smoothUp.y, -1.0f, 1.0f)) * 57.29578f;
+    const float t = Clamp01((lean - rollFrameStart) / (rollFrameFull - rollFrameStart));
+    rollFrame = t * t * (3 - 2 * t);
+    if (rollFrame <= 0) return up;
+    return glm::normalize(up + (smoothUp - up) * rollFrame);
+}
+
 void CameraController::Follow(int view, Transform& car) {
     const float dt = Time::deltaTime();
     Rigidbody* body = playerRigid.get();
@@ -83,30 +96,41 @@ void CameraController::Follow(int view, Transform& car) {
     const Vec3 carPos = car.position();
     const Quat carRot = car.rotation();
     const Vec3 up(0, 1, 0);
+    // The level's first second snaps, so it opens with the camera already behind the car
+    // whichever way the car faces.
+    const bool snap = Time::time() - startTime_ <= 1.0;
+    const Vec3 frameUp = FollowUp(car, snap, dt);
 
     Quat turn = view == 0 ? AngleAxisDegrees(orbitY, Vec3(1, 0, 0)) : AngleAxisDegrees(180, up);
     wantedRotation = carRot * AngleAxisDegrees(orbitX, up) * turn;
-    // The level's first second snaps, so it opens with the camera already behind the car
-    // whichever way the car faces.
-    currentRotation = Time::time() - startTime_ <= 1.0 ? wantedRotation
-                                          : LerpClamped(currentRotation, wantedRotation, TPSRotationDamping * dt);
+    const float damping = TPSRotationDamping * (1 + rollFrameDamping * rollFrame);
+    currentRotation = snap ? wantedRotation : LerpClamped(currentRotation, wantedRotation, damping * dt);
 
     float sideways = glm::dot(velocity, carRot * Vec3(1, 0, 0));
     TPSTiltAngle = LerpClamped(0, TPSTiltMaximum * std::clamp(-sideways, -1.0f, 1.0f), std::fabs(sideways) / 50) *
                    TPSTiltMultiplier;
 
     float closer = LerpClamped(1, 0.75f, speed * 1.2f / 100);
+    float height = TPSHeight * closer * Lerp(1, rollFrameHeight, rollFrame);
     Quat r = TPSFreeRotation ? transform().rotation() : currentRotation;
-    Vec3 placed = carPos - (r * Vec3(0, 0, 1)) * TPSDistance * closer + up * TPSHeight * closer;
+    Vec3 placed = carPos - (r * Vec3(0, 0, 1)) * TPSDistance * closer + frameUp * height;
     transform().SetPosition(placed);
 
     Transform* camera = pivot ? &pivot.get()->transform() : nullptr;
     if (camera) camera->SetLocalPosition(LerpClamped(camera->localPosition(), Vec3(TPSTiltAngle / 10, 0, 0), 3 * dt));
 
+    const float lookDown = TPSPitchAngle * LerpClamped(1, 0.75f, speed * 3.6f / 100);
+    const float roll = -std::clamp(TPSTiltAngle, -TPSTiltMaximum, TPSTiltMaximum) + TPSYawAngle;
     transform().LookAt(carPos);
-    float pitch = ToEulerDegrees(currentRotation).x + TPSPitchAngle * LerpClamped(1, 0.75f, speed * 3.6f / 100);
-    float roll = -std::clamp(TPSTiltAngle, -TPSTiltMaximum, TPSTiltMaximum) + TPSYawAngle;
+    float pitch = ToEulerDegrees(currentRotation).x + lookDown;
     transform().SetEulerAngles({pitch, transform().eulerAngles().y, roll});
+    if (rollFrame > 0) {
+        // Heading and pitch read as euler angles turn over once the car is on its roof; in the
+        // car's own frame the view simply stays behind it, the picture turning with the car.
+        const Quat framed = LookRotation(r * Vec3(0, 0, 1), frameUp) * AngleAxisDegrees(lookDown, Vec3(1, 0, 0)) *
+                            AngleAxisDegrees(roll, Vec3(0, 0, 1));
+        transform().SetRotation(glm::slerp(transform().rotation(), framed, rollFrame));
+    }
 
     if (camera) {
         camera->SetLocalPose(LerpClamped(camera->localPosition(), Vec3(0.0f), 10 * dt),
@@ -118,7 +142,7 @@ void CameraController::Follow(int view, Transform& car) {
     PhysicsWorld* physics = PhysicsWorld::Current();
     Camera* c = cam.get();
     if (playerCar && physics && c) {
-        Vec3 origin = carPos + upVector;
+        Vec3 origin = carPos + Quat(up, frameUp) * upVector;
         Vec3 back = placed - carPos;
         float length = glm::length(back);
         if (length > 1e-4f) {
@@ -128,7 +152,7 @@ void CameraController::Follow(int view, Transform& car) {
             float reach = std::max(0.0f, length - nearClip);
             RaycastHit hit;
             float d = physics->SphereCast(origin, radius, dir, reach, hit, collisionMask, true, body) ? hit.distance : reach;
-            KeepOutOfWalls(carPos, origin, dir, d, reach, radius, body);
+            KeepOutOfWalls(carPos, origin, dir, d, reach, radius, frameUp, roll, body);
         }
     }
 
@@ -141,7 +165,7 @@ void CameraController::Follow(int view, Transform& car) {
 }
 
 void CameraController::KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, const Vec3& dir, float distance, float reach,
-                                      float radius, const Rigidbody* body) {
+                                      float radius, const Vec3& up, float roll, const Rigidbody* body) {
     const float lift = Clamp01((minWallDistance - distance) / liftSpan);
     PhysicsWorld* physics = PhysicsWorld::Current();
     if (lift <= 0 || !physics) {
@@ -150,8 +174,7 @@ void CameraController::KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, co
     }
     // Straight up first, under anything overhead, then back along the boom no further than the
     // wall let it go: the camera climbs smoothly as the wall comes nearer and never jumps out
-    // past a low wall's top.
-    const Vec3 up(0, 1, 0);
+    // past a low wall's top. "Up" is the view's own: over the top of a loop it is the car's.
     RaycastHit hit;
     float rise = liftHeight * lift;
     if (physics->SphereCast(origin, radius, up, rise, hit, collisionMask, true, body)) rise = hit.distance;
@@ -159,13 +182,11 @@ void CameraController::KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, co
     float back = physics->SphereCast(raised, radius, dir, reach, hit, collisionMask, true, body) ? hit.distance : reach;
     const Vec3 at = raised + dir * std::min(back, distance);
     const Quat followed = transform().rotation();
-    const float roll = transform().eulerAngles().z;
-    Vec3 flat(dir.x, 0, dir.z);
+    Vec3 flat = dir - up * glm::dot(dir, up);
     flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vec3(0.0f);
     transform().SetPosition(at);
-    transform().LookAt(carPos - flat * (liftLookBeyond * lift));
-    Vec3 look = transform().eulerAngles();
-    transform().SetEulerAngles({look.x, look.y, roll});
+    transform().LookAt(carPos - flat * (liftLookBeyond * lift), up);
+    transform().SetRotation(transform().rotation() * AngleAxisDegrees(roll, Vec3(0, 0, 1)));
     transform().SetRotation(glm::slerp(followed, transform().rotation(), lift));
 }
 
@@ -205,8 +226,31 @@ void CameraController::Overhead(Transform& car) {
 }
 
 namespace {
+// The view's camera and the car it follows, while both are in the scene.
+template <class F>
+Probes::Reader CameraOnCar(F read) {
+    return [read]() -> std::optional<std::string> {
+        CameraController* rig = FindObjectOfType<CameraController>();
+        Camera* c = rig ? rig->cam.get() : nullptr;
+        GameObject* car = rig ? rig->playerCarTransform.get() : nullptr;
+        if (!c || !car) return std::nullopt;
+        return ProbeText(read(c->transform(), car->transform()));
+    };
+}
+
 // What scripts read of this file's classes by name.
 const ProbeList kProbes{
+    // Metres from the camera to the car's centre and above it in the car's own up, and degrees
+    // between where the camera looks and the car.
+    {"camera.carDistance",
+     CameraOnCar([](const Transform& c, const Transform& car) { return glm::length(car.position() - c.position()); })},
+    {"camera.carHeight",
+     CameraOnCar([](const Transform& c, const Transform& car) { return glm::dot(c.position() - car.position(), car.up()); })},
+    {"camera.carAngle", CameraOnCar([](const Transform& c, const Transform& car) {
+         const Vec3 to = car.position() - c.position();
+         if (glm::length(to) < 1e-4f) return 180.0f;
+         return std::acos(std::clamp(glm::dot(glm::normalize(to), c.forward()), -1.0f, 1.0f)) * 57.29578f;
+     })},
     {"CameraController.orbitX", FieldProbe(&CameraController::orbitX)},
     {"CameraController.orbitY", FieldProbe(&CameraController::orbitY)},
     {"CameraController.TPSTiltAngle", FieldProbe(&CameraController::TPSTiltAngle)},

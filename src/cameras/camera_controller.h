@@ -64,6 +64,16 @@ public:
     float parkLookAhead = 2.5f;
     float parkFieldOfView = 58;
     static constexpr int kParkingView = 3;
+    // Round a loop or along a steep bank the follow views frame the car in its own damped up
+    // rather than the world's: none of it while the car leans less than rollFrameStart degrees,
+    // all of it past rollFrameFull. There the rig also turns rollFrameDamping times quicker, so
+    // it keeps behind a car that pitches through the loop instead of lagging into the track,
+    // and sits rollFrameHeight times as high, clear of the loop's curve behind the car.
+    float rollFrameStart = 35, rollFrameFull = 70;
+    float rollFrameDamping = 5;
+    float rollFrameHeight = 1.5f;
+    Vec3 smoothUp{0, 1, 0};
+    float rollFrame = 0;  // 0 level, 1 the car's own up
 
     // Back to a clean view after a switch: no lean, camera centred, orbit cleared, unparented.
     void Reset();
@@ -78,7 +88,9 @@ private:
     void Overhead(Transform& car);
     // Moves the rig in from `origin` along `dir` to `distance`; over the car when that is short.
     void KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, const Vec3& dir, float distance, float reach, float radius,
-                        const Rigidbody* body);
+                        const Vec3& up, float roll, const Rigidbody* body);
+    // Damps the car's up and works out how far to frame the view in it; returns the up to use.
+    Vec3 FollowUp(const Transform& car, bool snap, float dt);
     double startTime_ = 0;
 };
 
