@@ -75,7 +75,7 @@ void CameraController::Interior() {
     if (GameObject* seat = attachTarget.get()) transform().SetPose(seat->transform().position(), seat->transform().rotation());
 }
 
-Vec3 CameraController::FollowUp(const Transform& car, bool snap, float dt) {
+Vec3 CameraController::FollowUp(const Transform& car, float speed, bool snap, float dt) {
     const Vec3 up(0, 1, 0);
     const float rate = TPSRotationDamping * (1 + rollFrameDamping * rollFrame);
     const Vec3 toward = snap ? car.up() : smoothUp + (car.up() - smoothUp) * Clamp01(rate * dt);
@@ -83,7 +83,9 @@ Vec3 CameraController::FollowUp(const Transform& car, bool snap, float dt) {
     if (glm::length(toward) > 1e-3f) smoothUp = glm::normalize(toward);
     const float lean = std::acos(std::clamp(smoothUp.y, -1.0f, 1.0f)) * 57.29578f;
     const float t = Clamp01((lean - rollFrameStart) / (rollFrameFull - rollFrameStart));
-    rollFrame = t * t * (3 - 2 * t);
+    // A car on its side or roof at a standstill has rolled over, not driven up a loop.
+    const float driven = Clamp01((speed - rollFrameSpeed) / rollFrameSpeedSpan);
+    rollFrame = t * t * (3 - 2 * t) * driven;
     if (rollFrame <= 0) return up;
     return glm::normalize(up + (smoothUp - up) * rollFrame);
 }
@@ -99,7 +101,7 @@ void CameraController::Follow(int view, Transform& car) {
     // The level's first second snaps, so it opens with the camera already behind the car
     // whichever way the car faces.
     const bool snap = Time::time() - startTime_ <= 1.0;
-    const Vec3 frameUp = FollowUp(car, snap, dt);
+    const Vec3 frameUp = FollowUp(car, speed, snap, dt);
 
     Quat turn = view == 0 ? AngleAxisDegrees(orbitY, Vec3(1, 0, 0)) : AngleAxisDegrees(180, up);
     wantedRotation = carRot * AngleAxisDegrees(orbitX, up) * turn;

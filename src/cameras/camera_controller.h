@@ -68,8 +68,11 @@ public:
     // rather than the world's: none of it while the car leans less than rollFrameStart degrees,
     // all of it past rollFrameFull. There the rig also turns rollFrameDamping times quicker, so
     // it keeps behind a car that pitches through the loop instead of lagging into the track,
-    // and sits rollFrameHeight times as high, clear of the loop's curve behind the car.
+    // and sits rollFrameHeight times as high, clear of the loop's curve behind the car. Only a
+    // car driven faster than rollFrameSpeed m/s (all of it rollFrameSpeedSpan faster) gets it:
+    // one that has rolled over keeps the level view.
     float rollFrameStart = 35, rollFrameFull = 70;
+    float rollFrameSpeed = 8, rollFrameSpeedSpan = 4;
     float rollFrameDamping = 5;
     float rollFrameHeight = 1.5f;
     Vec3 smoothUp{0, 1, 0};
@@ -90,7 +93,7 @@ private:
     void KeepOutOfWalls(const Vec3& carPos, const Vec3& origin, const Vec3& dir, float distance, float reach, float radius,
                         const Vec3& up, float roll, const Rigidbody* body);
     // Damps the car's up and works out how far to frame the view in it; returns the up to use.
-    Vec3 FollowUp(const Transform& car, bool snap, float dt);
+    Vec3 FollowUp(const Transform& car, float speed, bool snap, float dt);
     double startTime_ = 0;
 };
 

@@ -156,6 +156,28 @@ TEST_F(CameraControllerTest, ATreeCrownBehindTheCarKeepsTheCameraOutOfItsLeaves)
     EXPECT_GT(glm::length(Vec2(p.x - foot.x, p.z - foot.z)), coneRadius) << "inside the cone at " << h << " m up";
 }
 
+TEST_F(CameraControllerTest, ACarLyingOnItsSideOrRoofIsWatchedFromAboveInTheWorld) {
+    // Only a car driven round a loop is framed in its own up: one that has rolled over and lies
+    // still keeps the level view, not one under the ground on the far side of its floor.
+    for (float roll : {90.0f, 180.0f}) {
+        body().MovePosition(Vec3(0, 2.5f, 0));
+        body().MoveRotation(EulerDegrees({0, 0, roll}));
+        body().SetVelocity(Vec3(0.0f));
+        Seconds(2.5);
+        ASSERT_LT(carObject->transform().up().y, roll > 100 ? -0.9f : 0.3f) << roll;
+        Build();
+        Seconds(2);
+        const Vec3 carPos = carObject->transform().position();
+        const Vec3 p = cam->transform().position();
+        EXPECT_GT(p.y - carPos.y, 1.5f) << roll;
+        EXPECT_GT(glm::length(p - carPos), 4.5f) << roll;
+        EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(carPos - p)), 0.9f) << roll;
+        world.Destroy(rigObject);
+        world.Destroy(&drag->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(CameraControllerTest, FourCameraPressesComeBackToTheChaseViewWithFourAdverts) {
     Build();
     drag->orbitX = 20;
