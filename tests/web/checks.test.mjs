@@ -365,6 +365,27 @@ test("frames that come late in the browser draw the 3D view smaller; the canvas 
   await page.close();
 });
 
+test("once frames come on time again in the browser, the 3D view climbs back to full resolution", async () => {
+  // The menu's turntable costs little, so every frame fits a refresh once the hold is lifted;
+  // a frame that fits reads as one refresh however little it asked.
+  const page = await open(OFFLINE);
+  await frames(page, 5);
+  await page.evaluate(() => {
+    window.holdFrames = true;
+    const hold = () => {
+      const until = performance.now() + 40;
+      while (window.holdFrames && performance.now() < until);
+      if (window.holdFrames) requestAnimationFrame(hold);
+    };
+    requestAnimationFrame(hold);
+  });
+  const down = await waitForLine(page, /3D view drawn at \d+ %/, 30000);
+  assert.ok(Number(down.match(/(\d+) %/)[1]) < 100, down);
+  await page.evaluate(() => { window.holdFrames = false; });
+  await waitForLine(page, /3D view drawn at 100 %/, 60000);
+  await page.close();
+});
+
 test("the game's log outlives a reload: the lines from before it are still in the file after", async () => {
   const page = await open(OFFLINE);
   await frames(page, 3);

@@ -227,6 +227,9 @@ void RenderSystem::JudgeFrame() {
     using Seconds = std::chrono::duration<double>;
     double seconds = Seconds(std::chrono::steady_clock::now() - frameStart_).count();
     if (MainLoopIsPaced()) {
+        // Frames handed out by the display come a whole number of refreshes apart, so one
+        // that fits reads as the refresh itself: only a try at a finer step shows room.
+        scale_.SetDisplayLocked(true);
         if (previousFrameStart_ == std::chrono::steady_clock::time_point{}) return;
         seconds = Seconds(frameStart_ - previousFrameStart_).count();
     }
