@@ -71,7 +71,7 @@ public:
     // and sits rollFrameHeight times as high, clear of the loop's curve behind the car. Only a
     // car driven faster than rollFrameSpeed m/s (all of it rollFrameSpeedSpan faster) gets it:
     // one that has rolled over keeps the level view.
-    float rollFrameStart = 35, rollFrameFull = 70;
+    float rollFrameStart = 25, rollFrameFull = 60;
     float rollFrameSpeed = 8, rollFrameSpeedSpan = 4;
     float rollFrameDamping = 5;
     float rollFrameHeight = 1.5f;
