@@ -113,9 +113,10 @@ void CameraController::Follow(int view, Transform& car) {
                    TPSTiltMultiplier;
 
     float closer = LerpClamped(1, 0.75f, speed * 1.2f / 100);
-    float height = TPSHeight * closer * Lerp(1, rollFrameHeight, rollFrame);
+    const float back = TPSDistance * closer, level = TPSHeight * closer;
+    const float height = level * Lerp(1, rollFrameHeight, rollFrame);
     Quat r = TPSFreeRotation ? transform().rotation() : currentRotation;
-    Vec3 placed = carPos - (r * Vec3(0, 0, 1)) * TPSDistance * closer + frameUp * height;
+    Vec3 placed = carPos - (r * Vec3(0, 0, 1)) * back + frameUp * height;
     transform().SetPosition(placed);
 
     Transform* camera = pivot ? &pivot.get()->transform() : nullptr;
@@ -128,9 +129,11 @@ void CameraController::Follow(int view, Transform& car) {
     transform().SetEulerAngles({pitch, transform().eulerAngles().y, roll});
     if (rollFrame > 0) {
         // Heading and pitch read as euler angles turn over once the car is on its roof; in the
-        // car's own frame the view simply stays behind it, the picture turning with the car.
-        const Quat framed = LookRotation(r * Vec3(0, 0, 1), frameUp) * AngleAxisDegrees(lookDown, Vec3(1, 0, 0)) *
-                            AngleAxisDegrees(roll, Vec3(0, 0, 1));
+        // car's own frame the view simply stays behind it, the picture turning with the car. It
+        // looks down as much more as it sits higher, so the car keeps its place in the picture.
+        const float higher = (std::atan2(height, back) - std::atan2(level, back)) * 57.29578f;
+        const Quat framed = LookRotation(r * Vec3(0, 0, 1), frameUp) *
+                            AngleAxisDegrees(lookDown + higher, Vec3(1, 0, 0)) * AngleAxisDegrees(roll, Vec3(0, 0, 1));
         transform().SetRotation(glm::slerp(transform().rotation(), framed, rollFrame));
     }
 
