@@ -13,12 +13,11 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --scene DepthLayers --frames 5 --s
   >"$tmp/log" 2>&1 || { cat "$tmp/log"; echo "FAIL: the scene did not render"; exit 1; }
 [ -s "$tmp/shot.png" ] || { echo "FAIL: no screenshot written"; exit 1; }
 
-python3 - "$here/png_probe.py" "$tmp/shot.png" <<'PY' || exit 1
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("png_probe", sys.argv[1])
-probe = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(probe)
-width, height, channels, rows = probe.read_png(sys.argv[2])
+python3 - "$here" "$tmp/shot.png" <<'PY' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from png_probe import read_png
+width, height, channels, rows = read_png(sys.argv[2])
 assert (width, height) == (1280, 720), (width, height)
 def kind(x, y):
     r, g, b = rows[y][x * channels:x * channels + 3]

@@ -152,6 +152,20 @@ const Spot kTownSpots[] = {
     {"northbound lane mid-block", {140 + kLaneOffset, 0, 150}, 0},
 };
 
+// What ten minutes beside a parked car must show on any map: nobody held past a light's wait,
+// nobody stuck in a junction, cars getting by and turning, and no overlap, fall, snap or touch.
+void ExpectTrafficGotBy(const RunFigures& f) {
+    EXPECT_LE(f.longestHeld, kLongestStand) << f.heldWho;
+    EXPECT_LE(f.longestStand, kLongestStand) << f.who;
+    EXPECT_LT(f.longestInJunction, 3.0f);
+    EXPECT_GT(f.passes + f.turnsOff, 0) << "nobody got by the parked car";
+    EXPECT_GT(f.turns, 0) << "nobody turned off";
+    EXPECT_EQ(f.overlaps, 0);
+    EXPECT_GT(f.lowest, -0.5f) << "a car fell";
+    EXPECT_LT(f.sharpest, 7.0f) << "a car's heading snapped";
+    EXPECT_EQ(f.contacts, 0);
+}
+
 }  // namespace
 
 TEST_F(TrafficRunTest, TownTrafficGetsByACarParkedInItsWorstPlaces) {
@@ -167,15 +181,7 @@ TEST_F(TrafficRunTest, TownTrafficGetsByACarParkedInItsWorstPlaces) {
             }
             RunFigures f = Run(TownTrafficPlan(), spot.at, spot.heading);
             Report(night ? "Night" : "FreeMap", spot, f);
-            EXPECT_LE(f.longestHeld, kLongestStand) << f.heldWho;
-            EXPECT_LE(f.longestStand, kLongestStand) << f.who;
-            EXPECT_LT(f.longestInJunction, 3.0f);
-            EXPECT_GT(f.passes + f.turnsOff, 0) << "nobody got by the parked car";
-            EXPECT_GT(f.turns, 0) << "nobody turned off";
-            EXPECT_EQ(f.overlaps, 0);
-            EXPECT_GT(f.lowest, -0.5f) << "a car fell";
-            EXPECT_LT(f.sharpest, 7.0f) << "a car's heading snapped";
-            EXPECT_EQ(f.contacts, 0);
+            ExpectTrafficGotBy(f);
             world.ClearScene();
         }
     }
@@ -202,15 +208,7 @@ TEST_F(TrafficRunTest, CityTrafficGetsByACarParkedInItsWorstPlaces) {
             SpawnCityTraffic(*map, &map->gameObject(), 20, OpenMapStart(*plan), 40, 7u, kEverydayTurnChance, true);
             RunFigures f = Run(*plan, spot.at, spot.heading);
             Report(name, spot, f);
-            EXPECT_LE(f.longestHeld, kLongestStand) << f.heldWho;
-            EXPECT_LE(f.longestStand, kLongestStand) << f.who;
-            EXPECT_LT(f.longestInJunction, 3.0f);
-            EXPECT_GT(f.passes + f.turnsOff, 0) << "nobody got by the parked car";
-            EXPECT_GT(f.turns, 0) << "nobody turned off";
-            EXPECT_EQ(f.overlaps, 0);
-            EXPECT_GT(f.lowest, -0.5f) << "a car fell";
-            EXPECT_LT(f.sharpest, 7.0f) << "a car's heading snapped";
-            EXPECT_EQ(f.contacts, 0);
+            ExpectTrafficGotBy(f);
             world.ClearScene();
         }
     }
